@@ -1,0 +1,77 @@
+#include "platform/core/registry.h"
+
+namespace qv {
+
+const char* fieldKindName(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::String:
+      return "string";
+    case FieldKind::Vec2:
+      return "vector2";
+    case FieldKind::Vec3:
+      return "vector3";
+    case FieldKind::Color:
+      return "colour";
+    case FieldKind::LayerMask:
+      return "layer mask";
+    case FieldKind::Object:
+      return "object";
+    case FieldKind::Transform:
+      return "transform";
+    case FieldKind::Component:
+      return "component";
+    case FieldKind::Asset:
+      return "asset";
+    case FieldKind::List:
+      return "list";
+  }
+  return "?";
+}
+
+bool FieldInfo::isReference() const {
+  FieldKind k = valueKind();
+  return k == FieldKind::Object || k == FieldKind::Transform || k == FieldKind::Component ||
+         k == FieldKind::Asset;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == fieldName)
+      return &f;
+  }
+  return base ? base->field(fieldName) : nullptr;
+}
+
+const ActionInfo* TypeInfo::action(std::string_view actionName) const {
+  for (const ActionInfo& a : actions) {
+    if (a.name == actionName)
+      return &a;
+  }
+  return base ? base->action(actionName) : nullptr;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    if (t == &other)
+      return true;
+  }
+  return false;
+}
+
+void Registry::add(const TypeInfo& type) {
+  if (byName_.emplace(type.name, &type).second)
+    types_.push_back(&type);
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+}  // namespace qv

@@ -1,0 +1,759 @@
+#include "platform/core/run.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace qv {
+
+// ---------------------------------------------------------------- assets
+
+Asset& AssetStore::add(std::unique_ptr<Asset> asset) {
+  Asset& a = *asset;
+  byName_[a.type().name + "\n" + a.name] = &a;
+  assets_.push_back(std::move(asset));
+  return a;
+}
+
+Asset* AssetStore::find(std::string_view name, const TypeInfo& type) const {
+  // Exact type first; a field typed by a base accepts any derived asset.
+  auto it = byName_.find(type.name + "\n" + std::string(name));
+  if (it != byName_.end())
+    return it->second;
+  for (const auto& a : assets_) {
+    if (a->name == name && a->type().isA(type))
+      return a.get();
+  }
+  return nullptr;
+}
+
+GameObject& AssetStore::addPrefab(std::string name, std::unique_ptr<GameObject> root) {
+  GameObject& r = *root;
+  prefabByName_[name] = &r;
+  prefabs_.push_back(std::move(root));
+  return r;
+}
+
+GameObject* AssetStore::prefab(std::string_view name) const {
+  auto it = prefabByName_.find(std::string(name));
+  return it == prefabByName_.end() ? nullptr : it->second;
+}
+
+void AssetStore::clear() {
+  prefabByName_.clear();
+  prefabs_.clear();
+  byName_.clear();
+  assets_.clear();
+}
+
+// ---------------------------------------------------------------- sequences
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
+  h.promise().run->scheduleWake(h, seconds);
+}
+
+void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
+  h.promise().run->scheduleNextFrame(h);
+}
+
+// ---------------------------------------------------------------- run
+
+Run::Run(const Registry& registry, RunOptions options)
+    : registry_(&registry), random_(options.seed), scene_(std::make_unique<Scene>("", -1)) {
+  time_.fixedDeltaTime = options.fixedDeltaTime;
+  log_.setEcho(options.echoLog);
+  trace_.setClock(&time_.frameCount, &time_.time);
+  scene_->run_ = this;
+}
+
+Run::~Run() {
+  for (auto& s : systems_)
+    s->shutdown(*this);
+  unloadScene();
+  for (auto& slot : sequences_) {
+    if (slot.handle)
+      slot.handle.destroy();
+  }
+  sequences_.clear();
+  freeGraveyard();
+  assets_.clear();
+  systems_.clear();
+}
+
+void Run::quit() {
+  if (quitRequested_)
+    return;
+  quitRequested_ = true;
+  trace_.emit("quit");
+}
+
+// ------------------------------------------------ attach and activation
+
+void Run::attach(GameObject& root) {
+  // Scene order: a depth-first walk hands out increasing numbers.
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = root.scene_;
+    o->order_ = nextOrder();
+    auto& tagged = tagIndex_[o->tag_];
+    tagged.insert(
+        std::upper_bound(tagged.begin(), tagged.end(), o,
+                         [](GameObject* a, GameObject* b) { return a->order_ < b->order_; }),
+        o);
+    for (auto& c : o->components_) {
+      c->order_ = nextOrder();
+      if (c->type().callbacks & kFixedUpdate)
+        listInsert(kFixed, *c);
+      if (c->type().callbacks & kUpdate)
+        listInsert(kUpdate, *c);
+      if (c->type().callbacks & kLateUpdate)
+        listInsert(kLate, *c);
+    }
+    auto& children = o->transform_.children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(it->get());
+  }
+  Transform* parent = root.transform_.parent_;
+  propagateActive(root, parent ? parent->owner_->activeInHierarchy_ : true);
+}
+
+void Run::componentAdded(Component& c) {
+  c.order_ = nextOrder();
+  if (c.type().callbacks & kFixedUpdate)
+    listInsert(kFixed, c);
+  if (c.type().callbacks & kUpdate)
+    listInsert(kUpdate, c);
+  if (c.type().callbacks & kLateUpdate)
+    listInsert(kLate, c);
+  if (c.owner_->activeInHierarchy_) {
+    c.awoken_ = true;
+    c.awake();
+    if (c.enabled_)
+      setLive(c, true);
+  }
+}
+
+void Run::activeChanged(GameObject& object) {
+  Transform* parent = object.transform_.parent_;
+  propagateActive(object, parent ? parent->owner_->activeInHierarchy_ : true);
+}
+
+void Run::enabledChanged(Component& c) {
+  if (!c.awoken_ || c.isDestroyed())
+    return;
+  setLive(c, c.enabled_ && c.owner_->activeInHierarchy_);
+}
+
+void Run::setLive(Component& c, bool live) {
+  if (c.live_ == live)
+    return;
+  c.live_ = live;
+  if (live) {
+    if (!c.started_ && !c.pendingStart_) {
+      c.pendingStart_ = true;
+      pendingStarts_.push_back(&c);
+    }
+    c.onEnable();
+  } else {
+    c.onDisable();
+  }
+}
+
+void Run::propagateActive(GameObject& o, bool parentActive) {
+  bool active = parentActive && o.activeSelf_ && !o.isDestroyed();
+  if (active != o.activeInHierarchy_) {
+    o.activeInHierarchy_ = active;
+    // Index loops: a callback may add components or children as we go.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+      if (o.activeInHierarchy_ != active)
+        return;  // a callback switched it back
+      Component& c = *o.components_[i];
+      if (c.isDestroyed())
+        continue;
+      if (active) {
+        if (!c.awoken_) {
+          c.awoken_ = true;
+          c.awake();
+        }
+        if (c.enabled_ && o.activeInHierarchy_)
+          setLive(c, true);
+      } else {
+        setLive(c, false);
+        stopSequences(c);
+      }
+    }
+    o.awoken_ = o.awoken_ || active;
+  }
+  auto& children = o.transform_.children_;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    propagateActive(*children[i], o.activeInHierarchy_);
+  }
+}
+
+void Run::tagChanged(GameObject& o, const std::string& oldTag) {
+  auto& from = tagIndex_[oldTag];
+  from.erase(std::remove(from.begin(), from.end(), &o), from.end());
+  if (o.isDestroyed())
+    return;
+  auto& to = tagIndex_[o.tag_];
+  to.insert(std::upper_bound(to.begin(), to.end(), &o,
+                             [](GameObject* a, GameObject* b) { return a->order_ < b->order_; }),
+            &o);
+}
+
+// ------------------------------------------------ scenes
+
+void Run::activateScene(std::unique_ptr<Scene> scene) {
+  unloadScene();
+  freeGraveyard();
+  scene_ = std::move(scene);
+  scene_->run_ = this;
+  for (std::size_t i = 0; i < scene_->roots_.size(); ++i) {
+    scene_->roots_[i]->scene_ = scene_.get();
+    attach(*scene_->roots_[i]);
+  }
+  for (auto& s : systems_)
+    s->sceneActivated(*this, *scene_);
+}
+
+void Run::unloadScene() {
+  if (!scene_)
+    return;
+  for (auto& s : systems_)
+    s->sceneUnloading(*this, *scene_);
+  while (!scene_->roots_.empty())
+    destroyObjectNow(*scene_->roots_.back());
+}
+
+// ------------------------------------------------ searches
+
+GameObject* Run::find(std::string_view path) const {
+  if (!scene_)
+    return nullptr;
+  std::size_t slash = path.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view rootName = path.substr(0, slash);
+    for (const auto& r : scene_->roots_) {
+      if (r->name_ != rootName || !r->activeInHierarchy_)
+        continue;
+      Transform* t = r->transform_.find(path.substr(slash + 1));
+      if (t && t->owner_->activeInHierarchy_)
+        return t->owner_;
+    }
+    return nullptr;
+  }
+  std::vector<const GameObject*> stack;
+  for (auto it = scene_->roots_.rbegin(); it != scene_->roots_.rend(); ++it)
+    stack.push_back(it->get());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy_)
+      continue;
+    if (o->name_ == path)
+      return const_cast<GameObject*>(o);
+    auto& children = o->transform_.children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+GameObject* Run::findWithTag(std::string_view tag) const {
+  auto it = tagIndex_.find(std::string(tag));
+  if (it == tagIndex_.end())
+    return nullptr;
+  for (GameObject* o : it->second) {
+    if (o->activeInHierarchy_)
+      return o;
+  }
+  return nullptr;
+}
+
+void Run::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
+  // Heterogeneous lookup would need a custom hash; tags are short.
+  auto it = tagIndex_.find(std::string(tag));
+  if (it == tagIndex_.end())
+    return;
+  for (GameObject* o : it->second) {
+    if (o->activeInHierarchy_)
+      out.push_back(o);
+  }
+}
+
+std::vector<GameObject*> Run::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  findAllWithTag(tag, out);
+  return out;
+}
+
+// ------------------------------------------------ instantiate
+
+namespace {
+
+void remapReference(RefBase& ref, const std::unordered_map<const Object*, Object*>& map) {
+  auto it = map.find(ref.raw());
+  if (it != map.end())
+    ref.assign(it->second);
+}
+
+void remapFields(Component& c, const TypeInfo& type,
+                 const std::unordered_map<const Object*, Object*>& map) {
+  for (const TypeInfo* t = &type; t; t = t->base) {
+    for (const FieldInfo& f : t->fields) {
+      if (!f.isReference() || f.valueKind() == FieldKind::Asset)
+        continue;
+      void* address = f.address(c);
+      if (f.kind == FieldKind::List) {
+        std::size_t n = f.list.size(address);
+        for (std::size_t i = 0; i < n; ++i) {
+          remapReference(*static_cast<RefBase*>(f.list.at(address, i)), map);
+        }
+      } else {
+        remapReference(*static_cast<RefBase*>(address), map);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+GameObject& Run::instantiate(const GameObject& original, Transform* parent, bool keepWorld) {
+  std::unordered_map<const Object*, Object*> map;
+  std::vector<Component*> copies;
+  Log& log = log_;
+
+  auto cloneTree = [&](auto& self, const GameObject& src) -> std::unique_ptr<GameObject> {
+    auto dst = std::make_unique<GameObject>(src.name_);
+    dst->tag_ = src.tag_;
+    dst->layer_ = src.layer_;
+    dst->activeSelf_ = src.activeSelf_;
+    dst->transform_.localPosition_ = src.transform_.localPosition_;
+    dst->transform_.localRotation_ = src.transform_.localRotation_;
+    dst->transform_.localScale_ = src.transform_.localScale_;
+    map[&src] = dst.get();
+    map[&src.transform_] = &dst->transform_;
+    for (const auto& c : src.components_) {
+      if (c->isDestroyed())
+        continue;
+      const TypeInfo& type = c->type();
+      if (!type.clone) {
+        log.errorOnce("clone:" + type.name, "instantiate: " + src.path() + ": component " +
+                                                type.name + " cannot be copied; left out");
+        continue;
+      }
+      std::unique_ptr<Component> copy(static_cast<Component*>(type.clone(*c).release()));
+      copy->owner_ = dst.get();
+      map[c.get()] = copy.get();
+      copies.push_back(copy.get());
+      dst->components_.push_back(std::move(copy));
+    }
+    for (const auto& child : src.transform_.children_) {
+      if (child->isDestroyed())
+        continue;
+      auto childCopy = self(self, *child);
+      childCopy->transform_.parent_ = &dst->transform_;
+      dst->transform_.children_.push_back(std::move(childCopy));
+    }
+    return dst;
+  };
+
+  Vec3 worldPosition = original.transform_.position();
+  Quat worldRotation = original.transform_.rotation();
+  std::unique_ptr<GameObject> root = cloneTree(cloneTree, original);
+  root->name_ += "(Clone)";
+  for (Component* c : copies)
+    remapFields(*c, c->type(), map);
+
+  GameObject& r = *root;
+  std::vector<GameObject*> stack{&r};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = scene_.get();
+    for (auto& c : o->transform_.children_)
+      stack.push_back(c.get());
+  }
+  if (parent) {
+    r.transform_.parent_ = parent;
+    parent->children_.push_back(std::move(root));
+  } else {
+    scene_->roots_.push_back(std::move(root));
+  }
+  if (keepWorld) {
+    r.transform_.setPosition(worldPosition);
+    r.transform_.setRotation(worldRotation);
+  }
+  attach(r);
+  return r;
+}
+
+GameObject& Run::instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                             Transform* parent) {
+  // Placed before it wakes, so awake already sees where it stands.
+  bool wasActive = original.activeSelf_;
+  const_cast<GameObject&>(original).activeSelf_ = false;
+  GameObject& copy = instantiate(original, parent, false);
+  const_cast<GameObject&>(original).activeSelf_ = wasActive;
+  copy.transform_.setPosition(position);
+  copy.transform_.setRotation(rotation);
+  copy.setActive(wasActive);
+  return copy;
+}
+
+// ------------------------------------------------ destruction
+
+void Run::destroy(Object& target, float delaySeconds) {
+  if (target.isDestroyed())
+    return;
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({RefBase(&target), time_.time + delaySeconds});
+  } else {
+    destroyQueue_.emplace_back(&target);
+  }
+}
+
+void Run::destroyImmediate(Object& target) {
+  if (auto* o = dynamic_cast<GameObject*>(&target)) {
+    destroyObjectNow(*o);
+  } else if (auto* c = dynamic_cast<Component*>(&target)) {
+    destroyComponentNow(*c);
+  } else if (auto* t = dynamic_cast<Transform*>(&target)) {
+    destroyObjectNow(t->gameObject());
+  }
+}
+
+void Run::destroyObjectNow(GameObject& o) {
+  if (o.isDestroyed())
+    return;
+  o.destroyed_ = true;
+  bool top = true;
+  for (Transform* p = o.transform_.parent_; p; p = p->parent_) {
+    if (p->owner_->isDestroyed())
+      top = false;
+  }
+  // Disable the whole subtree first, then tell every component it goes.
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    setLive(c, false);
+    stopSequences(c);
+  }
+  auto& children = o.transform_.children_;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    destroyObjectNow(*children[i]);
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.isDestroyed())
+      continue;
+    c.destroyed_ = true;
+    if (c.awoken_)
+      c.onDestroy();
+    forget(c);
+    c.detachAnchor();
+  }
+  o.activeInHierarchy_ = false;
+  forgetObject(o);
+  o.detachAnchor();
+  o.transform_.detachAnchor();
+  if (!top)
+    return;
+  auto& siblings = o.transform_.parent_ ? o.transform_.parent_->children_
+                   : o.scene_           ? o.scene_->roots_
+                                        : graveyard_;
+  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+    if (it->get() == &o) {
+      std::unique_ptr<GameObject> dead = std::move(*it);
+      siblings.erase(it);
+      graveyard_.push_back(std::move(dead));
+      break;
+    }
+  }
+}
+
+void Run::destroyComponentNow(Component& c) {
+  if (c.isDestroyed())
+    return;
+  c.destroyed_ = true;
+  setLive(c, false);
+  stopSequences(c);
+  if (c.awoken_)
+    c.onDestroy();
+  forget(c);
+  c.detachAnchor();
+  // The owner's component list is trimmed at the end of the frame, so a
+  // loop over it is not shifted under its feet.
+  graveyardOwners_.emplace_back(c.owner_);
+}
+
+void Run::forget(Component& c) {
+  for (int p = 0; p < kPhaseCount; ++p) {
+    auto& list = lists_[p];
+    auto it = std::find(list.begin(), list.end(), &c);
+    if (it != list.end()) {
+      *it = nullptr;
+      listsDirty_ = true;
+    }
+    auto& pending = pendingInserts_[p];
+    pending.erase(std::remove(pending.begin(), pending.end(), &c), pending.end());
+  }
+  pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), &c),
+                       pendingStarts_.end());
+  for (auto& slot : sequences_) {
+    if (slot.owner == &c) {
+      slot.owner = nullptr;
+      slot.cancelled = true;
+    }
+  }
+}
+
+void Run::forgetObject(GameObject& o) {
+  auto it = tagIndex_.find(o.tag_);
+  if (it == tagIndex_.end())
+    return;
+  auto& tagged = it->second;
+  tagged.erase(std::remove(tagged.begin(), tagged.end(), &o), tagged.end());
+}
+
+void Run::freeGraveyard() {
+  if (iterating_ > 0 || resumingSequences_)
+    return;
+  sweepSequences();
+  for (RefBase& owner : graveyardOwners_) {
+    auto* o = static_cast<GameObject*>(owner.raw());
+    if (!o)
+      continue;
+    auto& comps = o->components_;
+    for (auto it = comps.begin(); it != comps.end();) {
+      if ((*it)->isDestroyed()) {
+        componentGraveyard_.push_back(std::move(*it));
+        it = comps.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  graveyardOwners_.clear();
+  componentGraveyard_.clear();
+  graveyard_.clear();
+}
+
+// ------------------------------------------------ dispatch lists
+
+void Run::listInsert(Phase phase, Component& c) {
+  pendingInserts_[phase].push_back(&c);
+}
+
+void Run::mergeLists() {
+  auto before = [](const Component* a, const Component* b) {
+    int oa = a->type().executionOrder, ob = b->type().executionOrder;
+    return oa != ob ? oa < ob : a->order_ < b->order_;
+  };
+  for (int p = 0; p < kPhaseCount; ++p) {
+    auto& list = lists_[p];
+    if (listsDirty_)
+      list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    auto& pending = pendingInserts_[p];
+    if (pending.empty())
+      continue;
+    std::size_t old = list.size();
+    list.insert(list.end(), pending.begin(), pending.end());
+    pending.clear();
+    std::sort(list.begin() + old, list.end(), before);
+    std::inplace_merge(list.begin(), list.begin() + old, list.end(), before);
+  }
+  listsDirty_ = false;
+}
+
+// ------------------------------------------------ the frame
+
+void Run::frame(float unscaledSeconds) {
+  float dt = std::clamp(unscaledSeconds, 0.0f, Time::kMaxFrameTime);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+  time_.realtimeSinceStartup =
+      realtimeClock_ ? realtimeClock_() - realtimeStart_ : time_.unscaledTime;
+
+  for (auto& s : systems_)
+    s->beginFrame(*this);
+  runStarts();
+  runFixedSteps();
+  runStarts();
+  dispatch(kUpdate);
+  resumeSequences();
+  dispatch(kLate);
+  for (auto& s : systems_)
+    s->render(*this);
+  endOfFrame();
+}
+
+void Run::runFixedSteps() {
+  if (time_.timeScale <= 0)
+    return;
+  fixedAccumulator_ += time_.deltaTime;
+  float frameDelta = time_.deltaTime;
+  // Half a microsecond of slack so 0.02 + 0.02 + ... meets its steps.
+  while (fixedAccumulator_ + 5e-7 >= time_.fixedDeltaTime) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    dispatch(kFixed);
+    for (auto& s : systems_)
+      s->fixedStep(*this);
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+  }
+}
+
+void Run::runStarts() {
+  // Starts may enable more components; those start in the same pass.
+  for (int round = 0; round < 8 && !pendingStarts_.empty(); ++round) {
+    startBatch_.swap(pendingStarts_);
+    pendingStarts_.clear();
+    std::stable_sort(startBatch_.begin(), startBatch_.end(),
+                     [](const Component* a, const Component* b) {
+                       int oa = a->type().executionOrder, ob = b->type().executionOrder;
+                       return oa != ob ? oa < ob : a->order_ < b->order_;
+                     });
+    ++iterating_;
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+      Component* c = startBatch_[i];
+      if (!c || c->isDestroyed())
+        continue;
+      c->pendingStart_ = false;
+      if (!c->live_ || c->started_)
+        continue;
+      c->started_ = true;
+      c->start();
+    }
+    --iterating_;
+    startBatch_.clear();
+  }
+}
+
+void Run::dispatch(Phase phase) {
+  if (iterating_ == 0)
+    mergeLists();
+  auto& list = lists_[phase];
+  ++iterating_;
+  // A component destroyed during the loop turns its entry null; one added
+  // waits in the pending list, so the indices here never shift.
+  std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->live_ || !c->started_)
+      continue;
+    switch (phase) {
+      case kFixed:
+        c->fixedUpdate();
+        break;
+      case kUpdate:
+        c->update();
+        break;
+      case kLate:
+        c->lateUpdate();
+        break;
+      default:
+        break;
+    }
+  }
+  --iterating_;
+}
+
+void Run::startSequence(Component& owner, Sequence sequence) {
+  Sequence::Handle h = sequence.release();
+  if (!h)
+    return;
+  if (owner.isDestroyed() || !owner.owner_->activeInHierarchy_) {
+    // As the engines do: an inactive object cannot run a sequence.
+    h.destroy();
+    return;
+  }
+  h.promise().run = this;
+  sequences_.push_back({h, &owner, false});
+  std::size_t index = sequences_.size() - 1;
+  h.resume();
+  if (h.done())
+    sequences_[index].cancelled = true;
+}
+
+void Run::stopSequences(Component& owner) {
+  for (auto& slot : sequences_) {
+    if (slot.owner == &owner)
+      slot.cancelled = true;
+  }
+}
+
+void Run::scheduleWake(Sequence::Handle h, double seconds) {
+  h.promise().nextFrameOnly = false;
+  h.promise().wakeAt = time_.time + seconds;
+  h.promise().suspendedFrame = time_.frameCount;
+}
+
+void Run::scheduleNextFrame(Sequence::Handle h) {
+  h.promise().nextFrameOnly = true;
+  h.promise().suspendedFrame = time_.frameCount;
+}
+
+void Run::resumeSequences() {
+  resumingSequences_ = true;
+  std::size_t n = sequences_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    SequenceSlot slot = sequences_[i];
+    if (slot.cancelled)
+      continue;
+    if (!slot.owner || slot.owner->isDestroyed() || !slot.owner->owner_->activeInHierarchy_) {
+      sequences_[i].cancelled = true;
+      continue;
+    }
+    auto& p = slot.handle.promise();
+    bool due = p.suspendedFrame < time_.frameCount && (p.nextFrameOnly || time_.time >= p.wakeAt);
+    if (!due)
+      continue;
+    slot.handle.resume();
+    if (slot.handle.done())
+      sequences_[i].cancelled = true;
+  }
+  resumingSequences_ = false;
+  sweepSequences();
+}
+
+void Run::sweepSequences() {
+  if (resumingSequences_)
+    return;
+  auto keep = std::remove_if(sequences_.begin(), sequences_.end(), [](SequenceSlot& s) {
+    if (!s.cancelled)
+      return false;
+    s.handle.destroy();
+    return true;
+  });
+  sequences_.erase(keep, sequences_.end());
+}
+
+void Run::endOfFrame() {
+  for (std::size_t i = 0; i < delayedDestroys_.size();) {
+    if (!delayedDestroys_[i].target) {
+      delayedDestroys_.erase(delayedDestroys_.begin() + i);
+    } else if (time_.time >= delayedDestroys_[i].at) {
+      destroyQueue_.push_back(delayedDestroys_[i].target);
+      delayedDestroys_.erase(delayedDestroys_.begin() + i);
+    } else {
+      ++i;
+    }
+  }
+  for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+    if (Object* o = destroyQueue_[i].raw())
+      destroyImmediate(*o);
+  }
+  destroyQueue_.clear();
+  freeGraveyard();
+  for (auto& s : systems_)
+    s->endFrame(*this);
+  freeGraveyard();
+}
+
+}  // namespace qv

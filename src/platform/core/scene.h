@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+
+namespace qv {
+
+class Run;
+
+// A loaded scene: the owner of its root objects. It can be built away from
+// the run (on a loader thread) and joins the run when activated.
+class Scene {
+ public:
+  Scene(std::string name = "", int buildIndex = -1)
+      : name_(std::move(name)), buildIndex_(buildIndex) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  Run* run() const { return run_; }
+
+  // A new root object; it joins the run at once when the scene is live.
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  std::size_t rootCount() const { return roots_.size(); }
+
+  // Settings the scene file carries (fog, ambient light, ...), read by the
+  // systems that own them.
+  std::string settingsJson;
+
+ private:
+  friend class Run;
+  friend class Transform;
+  std::string name_;
+  int buildIndex_;
+  Run* run_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+}  // namespace qv

@@ -1,0 +1,160 @@
+#include "platform/core/transform.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/run.h"
+#include "platform/core/scene.h"
+
+namespace qv {
+
+Transform::~Transform() = default;
+
+void Transform::touch() {
+  ++changeStamp_;
+  for (auto& c : children_)
+    c->transform_.touch();
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  touch();
+}
+void Transform::setLocalRotation(Quat q) {
+  localRotation_ = q.normalized();
+  touch();
+}
+void Transform::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  touch();
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+  return position() + rotation() * scale(lossyScale(), local);
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  Vec3 p = rotation().inverse() * (world - position());
+  Vec3 s = lossyScale();
+  auto safe = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
+  return {safe(p.x, s.x), safe(p.y, s.y), safe(p.z, s.z)};
+}
+
+void Transform::setPosition(Vec3 p) {
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(Quat q) {
+  setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
+}
+
+void Transform::lookAt(Vec3 point, Vec3 worldUp) {
+  Vec3 direction = point - position();
+  if (direction.sqrMagnitude() < 1e-12f)
+    return;
+  setRotation(Quat::lookRotation(direction, worldUp));
+}
+
+Transform* Transform::child(std::size_t index) const {
+  return index < children_.size() ? &children_[index]->transform_ : nullptr;
+}
+
+int Transform::siblingIndex() const {
+  const auto& siblings = parent_          ? parent_->children_
+                         : owner_->scene_ ? owner_->scene_->roots_
+                                          : children_;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == owner_)
+      return int(i);
+  }
+  return 0;
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const auto& c : at->children_) {
+      if (!c->isDestroyed() && c->name() == name) {
+        next = &c->transform_;
+        break;
+      }
+    }
+    if (!next)
+      return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &ancestor)
+      return true;
+  }
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_)
+    t = t->parent_;
+  return *t;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_)
+    return;
+  // Never under oneself: the hierarchy would become a cycle.
+  if (parent && parent->isChildOf(*this))
+    return;
+  Scene* scene = owner_->scene_;
+  if (!parent && !scene)
+    return;  // a template's root has no scene to own it
+
+  Vec3 worldPosition = position();
+  Quat worldRotation = rotation();
+  Vec3 worldScale = lossyScale();
+
+  auto& from = parent_ ? parent_->children_ : scene->roots_;
+  std::unique_ptr<GameObject> self;
+  for (auto it = from.begin(); it != from.end(); ++it) {
+    if (it->get() == owner_) {
+      self = std::move(*it);
+      from.erase(it);
+      break;
+    }
+  }
+  if (!self)
+    return;
+  auto& to = parent ? parent->children_ : scene->roots_;
+  to.push_back(std::move(self));
+  parent_ = parent;
+
+  if (keepWorld) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+    localRotation_ =
+        parent_ ? (parent_->rotation().inverse() * worldRotation).normalized() : worldRotation;
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
+    auto safe = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
+    localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+  }
+  touch();
+  if (Run* run = owner_->run())
+    run->activeChanged(*owner_);
+}
+
+}  // namespace qv

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "test_components.h"
+
+namespace qv::test {
+namespace {
+
+class Sequencer : public Component {
+  QV_TYPE(Sequencer)
+ public:
+  std::vector<std::string> marks;
+  Sequence waitThenMark(double seconds, std::string mark) {
+    co_await waitSeconds(seconds);
+    marks.push_back(mark);
+  }
+  Sequence everyFrame(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      marks.push_back("f" + std::to_string(i));
+      co_await nextFrame();
+    }
+  }
+};
+QV_DEFINE_TYPE(Sequencer, "Sequencer", Component)
+void Sequencer::reflect(TypeBuilder<Sequencer>&) {}
+
+class Counter : public Component {
+  QV_TYPE(Counter)
+ public:
+  int fixedSteps = 0;
+  void fixedUpdate() override { ++fixedSteps; }
+};
+QV_DEFINE_TYPE(Counter, "Counter", Component)
+void Counter::reflect(TypeBuilder<Counter>&) {}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  qv::Run run{testRegistry(), RunOptions{.echoLog = false}};
+  void step(int frames, float dt = 1.0f / 60) {
+    for (int i = 0; i < frames; ++i)
+      run.frame(dt);
+  }
+};
+
+TEST_F(FrameTest, SequencesWaitScaledTimeAndStopAtTimeScaleZero) {
+  auto& s = run.createObject("s").addComponent<Sequencer>();
+  s.startSequence(s.waitThenMark(0.5, "half"));
+  s.startSequence(s.waitThenMark(1.0, "one"));
+  step(29);
+  EXPECT_TRUE(s.marks.empty());
+  run.time().timeScale = 0;
+  step(120);
+  EXPECT_TRUE(s.marks.empty());
+  run.time().timeScale = 1;
+  step(2);
+  EXPECT_EQ(s.marks, (std::vector<std::string>{"half"}));
+  step(30);
+  EXPECT_EQ(s.marks, (std::vector<std::string>{"half", "one"}));
+}
+
+TEST_F(FrameTest, SequencesRunToTheirFirstWaitAndEndWithTheirObject) {
+  GameObject& o = run.createObject("s");
+  auto& s = o.addComponent<Sequencer>();
+  s.startSequence(s.everyFrame(10));
+  EXPECT_EQ(s.marks, (std::vector<std::string>{"f0"}));
+  step(2);
+  EXPECT_EQ(s.marks.size(), 3u);
+  o.setActive(false);
+  step(3);
+  o.setActive(true);
+  step(3);
+  EXPECT_EQ(s.marks.size(), 3u);
+
+  s.startSequence(s.everyFrame(10));
+  s.startSequence(s.waitThenMark(0.01, "w"));
+  s.stopAllSequences();
+  step(3);
+  EXPECT_EQ(s.marks.size(), 4u);
+
+  s.startSequence(s.everyFrame(10));
+  run.destroy(o);
+  step(3);  // the coroutine frame is released with its owner
+}
+
+TEST_F(FrameTest, FixedStepsComeFromTheScaledAccumulator) {
+  auto& c = run.createObject("c").addComponent<Counter>();
+  step(60);  // one second at 0.02
+  EXPECT_EQ(c.fixedSteps, 50);
+  run.time().timeScale = 0.5f;
+  step(60);
+  EXPECT_EQ(c.fixedSteps, 75);
+  run.time().timeScale = 0;
+  step(60);
+  EXPECT_EQ(c.fixedSteps, 75);
+  run.time().timeScale = 1;
+  step(1, 1.0f);  // a stall counts as a third of a second
+  EXPECT_EQ(c.fixedSteps, 91);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -98,11 +98,5 @@ unsigned overriddenCallbacks() {
 
 }  // namespace qv
 
+// Component::getComponent is defined in game_object.h, where GameObject is complete.
 #include "platform/core/game_object.h"
-
-namespace qv {
-template <class T>
-T* Component::getComponent() const {
-  return owner_->getComponent<T>();
-}
-}  // namespace qv

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 
@@ -91,6 +92,11 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
     }
   }
   return nullptr;
+}
+
+template <class T>
+T* Component::getComponent() const {
+  return owner_->getComponent<T>();
 }
 
 }  // namespace qv

@@ -104,11 +104,11 @@ void Run::attach(GameObject& root) {
     for (auto& c : o->components_) {
       c->order_ = nextOrder();
       if (c->type().callbacks & kFixedUpdate)
-        listInsert(kFixed, *c);
+        listInsert(kFixedPhase, *c);
       if (c->type().callbacks & kUpdate)
-        listInsert(kUpdate, *c);
+        listInsert(kUpdatePhase, *c);
       if (c->type().callbacks & kLateUpdate)
-        listInsert(kLate, *c);
+        listInsert(kLatePhase, *c);
     }
     auto& children = o->transform_.children_;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -121,11 +121,11 @@ void Run::attach(GameObject& root) {
 void Run::componentAdded(Component& c) {
   c.order_ = nextOrder();
   if (c.type().callbacks & kFixedUpdate)
-    listInsert(kFixed, c);
+    listInsert(kFixedPhase, c);
   if (c.type().callbacks & kUpdate)
-    listInsert(kUpdate, c);
+    listInsert(kUpdatePhase, c);
   if (c.type().callbacks & kLateUpdate)
-    listInsert(kLate, c);
+    listInsert(kLatePhase, c);
   if (c.owner_->activeInHierarchy_) {
     c.awoken_ = true;
     c.awake();
@@ -583,9 +583,9 @@ void Run::frame(float unscaledSeconds) {
   runStarts();
   runFixedSteps();
   runStarts();
-  dispatch(kUpdate);
+  dispatch(kUpdatePhase);
   resumeSequences();
-  dispatch(kLate);
+  dispatch(kLatePhase);
   for (auto& s : systems_)
     s->render(*this);
   endOfFrame();
@@ -601,7 +601,7 @@ void Run::runFixedSteps() {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    dispatch(kFixed);
+    dispatch(kFixedPhase);
     for (auto& s : systems_)
       s->fixedStep(*this);
     time_.inFixedStep = false;
@@ -648,13 +648,13 @@ void Run::dispatch(Phase phase) {
     if (!c || !c->live_ || !c->started_)
       continue;
     switch (phase) {
-      case kFixed:
+      case kFixedPhase:
         c->fixedUpdate();
         break;
-      case kUpdate:
+      case kUpdatePhase:
         c->update();
         break;
-      case kLate:
+      case kLatePhase:
         c->lateUpdate();
         break;
       default:

@@ -158,7 +158,7 @@ class Run {
     RefBase target;
     double at;
   };
-  enum Phase { kFixed, kUpdate, kLate, kPhaseCount };
+  enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
 
   void runFixedSteps();
   void runStarts();

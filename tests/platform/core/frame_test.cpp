@@ -27,7 +27,9 @@ class Counter : public Component {
   QV_TYPE(Counter)
  public:
   int fixedSteps = 0;
+  int frames = 0;
   void fixedUpdate() override { ++fixedSteps; }
+  void update() override { ++frames; }
 };
 QV_DEFINE_TYPE(Counter, "Counter", Component)
 void Counter::reflect(TypeBuilder<Counter>&) {}
@@ -85,6 +87,7 @@ TEST_F(FrameTest, FixedStepsComeFromTheScaledAccumulator) {
   auto& c = run.createObject("c").addComponent<Counter>();
   step(60);  // one second at 0.02
   EXPECT_EQ(c.fixedSteps, 50);
+  EXPECT_EQ(c.frames, 60);
   run.time().timeScale = 0.5f;
   step(60);
   EXPECT_EQ(c.fixedSteps, 75);

@@ -1,0 +1,66 @@
+// Update dispatch and tag search on a populated run.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/run.h"
+
+namespace {
+
+using namespace qv;
+
+class Ticker : public Component {
+  QV_TYPE(Ticker)
+ public:
+  int ticks = 0;
+  void update() override { ++ticks; }
+};
+QV_DEFINE_TYPE(Ticker, "Ticker", Component)
+void Ticker::reflect(TypeBuilder<Ticker>&) {}
+
+const Registry& registry() {
+  static const Registry r = [] {
+    Registry reg;
+    reg.add<Ticker>();
+    return reg;
+  }();
+  return r;
+}
+
+// One frame's update of 10,000 live components, reported per component.
+void BM_UpdateDispatch(benchmark::State& state) {
+  const int count = int(state.range(0));
+  Run run(registry(), RunOptions{.echoLog = false});
+  for (int i = 0; i < count; ++i)
+    run.createObject("t").addComponent<Ticker>();
+  run.frame(1.0f / 60);
+  Ticker* probe = run.findComponent<Ticker>();
+  for (auto _ : state)
+    run.frame(1.0f / 60);
+  if (!probe || probe->ticks < int(state.iterations()))
+    state.SkipWithError("updates did not run");
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(double(state.iterations()) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Tag search among 10,000 objects: the cost follows the tagged ones.
+void BM_FindAllWithTag(benchmark::State& state) {
+  const int tagged = int(state.range(0));
+  const int total = int(state.range(1));
+  Run run(registry(), RunOptions{.echoLog = false});
+  for (int i = 0; i < total; ++i) {
+    GameObject& o = run.createObject("o");
+    if (i % (total / tagged) == 0)
+      o.setTag("道具");
+  }
+  std::vector<GameObject*> found;
+  for (auto _ : state) {
+    run.findAllWithTag("道具", found);
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["found"] = double(found.size());
+}
+BENCHMARK(BM_FindAllWithTag)->Args({100, 10000})->Args({100, 100000})->Args({1000, 100000});
+
+}  // namespace

@@ -42,11 +42,14 @@ enum class FieldKind {
 
 const char* fieldKindName(FieldKind kind);
 
-// Type-erased access to a std::vector field.
+// Type-erased access to a std::vector field. A list of bool packs its bits,
+// so it has no element address: `at` is null and getBool/setBool serve.
 struct ListAccess {
-  std::size_t (*size)(const void* list);
-  void (*resize)(void* list, std::size_t n);
-  void* (*at)(void* list, std::size_t i);
+  std::size_t (*size)(const void* list) = nullptr;
+  void (*resize)(void* list, std::size_t n) = nullptr;
+  void* (*at)(void* list, std::size_t i) = nullptr;
+  bool (*getBool)(const void* list, std::size_t i) = nullptr;
+  void (*setBool)(void* list, std::size_t i, bool value) = nullptr;
 };
 
 struct FieldInfo {
@@ -167,7 +170,14 @@ class TypeBuilder {
       detail::describeValue<E>(f.element, f.targetType);
       f.list.size = [](const void* l) { return static_cast<const M*>(l)->size(); };
       f.list.resize = [](void* l, std::size_t n) { static_cast<M*>(l)->resize(n); };
-      f.list.at = [](void* l, std::size_t i) -> void* { return &(*static_cast<M*>(l))[i]; };
+      if constexpr (std::is_same_v<E, bool>) {
+        f.list.getBool = [](const void* l, std::size_t i) -> bool {
+          return (*static_cast<const M*>(l))[i];
+        };
+        f.list.setBool = [](void* l, std::size_t i, bool v) { (*static_cast<M*>(l))[i] = v; };
+      } else {
+        f.list.at = [](void* l, std::size_t i) -> void* { return &(*static_cast<M*>(l))[i]; };
+      }
     } else {
       detail::describeValue<M>(f.kind, f.targetType);
     }

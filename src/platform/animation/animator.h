@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/animator_controller.h"
+#include "platform/core/component.h"
+
+namespace qv {
+
+// Runs an animator controller on its object. Switching the component on
+// (or activating its object) starts it afresh: parameters at their
+// defaults, the default state at time 0. Each update it advances the
+// current state by the scaled frame time, takes at most one transition and
+// poses the objects its tracks name.
+class Animator : public Component {
+  QV_TYPE(Animator)
+ public:
+  Animator() = default;
+  Animator(const Animator& other);
+
+  Ref<AnimatorController> controller;
+
+  void setBool(std::string_view name, bool value);
+  bool getBool(std::string_view name);
+  // Stays set until a transition that waits for it is taken.
+  void setTrigger(std::string_view name);
+  void resetTrigger(std::string_view name);
+  // Enters `state` at time 0. On a switched-off animator the state is
+  // where it starts when switched on, instead of the default.
+  void play(std::string_view state);
+
+  // "" while the animator has no controller to run.
+  const std::string& currentState() const;
+  bool isInState(std::string_view state) const { return currentState() == state; }
+  // Scaled seconds since the current state was entered.
+  float stateTime() const { return time_; }
+  // Fractions of the current state's length; 1 for a state of no length.
+  float normalizedTime() const;
+
+  void onEnable() override;
+  void update() override;
+
+ private:
+  bool ready();
+  void bind();
+  int parameter(std::string_view name, AnimatorParameter::Kind kind);
+  void enter(int state);
+  bool takeTransition();
+  bool holds(const AnimatorTransition& t) const;
+  void pose();
+  void reportOnce(const std::string& key, const std::string& what);
+
+  const AnimatorController* bound_ = nullptr;
+  std::vector<unsigned char> values_;    // one per parameter
+  std::vector<Ref<Transform>> targets_;  // one per track of the controller
+  int state_ = -1;
+  int pendingState_ = -1;
+  float time_ = 0;
+  bool settled_ = false;  // a finished one-shot state's last pose is in place
+};
+
+}  // namespace qv

@@ -1,0 +1,248 @@
+#include "platform/audio/audio_system.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/run.h"
+
+namespace qv {
+namespace {
+
+// Clip files stay inside the content folder whatever the data says.
+bool isContentRelative(const std::filesystem::path& p) {
+  if (p.empty() || p.is_absolute() || p.has_root_name())
+    return false;
+  for (const auto& part : p) {
+    if (part == "..")
+      return false;
+  }
+  return true;
+}
+
+bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, std::filesystem::path contentRoot)
+    : backend_(backend ? std::move(backend) : std::make_unique<SilentBackend>()),
+      contentRoot_(std::move(contentRoot)) {
+  // Room for a level's worth of sources before the frame path ever grows a list.
+  voices_.reserve(64);
+  active_.reserve(64);
+  audible_.reserve(64);
+}
+
+VoiceId AudioSystem::acquire() {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = std::uint32_t(voices_.size());
+    voices_.emplace_back();
+  }
+  Voice& v = voices_[index];
+  v.inUse = true;
+  return {index, v.generation};
+}
+
+void AudioSystem::release(VoiceId id) {
+  Voice* v = voice(id);
+  if (!v)
+    return;
+  deactivate(*v);
+  std::uint32_t generation = v->generation + 1;
+  *v = Voice{};
+  v->generation = generation == 0 ? 1 : generation;
+  free_.push_back(id.index);
+}
+
+Voice* AudioSystem::voice(VoiceId id) {
+  if (!id || id.index >= voices_.size())
+    return nullptr;
+  Voice& v = voices_[id.index];
+  return v.inUse && v.generation == id.generation ? &v : nullptr;
+}
+
+const Voice* AudioSystem::voice(VoiceId id) const {
+  return const_cast<AudioSystem*>(this)->voice(id);
+}
+
+void AudioSystem::activate(Voice& v, std::uint32_t index) {
+  if (v.activeSlot >= 0)
+    return;
+  v.activeSlot = int(active_.size());
+  active_.push_back(index);
+}
+
+void AudioSystem::deactivate(Voice& v) {
+  v.playing = false;
+  v.paused = false;
+  v.position = 0;
+  v.mixCursor = 0;
+  if (v.activeSlot < 0)
+    return;
+  // Swap-remove keeps the list dense; the moved voice learns its new slot.
+  std::uint32_t last = active_.back();
+  active_[std::size_t(v.activeSlot)] = last;
+  voices_[last].activeSlot = v.activeSlot;
+  active_.pop_back();
+  v.activeSlot = -1;
+}
+
+void AudioSystem::start(VoiceId id, const AudioClip& clip, float volume, bool loop) {
+  Voice* v = voice(id);
+  if (!v)
+    return;
+  v->clip = Ref<AudioClip>(&clip);
+  v->volume = volume;
+  v->loop = loop;
+  v->position = 0;
+  v->mixCursor = 0;
+  v->paused = false;
+  // A clip of no length has nothing to play: it ends the moment it starts.
+  if (clip.length() <= 0) {
+    deactivate(*v);
+    return;
+  }
+  v->playing = true;
+  activate(*v, id.index);
+}
+
+void AudioSystem::pause(VoiceId id) {
+  if (Voice* v = voice(id); v && v->playing)
+    v->paused = true;
+}
+
+void AudioSystem::resume(VoiceId id) {
+  if (Voice* v = voice(id); v && v->playing)
+    v->paused = false;
+}
+
+void AudioSystem::stop(VoiceId id) {
+  if (Voice* v = voice(id))
+    deactivate(*v);
+}
+
+void AudioSystem::setVolume(VoiceId id, float volume) {
+  if (Voice* v = voice(id))
+    v->volume = volume;
+}
+
+void AudioSystem::setLoop(VoiceId id, bool loop) {
+  if (Voice* v = voice(id))
+    v->loop = loop;
+}
+
+void AudioSystem::seek(VoiceId id, double seconds) {
+  Voice* v = voice(id);
+  if (!v || !v->playing)
+    return;
+  const AudioClip* clip = v->clip.get();
+  double length = clip ? clip->length() : 0;
+  if (seconds < 0)
+    seconds = 0;
+  if (seconds >= length && !v->loop) {
+    deactivate(*v);
+    return;
+  }
+  v->position = length > 0 ? std::fmod(seconds, length) : 0;
+  v->mixCursor = v->position;
+}
+
+bool AudioSystem::isPlaying(VoiceId id) const {
+  const Voice* v = voice(id);
+  return v && v->playing && !v->paused;
+}
+
+bool AudioSystem::isPaused(VoiceId id) const {
+  const Voice* v = voice(id);
+  return v && v->playing && v->paused;
+}
+
+double AudioSystem::position(VoiceId id) const {
+  const Voice* v = voice(id);
+  return v ? v->position : 0;
+}
+
+void AudioSystem::prepare(AudioClip& clip, Log& log) const {
+  if (clip.ready())
+    return;
+  std::filesystem::path file(clip.file);
+  if (!isContentRelative(file)) {
+    log.errorOnce("clip:" + clip.name, "audio clip '" + clip.name + "': file '" + clip.file +
+                                           "' is not a path inside the content folder");
+    clip.markBroken();
+    return;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!readFile(contentRoot_ / file, bytes)) {
+    log.errorOnce("clip:" + clip.name,
+                  "audio clip '" + clip.name + "': cannot read content file '" + clip.file + "'");
+    clip.markBroken();
+    return;
+  }
+  clip.loadWav(bytes, clip.file, log);
+}
+
+void AudioSystem::advance(double seconds) {
+  // Backwards, because a voice that ends is swap-removed from the list.
+  for (std::size_t i = active_.size(); i-- > 0;) {
+    Voice& v = voices_[active_[i]];
+    if (v.paused)
+      continue;
+    const AudioClip* clip = v.clip.get();
+    double length = clip ? clip->length() : 0;
+    v.position += seconds;
+    if (v.position < length)
+      continue;
+    if (v.loop && length > 0)
+      v.position = std::fmod(v.position, length);
+    else
+      deactivate(v);
+  }
+}
+
+void AudioSystem::beginFrame(Run& run) {
+  // Real time, not the capped frame time: a stall in the window still lets
+  // the clip run its course.
+  double now = run.time().realtimeSinceStartup;
+  frameSeconds_ = clockStarted_ ? now - lastRealtime_ : run.time().unscaledDeltaTime;
+  if (frameSeconds_ < 0)
+    frameSeconds_ = 0;
+  lastRealtime_ = now;
+  clockStarted_ = true;
+  advance(frameSeconds_);
+}
+
+void AudioSystem::endFrame(Run&) {
+  audible_.clear();
+  for (std::uint32_t index : active_) {
+    Voice& v = voices_[index];
+    if (!v.paused && v.volume > 0)
+      audible_.push_back(&v);
+  }
+  backend_->mix(audible_, frameSeconds_);
+}
+
+void AudioSystem::sceneActivated(Run& run, Scene&) {
+  // Read the clips now rather than on the first play in the middle of a frame.
+  for (const auto& asset : run.assets().all()) {
+    if (auto* clip = dynamic_cast<AudioClip*>(asset.get()))
+      prepare(*clip, run.log());
+  }
+}
+
+AudioSystem& installAudio(Run& run, std::filesystem::path contentRoot,
+                          std::unique_ptr<AudioBackend> backend) {
+  return run.addSystem(std::make_unique<AudioSystem>(std::move(backend), std::move(contentRoot)));
+}
+
+}  // namespace qv

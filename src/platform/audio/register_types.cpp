@@ -1,0 +1,13 @@
+#include "platform/audio/register_types.h"
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+
+namespace qv {
+
+void registerAudioTypes(Registry& registry) {
+  registry.add<AudioClip>();
+  registry.add<AudioSource>();
+}
+
+}  // namespace qv

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qv {
+
+class Registry;
+
+// AudioClip and AudioSource.
+void registerAudioTypes(Registry& registry);
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/audio/sdl_backend.h"
+#include "platform/core/log.h"
+
+namespace qv {
+namespace {
+
+// The real device path, on SDL's dummy driver so it runs without speakers.
+TEST(SdlBackendTest, QueuesWhatTheAudibleVoicesPlay) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Log log;
+  log.setEcho(false);
+  SdlBackend backend;
+  if (!backend.open(log))
+    GTEST_SKIP() << "no SDL audio driver here";
+  AudioClip clip;
+  clip.setSamples(std::vector<float>(2205, 0.5f), 22050);
+  Voice v;
+  v.clip = Ref<AudioClip>(&clip);
+  v.playing = true;
+  Voice* audible[] = {&v};
+  for (int frame = 0; frame < 3; ++frame)
+    backend.mix(audible, 1.0 / 60);
+  // Three frames of the clip went out, resampled to the device's rate.
+  EXPECT_NEAR(v.mixCursor, 3.0 / 60, 1.0 / backend.outputRate());
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,382 @@
+#include "sounds.h"
+
+#include <cmath>
+
+namespace sfx {
+namespace {
+
+// ---------------------------------------------------------------- footsteps
+
+// A soft heel-and-toe on carpet: muffled noise with a low thump under it.
+Buffer carpetStep(Noise& rng, float hardness) {
+  Buffer heel = noise(0.16, rng);
+  lowPass(heel, 350 + 250 * hardness);
+  lowPass(heel, 600);
+  attackDecay(heel, 0.006, 0.035 + 0.01 * hardness);
+  Buffer thump = tone(Wave::Sine, 0.12, [](double t) { return 95 - 200 * t; });
+  attackDecay(thump, 0.004, 0.03);
+  Buffer toe = noise(0.1, rng);
+  lowPass(toe, 500);
+  attackDecay(toe, 0.01, 0.025);
+  Buffer step;
+  mixInto(step, heel, 0, 1.0f);
+  mixInto(step, thump, 0, 0.5f + 0.3f * hardness);
+  mixInto(step, toe, 0.07 - 0.02 * hardness, 0.5f);
+  return step;
+}
+
+// A boot on steel grating: a sharp tick and inharmonic ringing.
+Buffer metalStep(Noise& rng, float hardness) {
+  Buffer tick = noise(0.05, rng);
+  highPass(tick, 1500);
+  attackDecay(tick, 0.001, 0.008);
+  Buffer ring = noise(0.45, rng);
+  Buffer rung(ring.size(), 0.0f);
+  const double partials[] = {523, 1187, 1843, 2731};
+  for (double hz : partials) {
+    Buffer band = ring;
+    bandPass(band, hz * rng.range(0.97f, 1.03f), 40);
+    mixInto(rung, band, 0, 1.0f);
+  }
+  attackDecay(rung, 0.002, 0.06 + 0.03 * hardness);
+  Buffer thud = tone(Wave::Sine, 0.1, [](double t) { return 120 - 300 * t; });
+  attackDecay(thud, 0.002, 0.025);
+  Buffer step;
+  mixInto(step, tick, 0, 0.8f);
+  mixInto(step, rung, 0, 2.5f);
+  mixInto(step, thud, 0, 0.6f);
+  return step;
+}
+
+// Two steps a cycle, the first at once, so a loop started on the first
+// stride is heard on that stride.
+template <class StepFn>
+Buffer footsteps(std::uint32_t seed, double cycle, float hardness, StepFn makeStep) {
+  Noise rng(seed);
+  Buffer loop = silence(cycle);
+  mixLooped(loop, makeStep(rng, hardness), 0, 1.0f);
+  mixLooped(loop, makeStep(rng, hardness * 0.9f), cycle / 2, 0.85f);
+  normalize(loop, 0.8f);
+  return loop;
+}
+
+// ---------------------------------------------------------------- items
+
+Buffer pickUp() {
+  Buffer out;
+  const double notes[] = {659.3, 987.8, 1318.5};
+  for (int i = 0; i < 3; ++i) {
+    Buffer n = tone(Wave::Triangle, 0.16, notes[i]);
+    attackDecay(n, 0.003, 0.05);
+    mixInto(out, n, 0.055 * i, 1.0f);
+  }
+  normalize(out, 0.7f);
+  return out;
+}
+
+Buffer errorBuzz() {
+  Buffer out;
+  for (int i = 0; i < 2; ++i) {
+    Buffer b = tone(Wave::Square, 0.13, 155);
+    lowPass(b, 1200);
+    fadeInOut(b, 0.005, 0.03);
+    mixInto(out, b, 0.18 * i, 1.0f);
+  }
+  normalize(out, 0.6f);
+  return out;
+}
+
+Buffer doorOpened() {
+  Noise rng(7);
+  Buffer latch = noise(0.06, rng);
+  highPass(latch, 2000);
+  attackDecay(latch, 0.001, 0.012);
+  // A hinge creak: a rough saw whose pitch wanders.
+  Buffer creak = tone(Wave::Saw, 1.1, [](double t) {
+    return 110 + 35 * std::sin(6.0 * t) + 20 * std::sin(23.0 * t);
+  });
+  bandPass(creak, 900, 3);
+  Buffer grit = noise(1.1, rng);
+  bandPass(grit, 1400, 2);
+  mixInto(creak, grit, 0, 0.3f);
+  fadeInOut(creak, 0.15, 0.4);
+  Buffer out;
+  mixInto(out, latch, 0, 1.0f);
+  mixInto(out, creak, 0.08, 0.8f);
+  normalize(out, 0.7f);
+  return out;
+}
+
+Buffer paper() {
+  Noise rng(11);
+  Buffer rustle = noise(0.55, rng);
+  bandPass(rustle, 3200, 0.8);
+  Noise flutter(12);
+  float level = 0;
+  shape(rustle, [&](double t) {
+    // Crinkles: a jumpy level that settles.
+    if (int(t * kRate) % 300 == 0)
+      level = flutter.range(0.2f, 1.0f);
+    return level * float(std::exp(-t * 3.0));
+  });
+  fadeInOut(rustle, 0.02, 0.1);
+  normalize(rustle, 0.6f);
+  return rustle;
+}
+
+Buffer pageTurn() {
+  Noise rng(13);
+  Buffer whoosh = noise(0.4, rng);
+  Buffer swept(whoosh.size(), 0.0f);
+  // A rising band as the page lifts, cross-faded in two halves.
+  Buffer low = whoosh, high = whoosh;
+  bandPass(low, 1200, 1.2);
+  bandPass(high, 3500, 1.2);
+  shape(low, [](double t) { return float(std::max(0.0, 1 - t / 0.3)); });
+  shape(high, [](double t) { return float(std::min(1.0, t / 0.3)); });
+  mixInto(swept, low, 0, 1.0f);
+  mixInto(swept, high, 0, 1.0f);
+  fadeInOut(swept, 0.08, 0.12);
+  Buffer flap = noise(0.05, rng);
+  lowPass(flap, 900);
+  attackDecay(flap, 0.002, 0.015);
+  mixInto(swept, flap, 0.33, 1.2f);
+  normalize(swept, 0.6f);
+  return swept;
+}
+
+// ---------------------------------------------------------------- keypad
+
+Buffer dtmf(double low, double high, double seconds) {
+  Buffer a = tone(Wave::Sine, seconds, low);
+  Buffer b = tone(Wave::Sine, seconds, high);
+  mixInto(a, b, 0, 1.0f);
+  fadeInOut(a, 0.004, 0.015);
+  return a;
+}
+
+Buffer keypadDigit() {
+  Buffer d = dtmf(852, 1336, 0.09);
+  normalize(d, 0.55f);
+  return d;
+}
+
+Buffer keypadCleared() {
+  Buffer out;
+  mixInto(out, dtmf(941, 1477, 0.1), 0, 1.0f);
+  mixInto(out, dtmf(697, 1209, 0.14), 0.12, 1.0f);
+  normalize(out, 0.55f);
+  return out;
+}
+
+Buffer chime(double hz, double seconds, double decay) {
+  Buffer a = tone(Wave::Sine, seconds, hz);
+  Buffer b = tone(Wave::Sine, seconds, hz * 2.01);
+  Buffer c = tone(Wave::Sine, seconds, hz * 3.0);
+  mixInto(a, b, 0, 0.4f);
+  mixInto(a, c, 0, 0.15f);
+  attackDecay(a, 0.004, decay);
+  fadeInOut(a, 0, 0.05);
+  return a;
+}
+
+Buffer keypadAccepted() {
+  Buffer out;
+  const double notes[] = {784, 988, 1175};
+  for (int i = 0; i < 3; ++i)
+    mixInto(out, chime(notes[i], 0.3, 0.09), 0.09 * i, 1.0f);
+  normalize(out, 0.65f);
+  return out;
+}
+
+// ---------------------------------------------------------------- elevator
+
+Buffer elevatorIn() {
+  Buffer out = chime(880, 1.0, 0.3);
+  normalize(out, 0.6f);
+  return out;
+}
+
+Buffer elevatorOut() {
+  Buffer out;
+  mixInto(out, chime(784, 0.6, 0.2), 0, 1.0f);
+  mixInto(out, chime(622, 0.9, 0.28), 0.35, 1.0f);
+  normalize(out, 0.6f);
+  return out;
+}
+
+Buffer elevatorRide() {
+  Noise rng(17);
+  const double seconds = 4.0;
+  Buffer hum = tone(Wave::Sine, seconds, [](double t) { return 58 + 1.5 * std::sin(1.3 * t); });
+  Buffer hum2 = tone(Wave::Triangle, seconds, 116);
+  lowPass(hum2, 300);
+  mixInto(hum, hum2, 0, 0.35f);
+  Buffer rumble = noise(seconds, rng);
+  lowPass(rumble, 180);
+  lowPass(rumble, 180);
+  mixInto(hum, rumble, 0, 2.0f);
+  fadeInOut(hum, 0.6, 0.8);
+  Buffer clunk = noise(0.2, rng);
+  lowPass(clunk, 400);
+  attackDecay(clunk, 0.002, 0.05);
+  Buffer out;
+  mixInto(out, clunk, 0, 1.0f);
+  mixInto(out, hum, 0.05, 1.0f);
+  normalize(out, 0.7f);
+  return out;
+}
+
+// ---------------------------------------------------------------- threat
+
+// A filtered saw over one loop; the filter runs through a loop first, so
+// its state at the start matches the end and the loop has no click.
+Buffer loopedDrone(double cycle, double hz) {
+  Buffer two = tone(Wave::Saw, 2 * cycle, hz);
+  lowPass(two, 220);
+  return Buffer(two.begin() + std::ptrdiff_t(samplesFor(cycle)), two.end());
+}
+
+// 3.2 seconds hold whole cycles of every part, so the loop has no seam.
+Buffer chase() {
+  const double cycle = 3.2;
+  Noise rng(19);
+  Buffer loop = loopedDrone(cycle, 45);
+  mixInto(loop, loopedDrone(cycle, 67.5), 0, 0.5f);
+  // A high dissonant pair that swells and ebbs twice per loop.
+  Buffer shriek = tone(Wave::Sine, cycle, 1762.5);
+  Buffer rub = tone(Wave::Sine, cycle, 1868.75);
+  mixInto(shriek, rub, 0, 1.0f);
+  shape(shriek,
+        [=](double t) { return float(0.5 - 0.5 * std::cos(6.283185307179586 * 2 * t / cycle)); });
+  mixInto(loop, shriek, 0, 0.12f);
+  for (int beat = 0; beat < 8; ++beat) {
+    Buffer thump = tone(Wave::Sine, 0.25, [](double t) { return 70 - 120 * t; });
+    attackDecay(thump, 0.003, 0.06);
+    Buffer hit = noise(0.05, rng);
+    lowPass(hit, 500);
+    attackDecay(hit, 0.001, 0.01);
+    mixLooped(loop, thump, 0.4 * beat, 1.3f);
+    mixLooped(loop, hit, 0.4 * beat, 0.6f);
+  }
+  normalize(loop, 0.75f);
+  return loop;
+}
+
+// In, out, a short rest: the envelope is closed at both ends of the loop.
+Buffer breathing() {
+  Noise rng(23);
+  Buffer loop = silence(3.0);
+  Buffer in = noise(1.1, rng);
+  bandPass(in, 1300, 1.5);
+  shape(in, [](double t) { return float(std::pow(std::sin(3.14159265 * t / 1.1), 1.5)); });
+  Buffer out = noise(1.4, rng);
+  bandPass(out, 700, 1.2);
+  shape(out, [](double t) { return float(std::pow(std::sin(3.14159265 * t / 1.4), 2.0)); });
+  mixInto(loop, in, 0.05, 0.8f);
+  mixInto(loop, out, 1.3, 1.0f);
+  loop.resize(samplesFor(3.0));
+  normalize(loop, 0.6f);
+  return loop;
+}
+
+// ---------------------------------------------------------------- interface
+
+Buffer uiClick() {
+  Noise rng(29);
+  Buffer click = tone(Wave::Sine, 0.035, 1900);
+  attackDecay(click, 0.001, 0.008);
+  Buffer tick = noise(0.01, rng);
+  highPass(tick, 3000);
+  mixInto(click, tick, 0, 0.3f);
+  normalize(click, 0.6f);
+  return click;
+}
+
+Buffer uiBack() {
+  Buffer out;
+  Buffer a = tone(Wave::Triangle, 0.07, 880);
+  attackDecay(a, 0.002, 0.03);
+  Buffer b = tone(Wave::Triangle, 0.09, 587);
+  attackDecay(b, 0.002, 0.035);
+  mixInto(out, a, 0, 1.0f);
+  mixInto(out, b, 0.055, 1.0f);
+  normalize(out, 0.6f);
+  return out;
+}
+
+Buffer qualityChange() {
+  Buffer sweep = tone(Wave::Sine, 0.3, [](double t) { return 600 + 2400 * t; });
+  Buffer shimmer = tone(Wave::Sine, 0.3, [](double t) { return 1200 + 4800 * t; });
+  mixInto(sweep, shimmer, 0, 0.3f);
+  attackDecay(sweep, 0.01, 0.09);
+  fadeInOut(sweep, 0, 0.04);
+  normalize(sweep, 0.55f);
+  return sweep;
+}
+
+Buffer coin() {
+  Buffer out;
+  Buffer a = tone(Wave::Square, 0.08, 987.8);
+  lowPass(a, 4000);
+  fadeInOut(a, 0.003, 0);
+  Buffer b = tone(Wave::Square, 0.4, 1318.5);
+  lowPass(b, 4000);
+  attackDecay(b, 0.002, 0.12);
+  fadeInOut(b, 0, 0.05);
+  mixInto(out, a, 0, 1.0f);
+  mixInto(out, b, 0.08, 1.0f);
+  normalize(out, 0.45f);
+  return out;
+}
+
+Buffer drink() {
+  Noise rng(31);
+  Buffer out;
+  for (int i = 0; i < 3; ++i) {
+    Buffer gulp = tone(Wave::Sine, 0.22, [](double t) { return 340 - 700 * t; });
+    attackDecay(gulp, 0.01, 0.05);
+    Buffer wet = noise(0.22, rng);
+    bandPass(wet, 500, 4);
+    attackDecay(wet, 0.01, 0.05);
+    mixInto(gulp, wet, 0, 0.8f);
+    mixInto(out, gulp, 0.38 * i, 1.0f - 0.12f * i);
+  }
+  Buffer sigh = noise(0.35, rng);
+  bandPass(sigh, 800, 1.2);
+  shape(sigh, [](double t) { return float(std::sin(3.14159265 * t / 0.35)); });
+  mixInto(out, sigh, 1.2, 0.25f);
+  normalize(out, 0.65f);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Sound> allSounds() {
+  std::vector<Sound> s;
+  s.push_back({"footstep_carpet_walk", footsteps(1, 1.0, 0.2f, carpetStep)});
+  s.push_back({"footstep_carpet_run", footsteps(2, 0.64, 1.0f, carpetStep)});
+  s.push_back({"footstep_metal_walk", footsteps(3, 1.0, 0.2f, metalStep)});
+  s.push_back({"footstep_metal_run", footsteps(4, 0.64, 1.0f, metalStep)});
+  s.push_back({"pick_up", pickUp()});
+  s.push_back({"error", errorBuzz()});
+  s.push_back({"door_opened", doorOpened()});
+  s.push_back({"paper", paper()});
+  s.push_back({"keypad_cleared", keypadCleared()});
+  s.push_back({"keypad_digit", keypadDigit()});
+  s.push_back({"keypad_accepted", keypadAccepted()});
+  s.push_back({"elevator_in", elevatorIn()});
+  s.push_back({"elevator_out", elevatorOut()});
+  s.push_back({"elevator_ride", elevatorRide()});
+  s.push_back({"chase", chase()});
+  s.push_back({"breathing", breathing()});
+  s.push_back({"ui_click", uiClick()});
+  s.push_back({"ui_back", uiBack()});
+  s.push_back({"quality_change", qualityChange()});
+  s.push_back({"page_turn", pageTurn()});
+  s.push_back({"coin", coin()});
+  s.push_back({"drink", drink()});
+  return s;
+}
+
+}  // namespace sfx

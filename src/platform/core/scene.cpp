@@ -21,4 +21,25 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
   return o;
 }
 
+std::unique_ptr<GameObject> Scene::releaseRoot(GameObject& root) {
+  if (run_)
+    return nullptr;
+  for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+    if (it->get() != &root)
+      continue;
+    std::unique_ptr<GameObject> out = std::move(*it);
+    roots_.erase(it);
+    std::vector<GameObject*> stack{out.get()};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      o->scene_ = nullptr;
+      for (auto& child : o->transform_.children_)
+        stack.push_back(child.get());
+    }
+    return out;
+  }
+  return nullptr;
+}
+
 }  // namespace qv

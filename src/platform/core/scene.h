@@ -27,6 +27,10 @@ class Scene {
   // A new root object; it joins the run at once when the scene is live.
   GameObject& createObject(std::string name, Transform* parent = nullptr);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // Hands a root of a scene that is not live over to the caller, as a
+  // template outside every scene (the loader builds prefabs this way).
+  // Null when `root` is not one of this scene's roots or the scene is live.
+  std::unique_ptr<GameObject> releaseRoot(GameObject& root);
   std::size_t rootCount() const { return roots_.size(); }
 
   // Settings the scene file carries (fog, ambient light, ...), read by the

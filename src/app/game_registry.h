@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/core/registry.h"
+#include "platform/scene/lint_checks.h"
+
+namespace qv {
+
+// Every component and asset type of the engine and the game, registered
+// once on first use and never changed afterwards.
+const Registry& gameRegistry();
+
+// The content checks the game's modules add for the linter.
+void addGameLintChecks(LintChecks& checks);
+
+}  // namespace qv

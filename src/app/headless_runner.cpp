@@ -1,0 +1,148 @@
+#include "app/headless_runner.h"
+
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+
+#include "app/input_script.h"
+#include "platform/core/run.h"
+#include "platform/scene/content_library.h"
+#include "platform/scene/scene_manager.h"
+
+namespace qv {
+
+std::filesystem::path defaultContentDir() {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file("content/project.json", ec))
+    return "content";
+  // build/<preset>/bin/quorvale -> content/
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path beside = exe.parent_path() / ".." / ".." / ".." / "content";
+    if (std::filesystem::is_regular_file(beside / "project.json", ec))
+      return beside.lexically_normal();
+  }
+  return "content";
+}
+
+namespace {
+
+// Scene roots first, then the path below: inactive objects are watched too.
+GameObject* findIncludingInactive(Run& run, std::string_view path) {
+  std::size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (const auto& root : run.activeScene().roots()) {
+    if (root->isDestroyed() || root->name() != rootName)
+      continue;
+    if (slash == std::string_view::npos)
+      return root.get();
+    if (Transform* t = root->transform().find(path.substr(slash + 1)))
+      return &t->gameObject();
+  }
+  return nullptr;
+}
+
+void emitState(Run& run, const std::string& path) {
+  GameObject* o = findIncludingInactive(run, path);
+  if (!o || o->isDestroyed()) {
+    run.trace().emit("state", {{"path", path}, {"found", false}});
+    return;
+  }
+  Vec3 p = o->transform().position();
+  std::string position;
+  for (float c : {p.x, p.y, p.z}) {
+    position += position.empty() ? "[" : ",";
+    TraceValue(c).appendJson(position);
+  }
+  position += "]";
+  run.trace().emit("state", {{"path", path},
+                             {"found", true},
+                             {"position", TraceValue::raw(position)},
+                             {"active", o->activeInHierarchy()}});
+}
+
+int startIndex(const RunnerOptions& options, const ContentLibrary& content) {
+  if (options.scene.empty())
+    return 0;
+  int index = -1;
+  const std::string& s = options.scene;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+  if (ec == std::errc() && end == s.data() + s.size())
+    return content.buildList().contains(index) ? index : -1;
+  return content.buildList().indexOf(s);
+}
+
+}  // namespace
+
+int runHeadless(const RunnerOptions& options, const Registry& registry) {
+  std::filesystem::path dir =
+      options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
+  ContentLibrary content;
+  ContentErrors errors;
+  if (!content.open(dir, errors)) {
+    for (const ContentError& e : errors)
+      std::fprintf(stderr, "error: %s/%s\n", dir.string().c_str(), e.text().c_str());
+    return 1;
+  }
+
+  std::vector<InputCommand> commands;
+  if (!options.inputFile.empty()) {
+    std::string text;
+    std::vector<std::string> scriptErrors;
+    if (!readTextFile(options.inputFile, text)) {
+      std::fprintf(stderr, "error: cannot read the input script %s\n", options.inputFile.c_str());
+      return 2;
+    }
+    if (!parseInputScript(text, options.inputFile, commands, scriptErrors)) {
+      for (const std::string& e : scriptErrors)
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+      return 2;
+    }
+  }
+
+  Run run(registry, RunOptions{.seed = options.seed,
+                               .fixedDeltaTime = content.project().fixedDeltaTime,
+                               .echoLog = true});
+  run.trace().setKeep(false);
+  if (!options.traceFile.empty() && !run.trace().open(options.traceFile)) {
+    std::fprintf(stderr, "error: cannot write the trace to %s\n", options.traceFile.c_str());
+    return 2;
+  }
+  // The game's own debug lines are part of what a run did.
+  Trace& trace = run.trace();
+  run.log().addSink([&trace](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Debug)
+      trace.emit("log", {{"text", line}});
+  });
+
+  // First of the systems: the commands of a frame come before its input is read.
+  ScriptedInputSink* sink = installScriptedInput(run);
+  run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
+  SceneManager& scenes = installSceneManager(run, std::move(content));
+
+  ContentErrors shared;
+  scenes.loadShared(shared);
+  int start = startIndex(options, scenes.content());
+  if (start < 0) {
+    std::fprintf(stderr, "error: the scene \"%s\" is not in the build list\n",
+                 options.scene.c_str());
+    return 1;
+  }
+  if (!scenes.loadSceneNow(start))
+    return 1;
+
+  const float dt = options.dt;
+  for (long long i = 0; !options.frames || i < *options.frames; ++i) {
+    run.frame(dt);
+    if (run.quitRequested())
+      break;
+  }
+  for (const std::string& path : options.watch)
+    emitState(run, path);
+  std::fprintf(stderr, "headless: %lld frames in \"%s\", %.3f s of game time, targetFrameRate %d\n",
+               run.time().frameCount, scenes.activeSceneName().c_str(), run.time().time,
+               run.time().targetFrameRate);
+  return 0;
+}
+
+}  // namespace qv

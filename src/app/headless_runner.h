@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/runner_options.h"
+#include "platform/core/registry.h"
+
+namespace qv {
+
+// The game's content folder when no --content is given: ./content, else the
+// one beside the build folder the binary lives in.
+std::filesystem::path defaultContentDir();
+
+// A whole run without a window: fixed frame time, no sound, deterministic
+// for a seed and an input script. Returns the process exit code: 0, 1 when
+// the content cannot start, 2 for a bad input script or trace file.
+int runHeadless(const RunnerOptions& options, const Registry& registry);
+
+}  // namespace qv

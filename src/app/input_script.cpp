@@ -1,0 +1,223 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/game_object.h"
+
+namespace qv {
+
+namespace {
+
+bool splitWords(std::string_view line, std::vector<std::string>& words, std::string& error) {
+  words.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#')
+      break;
+    std::string w;
+    if (line[i] == '"') {
+      std::size_t close = line.find('"', i + 1);
+      if (close == std::string_view::npos) {
+        error = "a quote is not closed";
+        return false;
+      }
+      w = std::string(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+    } else {
+      std::size_t end = line.find_first_of(" \t\r", i);
+      if (end == std::string_view::npos)
+        end = line.size();
+      w = std::string(line.substr(i, end - i));
+      i = end;
+    }
+    words.push_back(std::move(w));
+  }
+  return true;
+}
+
+bool toFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+template <class T>
+bool toInt(const std::string& s, T& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+// Empty on success, else what is wrong with the line.
+std::string parseCommand(const std::vector<std::string>& w, InputCommand& c) {
+  if (w.size() < 3 || w[0] != "at" || !toInt(w[1], c.frame) || c.frame < 0)
+    return "expected: at FRAME COMMAND ...";
+  const std::string& verb = w[2];
+  std::size_t n = w.size() - 3;
+  if (verb == "joystick") {
+    c.kind = InputCommand::Kind::Joystick;
+    if (n != 2 || !toFloat(w[3], c.x) || !toFloat(w[4], c.y))
+      return "expected: joystick X Y";
+    c.x = std::clamp(c.x, -1.0f, 1.0f);
+    c.y = std::clamp(c.y, -1.0f, 1.0f);
+  } else if (verb == "touch") {
+    c.kind = InputCommand::Kind::Touch;
+    if (n != 4 || !toInt(w[3], c.touchId) || !toFloat(w[5], c.x) || !toFloat(w[6], c.y))
+      return "expected: touch ID down|move|up PX PY";
+    if (w[4] == "down")
+      c.phase = TouchPhase::Down;
+    else if (w[4] == "move")
+      c.phase = TouchPhase::Move;
+    else if (w[4] == "up")
+      c.phase = TouchPhase::Up;
+    else
+      return "a touch is down, move or up";
+  } else if (verb == "press") {
+    c.kind = InputCommand::Kind::Press;
+    if (n != 1)
+      return "expected: press PATH";
+    c.path = w[3];
+  } else if (verb == "pointer") {
+    c.kind = InputCommand::Kind::Pointer;
+    if (n != 2 || (w[4] != "down" && w[4] != "up"))
+      return "expected: pointer PATH down|up";
+    c.path = w[3];
+    c.down = w[4] == "down";
+  } else if (verb == "call") {
+    c.kind = InputCommand::Kind::Call;
+    if (n != 3)
+      return "expected: call PATH TYPE ACTION";
+    c.path = w[3];
+    c.type = w[4];
+    c.action = w[5];
+  } else {
+    return "unknown command \"" + verb + "\"";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool parseInputScript(std::string_view text, const std::string& file,
+                      std::vector<InputCommand>& out, std::vector<std::string>& errors) {
+  std::size_t before = errors.size();
+  out.clear();
+  std::vector<std::string> words;
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos)
+      end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    std::string error;
+    if (!splitWords(line, words, error)) {
+      errors.push_back(file + ":" + std::to_string(lineNumber) + ": " + error);
+      continue;
+    }
+    if (words.empty())
+      continue;
+    InputCommand c;
+    c.line = lineNumber;
+    error = parseCommand(words, c);
+    if (!error.empty()) {
+      errors.push_back(file + ":" + std::to_string(lineNumber) + ": " + error);
+      continue;
+    }
+    out.push_back(std::move(c));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; });
+  return errors.size() == before;
+}
+
+bool callAction(Run& run, std::string_view path, std::string_view typeName,
+                std::string_view actionName, std::string& error) {
+  const TypeInfo* type = run.registry().find(typeName);
+  if (!type) {
+    error = "unknown type \"" + std::string(typeName) + "\"";
+    return false;
+  }
+  const ActionInfo* action = type->action(actionName);
+  if (!action) {
+    error = type->name + " has no action \"" + std::string(actionName) + "\"";
+    return false;
+  }
+  GameObject* object = run.find(path);
+  if (!object) {
+    error = "no active object at \"" + std::string(path) + "\"";
+    return false;
+  }
+  for (const auto& c : object->components()) {
+    if (!c->isDestroyed() && c->type().isA(*type)) {
+      action->invoke(*c);
+      return true;
+    }
+  }
+  error = "the object \"" + std::string(path) + "\" has no " + type->name;
+  return false;
+}
+
+void InputScriptPlayer::beginFrame(Run& run) {
+  while (next_ < commands_.size() && commands_[next_].frame <= run.time().frameCount) {
+    execute(run, commands_[next_]);
+    ++next_;
+  }
+}
+
+void InputScriptPlayer::notWired(Run& run, const InputCommand& c) {
+  if (warnedNotWired_)
+    return;
+  warnedNotWired_ = true;
+  run.log().warning("input script line " + std::to_string(c.line) +
+                    ": touch, joystick, press and pointer commands are not wired yet; skipped");
+}
+
+bool InputScriptPlayer::execute(Run& run, const InputCommand& c) {
+  std::string where = "input script line " + std::to_string(c.line) + ": ";
+  switch (c.kind) {
+    case InputCommand::Kind::Call: {
+      std::string error;
+      if (callAction(run, c.path, c.type, c.action, error))
+        return true;
+      run.log().error(where + "call: " + error);
+      return false;
+    }
+    case InputCommand::Kind::Joystick:
+      if (!sink_)
+        break;
+      sink_->joystick(c.x, c.y);
+      return true;
+    case InputCommand::Kind::Touch:
+      if (!sink_)
+        break;
+      sink_->touch(c.touchId, c.phase, c.x, c.y);
+      return true;
+    case InputCommand::Kind::Press:
+      if (!sink_)
+        break;
+      if (sink_->press(c.path))
+        return true;
+      run.log().error(where + "press: no button at \"" + c.path + "\"");
+      return false;
+    case InputCommand::Kind::Pointer:
+      if (!sink_)
+        break;
+      if (sink_->pointer(c.path, c.down))
+        return true;
+      run.log().error(where + "pointer: no UI element at \"" + c.path + "\"");
+      return false;
+  }
+  notWired(run, c);
+  return false;
+}
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+#pragma once
+// Input scripts: one command a line, `#` comments.
+//   at FRAME joystick X Y
+//   at FRAME touch ID down|move|up PX PY
+//   at FRAME press PATH
+//   at FRAME pointer PATH down|up
+//   at FRAME call PATH TYPE ACTION
+// A word with spaces is written in double quotes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/run.h"
+#include "platform/core/system.h"
+
+namespace qv {
+
+enum class TouchPhase { Down, Move, Up };
+
+struct InputCommand {
+  enum class Kind { Joystick, Touch, Press, Pointer, Call };
+  long long frame = 0;
+  int line = 0;
+  Kind kind = Kind::Call;
+  float x = 0, y = 0;
+  int touchId = 0;
+  TouchPhase phase = TouchPhase::Down;
+  bool down = false;
+  std::string path;
+  std::string type;
+  std::string action;
+};
+
+// The commands in the order they run (by frame, then by line). False with
+// one message per bad line in `errors`.
+bool parseInputScript(std::string_view text, const std::string& file,
+                      std::vector<InputCommand>& out, std::vector<std::string>& errors);
+
+// What the scripted commands drive on the input side: the input module's
+// scripted source implements it.
+class ScriptedInputSink {
+ public:
+  virtual ~ScriptedInputSink() = default;
+  // The on-screen joystick's axes, each in [-1, 1], held until the next command.
+  virtual void joystick(float x, float y) = 0;
+  // A finger in screen pixels (origin lower left).
+  virtual void touch(int id, TouchPhase phase, float x, float y) = 0;
+  // A button's click on the object at `path`; false when there is no button there.
+  virtual bool press(std::string_view path) = 0;
+  // Pointer down or up on the UI element at `path`; false when there is none.
+  virtual bool pointer(std::string_view path, bool down) = 0;
+};
+
+// The scripted input source of the run, or null while input is not wired.
+ScriptedInputSink* installScriptedInput(Run& run);
+
+// Plays a script into the run at the start of each frame, before input is
+// read, so the commands of frame N act in frame N.
+class InputScriptPlayer : public System {
+ public:
+  InputScriptPlayer(std::vector<InputCommand> commands, ScriptedInputSink* sink)
+      : commands_(std::move(commands)), sink_(sink) {}
+
+  void beginFrame(Run& run) override;
+  // Runs one command now; false (with a log line) when it found no target.
+  bool execute(Run& run, const InputCommand& command);
+
+ private:
+  void notWired(Run& run, const InputCommand& command);
+
+  std::vector<InputCommand> commands_;
+  std::size_t next_ = 0;
+  ScriptedInputSink* sink_;
+  bool warnedNotWired_ = false;
+};
+
+// `call PATH TYPE ACTION` on the run: the action registered under ACTION on
+// the first TYPE component of the active object at PATH.
+bool callAction(Run& run, std::string_view path, std::string_view type, std::string_view action,
+                std::string& error);
+
+}  // namespace qv

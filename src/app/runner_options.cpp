@@ -1,0 +1,137 @@
+#include "app/runner_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace qv {
+
+const char* runnerUsage() {
+  return R"(usage: quorvale [options]
+
+  --scene NAME|INDEX   start in this scene of the build list (default: index 0)
+  --windowed           play in a window
+  --fullscreen         play full screen
+  --size WxH           window size in pixels
+  --data-dir DIR       keep preferences, save and log in DIR
+  --content DIR        play another content folder (its own project and build list)
+  --seed N             seed of the random generator (default 0)
+  --headless           no window, no sound: a fixed frame time, deterministic
+  --frames N           stop after N frames (default: when the game quits)
+  --dt SECONDS         frame time of a headless run (default 1/60)
+  --input FILE         play an input script
+  --trace FILE|-       write the JSON-lines trace to FILE or standard output
+  --watch PATH         report the object's position and active flag at the end (repeatable)
+  --screenshot FILE    save a PNG of the last frame
+  --help               this text
+  --version            the version
+)";
+}
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view flag = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = std::string(flag) + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--help" || flag == "-h") {
+      out.help = true;
+    } else if (flag == "--version") {
+      out.version = true;
+    } else if (flag == "--headless") {
+      out.headless = true;
+    } else if (flag == "--windowed") {
+      out.windowed = true;
+    } else if (flag == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (flag == "--scene") {
+      if (!value(out.scene))
+        return false;
+    } else if (flag == "--size") {
+      if (!value(v))
+        return false;
+      std::size_t x = v.find('x');
+      if (x == std::string::npos || !parseNumber(std::string_view(v).substr(0, x), out.width) ||
+          !parseNumber(std::string_view(v).substr(x + 1), out.height) || out.width <= 0 ||
+          out.height <= 0) {
+        error = "--size wants WxH, such as 1280x720";
+        return false;
+      }
+    } else if (flag == "--frames") {
+      long long n = 0;
+      if (!value(v))
+        return false;
+      if (!parseNumber(std::string_view(v), n) || n < 0) {
+        error = "--frames wants a count of frames";
+        return false;
+      }
+      out.frames = n;
+    } else if (flag == "--dt") {
+      if (!value(v))
+        return false;
+      if (!parseFloat(v, out.dt) || out.dt <= 0) {
+        error = "--dt wants a positive number of seconds";
+        return false;
+      }
+    } else if (flag == "--seed") {
+      if (!value(v))
+        return false;
+      if (!parseNumber(std::string_view(v), out.seed)) {
+        error = "--seed wants a whole number";
+        return false;
+      }
+    } else if (flag == "--input") {
+      if (!value(out.inputFile))
+        return false;
+    } else if (flag == "--trace") {
+      if (!value(out.traceFile))
+        return false;
+    } else if (flag == "--watch") {
+      if (!value(v))
+        return false;
+      out.watch.push_back(v);
+    } else if (flag == "--data-dir") {
+      if (!value(out.dataDir))
+        return false;
+    } else if (flag == "--content") {
+      if (!value(out.contentDir))
+        return false;
+    } else if (flag == "--screenshot") {
+      if (!value(out.screenshot))
+        return false;
+    } else {
+      error = "unknown option " + std::string(flag);
+      return false;
+    }
+  }
+  if (out.windowed && out.fullscreen) {
+    error = "--windowed and --fullscreen exclude each other";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qv

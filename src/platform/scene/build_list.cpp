@@ -1,0 +1,62 @@
+#include "platform/scene/build_list.h"
+
+#include "platform/scene/json_value.h"
+
+namespace qv {
+
+int BuildList::indexOf(std::string_view name) const {
+  for (int i = 0; i < int(scenes.size()); ++i) {
+    if (scenes[i] == name)
+      return i;
+  }
+  return -1;
+}
+
+bool isSafeContentName(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.front() == '.')
+    return false;
+  for (char c : name) {
+    if (c == '/' || c == '\\' || c == '\0' || c == ':')
+      return false;
+  }
+  return true;
+}
+
+bool parseBuildList(std::string_view text, const std::string& file, BuildList& out,
+                    ContentErrors& errors) {
+  JsonValue root;
+  JsonParseError parseError;
+  if (!parseJson(text, root, parseError)) {
+    errors.push_back({file, "", "", parseError.line, parseError.message});
+    return false;
+  }
+  const JsonValue* scenes = root.get("scenes");
+  if (!scenes || !scenes->isArray()) {
+    errors.push_back({file, "", "scenes", root.line, "expected {\"scenes\": [NAME, ...]}"});
+    return false;
+  }
+  std::size_t before = errors.size();
+  BuildList read;
+  for (const JsonValue& s : scenes->items) {
+    if (!s.isString() || !isSafeContentName(s.string)) {
+      errors.push_back({file, "", "scenes", s.line,
+                        "a scene name must be a plain file name, found " +
+                            (s.isString() ? "\"" + s.string + "\"" : std::string(s.describe()))});
+    } else if (read.indexOf(s.string) >= 0) {
+      errors.push_back(
+          {file, "", "scenes", s.line, "the scene \"" + s.string + "\" appears twice"});
+    } else {
+      read.scenes.push_back(s.string);
+    }
+  }
+  for (const auto& [key, value] : root.members) {
+    if (key != "scenes")
+      errors.push_back({file, "", key, value.line, "unknown key"});
+  }
+  if (errors.size() != before)
+    return false;
+  out = std::move(read);
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,97 @@
+#include "platform/scene/content_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace qv {
+
+bool readTextFile(const std::filesystem::path& path, std::string& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = std::move(s).str();
+  return !in.bad();
+}
+
+bool ContentLibrary::open(const std::filesystem::path& dir, ContentErrors& errors) {
+  dir_ = dir;
+  std::size_t before = errors.size();
+  std::string text;
+  if (!readTextFile(dir / "project.json", text))
+    errors.push_back({"project.json", "", "", 0, "cannot read the project settings"});
+  else
+    parseProjectSettings(text, "project.json", project_, errors);
+  if (!readTextFile(dir / "build.json", text))
+    errors.push_back({"build.json", "", "", 0, "cannot read the build list"});
+  else
+    parseBuildList(text, "build.json", build_, errors);
+  return errors.size() == before;
+}
+
+std::string ContentLibrary::sceneFile(int index) const {
+  return build_.contains(index) ? "scenes/" + build_.scenes[index] + ".json" : std::string();
+}
+
+bool ContentLibrary::readScene(int index, std::string& text, ContentErrors& errors) const {
+  if (!build_.contains(index)) {
+    errors.push_back(
+        {"build.json", "", "", 0, "there is no scene with build index " + std::to_string(index)});
+    return false;
+  }
+  if (!readTextFile(dir_ / sceneFile(index), text)) {
+    errors.push_back({sceneFile(index), "", "", 0, "cannot read the scene file"});
+    return false;
+  }
+  return true;
+}
+
+std::vector<ContentFile> ContentLibrary::readFolder(const char* sub, ContentErrors& errors) const {
+  std::vector<ContentFile> files;
+  std::error_code ec;
+  std::filesystem::path folder = dir_ / sub;
+  if (!std::filesystem::is_directory(folder, ec))
+    return files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".json")
+      continue;
+    ContentFile f;
+    f.name = entry.path().stem().string();
+    f.file = std::string(sub) + "/" + entry.path().filename().string();
+    if (!readTextFile(entry.path(), f.text)) {
+      errors.push_back({f.file, "", "", 0, "cannot read the file"});
+      continue;
+    }
+    files.push_back(std::move(f));
+  }
+  // Directory order differs between machines; loads must not.
+  std::sort(files.begin(), files.end(),
+            [](const ContentFile& a, const ContentFile& b) { return a.file < b.file; });
+  return files;
+}
+
+bool ContentLibrary::loadShared(const Registry& registry, AssetStore& store,
+                                ContentErrors& errors) const {
+  std::size_t before = errors.size();
+  std::vector<ContentFile> assets = readFolder("assets", errors);
+  std::vector<ContentFile> prefabs = readFolder("prefabs", errors);
+  loadSharedContent(registry, project_, assets, prefabs, store, errors);
+  return errors.size() == before;
+}
+
+std::unique_ptr<Scene> ContentLibrary::buildScene(
+    const Registry& registry, const AssetStore& store, int index, ContentErrors& errors,
+    const std::function<void(float)>& progress) const {
+  std::string text;
+  if (!readScene(index, text, errors))
+    return nullptr;
+  LoadEnvironment env{registry, project_, store};
+  return qv::buildScene(env, text, sceneFile(index), build_.scenes[index], index, errors, progress);
+}
+
+}  // namespace qv

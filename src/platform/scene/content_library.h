@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/registry.h"
+#include "platform/core/run.h"
+#include "platform/scene/build_list.h"
+#include "platform/scene/content_error.h"
+#include "platform/scene/project_settings.h"
+#include "platform/scene/scene_loader.h"
+
+namespace qv {
+
+// A content folder: project.json, build.json, scenes/NAME.json,
+// prefabs/NAME.json and assets/*.json. Another folder (a test's, a mod's)
+// is a whole other game.
+class ContentLibrary {
+ public:
+  // Reads the project settings and the build list. False, with the faults
+  // in `errors`, when either is missing or invalid.
+  bool open(const std::filesystem::path& dir, ContentErrors& errors);
+
+  const std::filesystem::path& dir() const { return dir_; }
+  const ProjectSettings& project() const { return project_; }
+  const BuildList& buildList() const { return build_; }
+
+  // "scenes/主线1.json": how messages name the file of a build index.
+  std::string sceneFile(int index) const;
+  // The file of a build index, read whole; false with the fault recorded.
+  bool readScene(int index, std::string& text, ContentErrors& errors) const;
+
+  // Every asset and prefab template of the folder into `store`; once per run.
+  bool loadShared(const Registry& registry, AssetStore& store, ContentErrors& errors) const;
+
+  // Builds the scene of a build index (any thread; only reads `store`).
+  std::unique_ptr<Scene> buildScene(const Registry& registry, const AssetStore& store, int index,
+                                    ContentErrors& errors,
+                                    const std::function<void(float)>& progress = {}) const;
+
+ private:
+  std::vector<ContentFile> readFolder(const char* sub, ContentErrors& errors) const;
+
+  std::filesystem::path dir_;
+  ProjectSettings project_;
+  BuildList build_;
+};
+
+// The whole text of a file; false when it cannot be read.
+bool readTextFile(const std::filesystem::path& path, std::string& out);
+
+}  // namespace qv

@@ -1,0 +1,172 @@
+#include "platform/scene/project_settings.h"
+
+#include <algorithm>
+
+#include "platform/scene/json_value.h"
+
+namespace qv {
+
+ProjectSettings::ProjectSettings() {
+  layers[0] = "Default";
+  layers[LayerMask::kIgnoreRaycast] = "IgnoreRaycast";
+}
+
+int ProjectSettings::layerIndex(std::string_view name) const {
+  if (name.empty())
+    return -1;
+  for (int i = 0; i < int(layers.size()); ++i) {
+    if (layers[i] == name)
+      return i;
+  }
+  return -1;
+}
+
+bool ProjectSettings::hasTag(std::string_view tag) const {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+namespace {
+
+class ProjectReader {
+ public:
+  ProjectReader(const std::string& file, ContentErrors& errors) : file_(file), errors_(errors) {}
+
+  void fail(const JsonValue& at, std::string field, std::string message) {
+    errors_.push_back({file_, "", std::move(field), at.line, std::move(message)});
+  }
+
+  bool number(const JsonValue& v, const char* field, float& out) {
+    if (!v.isNumber()) {
+      fail(v, field, std::string("expected a number, found ") + v.describe());
+      return false;
+    }
+    out = float(v.number);
+    return true;
+  }
+
+  void layers(const JsonValue& v, ProjectSettings& out) {
+    if (!v.isArray() || v.items.size() > out.layers.size()) {
+      fail(v, "layers", "expected a list of at most 32 layer names");
+      return;
+    }
+    out.layers = {};
+    for (std::size_t i = 0; i < v.items.size(); ++i) {
+      const JsonValue& name = v.items[i];
+      if (!name.isString()) {
+        fail(name, "layers", std::string("expected a layer name, found ") + name.describe());
+        continue;
+      }
+      if (!name.string.empty() && out.layerIndex(name.string) >= 0)
+        fail(name, "layers", "the layer \"" + name.string + "\" appears twice");
+      out.layers[i] = name.string;
+    }
+    if (out.layers[LayerMask::kIgnoreRaycast] != "IgnoreRaycast")
+      fail(v, "layers", "layer 2 must be \"IgnoreRaycast\": ray casts skip it by default");
+  }
+
+  void tags(const JsonValue& v, ProjectSettings& out) {
+    if (!v.isArray()) {
+      fail(v, "tags", std::string("expected a list of tags, found ") + v.describe());
+      return;
+    }
+    out.tags.clear();
+    for (const JsonValue& t : v.items) {
+      if (!t.isString() || t.string.empty()) {
+        fail(t, "tags", "expected a tag name");
+      } else if (out.hasTag(t.string)) {
+        fail(t, "tags", "the tag \"" + t.string + "\" appears twice");
+      } else {
+        out.tags.push_back(t.string);
+      }
+    }
+    for (const char* required : {"Untagged", "MainCamera"}) {
+      if (!out.hasTag(required))
+        fail(v, "tags", std::string("the tag \"") + required + "\" is missing");
+    }
+  }
+
+  void navAgent(const JsonValue& v, NavAgentSettings& out) {
+    if (!v.isObject()) {
+      fail(v, "navAgent", std::string("expected an object, found ") + v.describe());
+      return;
+    }
+    for (const auto& [key, value] : v.members) {
+      std::string field = "navAgent." + key;
+      if (key == "radius")
+        number(value, field.c_str(), out.radius);
+      else if (key == "height")
+        number(value, field.c_str(), out.height);
+      else if (key == "stepHeight")
+        number(value, field.c_str(), out.stepHeight);
+      else if (key == "maxSlope")
+        number(value, field.c_str(), out.maxSlope);
+      else
+        fail(value, field, "unknown setting");
+    }
+  }
+
+  void read(const JsonValue& root, ProjectSettings& out) {
+    if (!root.isObject()) {
+      fail(root, "", "expected an object");
+      return;
+    }
+    for (const auto& [key, value] : root.members) {
+      if (key == "layers") {
+        layers(value, out);
+      } else if (key == "tags") {
+        tags(value, out);
+      } else if (key == "fixedTimestep") {
+        float step = 0;
+        if (number(value, "fixedTimestep", step)) {
+          if (step > 0)
+            out.fixedDeltaTime = step;
+          else
+            fail(value, key, "the physics step must be positive");
+        }
+      } else if (key == "gravity") {
+        if (value.isArray() && value.items.size() == 3 &&
+            std::all_of(value.items.begin(), value.items.end(),
+                        [](const JsonValue& c) { return c.isNumber(); })) {
+          out.gravity = {float(value.items[0].number), float(value.items[1].number),
+                         float(value.items[2].number)};
+        } else {
+          fail(value, key, "expected [x, y, z]");
+        }
+      } else if (key == "navAgent") {
+        navAgent(value, out.navAgent);
+      } else if (key == "queriesHitTriggers") {
+        if (value.isBool())
+          out.queriesHitTriggers = value.boolean;
+        else
+          fail(value, key, std::string("expected a bool, found ") + value.describe());
+      } else {
+        fail(value, key, "unknown setting");
+      }
+    }
+  }
+
+ private:
+  const std::string& file_;
+  ContentErrors& errors_;
+};
+
+}  // namespace
+
+bool parseProjectSettings(std::string_view text, const std::string& file, ProjectSettings& out,
+                          ContentErrors& errors) {
+  JsonValue root;
+  JsonParseError parseError;
+  if (!parseJson(text, root, parseError)) {
+    errors.push_back({file, "", "", parseError.line, parseError.message});
+    return false;
+  }
+  std::size_t before = errors.size();
+  ProjectSettings read;
+  ProjectReader(file, errors).read(root, read);
+  if (errors.size() != before)
+    return false;
+  out = std::move(read);
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,781 @@
+#include "platform/scene/scene_loader.h"
+
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/json_value.h"
+
+namespace qv {
+
+namespace {
+
+using PrefabLookup = std::function<const GameObject*(std::string_view name, std::string& why)>;
+
+// Where a value sits, for messages.
+struct Place {
+  std::string path;
+  std::string field;
+};
+
+// Reads the objects and fields of one content file. References to scene
+// paths wait until the whole tree is built, since they may point forwards.
+class Reader {
+ public:
+  enum class Mode { Scene, Prefab, Asset };
+
+  Reader(const LoadEnvironment& env, Mode mode, std::string file, ContentErrors& errors,
+         PrefabLookup instanceOf)
+      : env_(env),
+        mode_(mode),
+        file_(std::move(file)),
+        errors_(errors),
+        instanceOf_(std::move(instanceOf)) {}
+
+  void fail(int line, const Place& at, std::string message) {
+    errors_.push_back({file_, at.path, at.field, line, std::move(message)});
+  }
+
+  std::function<void()> objectBuilt;
+
+  void buildObjects(const JsonValue& list, Scene& scene, Transform* parent,
+                    const std::string& parentPath) {
+    if (!list.isArray()) {
+      fail(list.line, {parentPath, "children"},
+           std::string("expected a list of objects, found ") + list.describe());
+      return;
+    }
+    for (const JsonValue& o : list.items)
+      buildObject(o, scene, parent, parentPath);
+  }
+
+  GameObject* buildObject(const JsonValue& v, Scene& scene, Transform* parent,
+                          const std::string& parentPath, const std::string& defaultName = {}) {
+    Place here{parentPath.empty() ? "(object)" : parentPath + "/(object)", ""};
+    if (!v.isObject()) {
+      fail(v.line, here, std::string("expected an object, found ") + v.describe());
+      return nullptr;
+    }
+    std::string name = defaultName.empty() ? "GameObject" : defaultName;
+    bool named = false;
+    if (const JsonValue* n = v.get("name")) {
+      named = n->isString() && !n->string.empty() && n->string.find('/') == std::string::npos;
+      if (named)
+        name = n->string;
+      else
+        fail(n->line, {here.path, "name"}, "a name must be a non-empty string without '/'");
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    here.path = path;
+
+    GameObject* object = nullptr;
+    const JsonValue* prefab = v.get("prefab");
+    if (prefab) {
+      object = instantiatePrefab(*prefab, scene, parent, path);
+      if (!object)
+        return nullptr;
+      if (named)
+        object->setName(name);
+      path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
+      here.path = path;
+      registerTree(*object, path, v.line);
+    } else {
+      object = &scene.createObject(name, parent);
+      registerPath(path, *object, v.get("name") ? v.get("name")->line : v.line);
+    }
+    if (objectBuilt)
+      objectBuilt();
+
+    for (const auto& [key, value] : v.members) {
+      Place at{path, key};
+      if (key == "name" || key == "prefab") {
+        continue;
+      } else if (key == "tag") {
+        if (!value.isString() || !env_.project.hasTag(value.string))
+          fail(value.line, at,
+               value.isString() ? "\"" + value.string + "\" is not a tag of the project"
+                                : std::string("expected a tag, found ") + value.describe());
+        else
+          object->setTag(value.string);
+      } else if (key == "layer") {
+        int layer = readLayer(value, at);
+        if (layer >= 0)
+          object->setLayer(layer);
+      } else if (key == "active") {
+        if (value.isBool())
+          object->setActive(value.boolean);
+        else
+          fail(value.line, at, std::string("expected a bool, found ") + value.describe());
+      } else if (key == "position" || key == "rotation" || key == "scale") {
+        Vec3 p;
+        if (!readVec3(value, at, p))
+          continue;
+        if (key == "position")
+          object->transform().setLocalPosition(p);
+        else if (key == "rotation")
+          object->transform().setLocalEulerAngles(p);
+        else
+          object->transform().setLocalScale(p);
+      } else if (key == "components") {
+        readComponents(value, *object, path, prefab != nullptr);
+      } else if (key == "children") {
+        buildObjects(value, scene, &object->transform(), path);
+      } else {
+        fail(value.line, at, "unknown object key");
+      }
+    }
+    return object;
+  }
+
+  // Fills the fields of a component or an asset from the keys of `v`,
+  // skipping the `reserved` ones the caller reads itself.
+  void readFields(Object& target, const TypeInfo& type, const JsonValue& v, const std::string& path,
+                  std::initializer_list<std::string_view> reserved) {
+    for (const auto& [key, value] : v.members) {
+      bool skip = false;
+      for (std::string_view r : reserved)
+        skip = skip || key == r;
+      if (skip)
+        continue;
+      Place at{path, type.name + "." + key};
+      const FieldInfo* f = type.field(key);
+      if (!f) {
+        fail(value.line, at, "unknown field of " + type.name);
+        continue;
+      }
+      readField(target, *f, value, at);
+    }
+  }
+
+  // Path references, once every object of the file exists.
+  void resolvePaths() {
+    for (const Pending& p : pending_) {
+      if (!p.value->isString())
+        continue;
+      Place at{p.path, p.field};
+      if (mode_ == Mode::Asset) {
+        fail(p.value->line, at, "an asset cannot refer to a scene object");
+        continue;
+      }
+      auto it = paths_.find(p.value->string);
+      if (it == paths_.end()) {
+        fail(p.value->line, at, "no object at the path \"" + p.value->string + "\"");
+        continue;
+      }
+      bind(p, it->second, at);
+    }
+  }
+
+  // {"prefab": NAME} references, once every template exists.
+  void resolvePrefabs(const std::function<const GameObject*(std::string_view)>& templateNamed) {
+    for (const Pending& p : pending_) {
+      if (p.value->isString())
+        continue;
+      Place at{p.path, p.field};
+      const std::string& name = p.value->get("prefab")->string;
+      const GameObject* root = templateNamed(name);
+      if (!root) {
+        fail(p.value->line, at, "no prefab \"" + name + "\"");
+        continue;
+      }
+      bind(p, const_cast<GameObject*>(root), at);
+    }
+    pending_.clear();
+  }
+
+ private:
+  struct Pending {
+    RefBase* slot;
+    FieldKind kind;
+    const TypeInfo* target;
+    const JsonValue* value;
+    std::string path;
+    std::string field;
+  };
+
+  void registerPath(const std::string& path, GameObject& object, int line) {
+    if (!paths_.emplace(path, &object).second)
+      fail(line, {path, "name"}, "duplicate path: another object has the same path");
+  }
+
+  void registerTree(GameObject& object, const std::string& path, int line) {
+    registerPath(path, object, line);
+    Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+      GameObject& child = t.child(i)->gameObject();
+      registerTree(child, path + "/" + child.name(), line);
+    }
+  }
+
+  GameObject* instantiatePrefab(const JsonValue& name, Scene& scene, Transform* parent,
+                                const std::string& path) {
+    Place at{path, "prefab"};
+    if (!name.isString()) {
+      fail(name.line, at, std::string("expected a prefab name, found ") + name.describe());
+      return nullptr;
+    }
+    std::string why;
+    const GameObject* original = instanceOf_(name.string, why);
+    if (!original) {
+      fail(name.line, at, why);
+      return nullptr;
+    }
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<Component*> copies;
+    GameObject& copy = cloneInto(scene, *original, parent, map, copies);
+    for (Component* c : copies)
+      remap(*c, map);
+    return &copy;
+  }
+
+  static GameObject& cloneInto(Scene& scene, const GameObject& src, Transform* parent,
+                               std::unordered_map<const Object*, Object*>& map,
+                               std::vector<Component*>& copies) {
+    GameObject& dst = scene.createObject(src.name(), parent);
+    dst.setTag(src.tag());
+    dst.setLayer(src.layer());
+    dst.setActive(src.activeSelf());
+    dst.transform().setLocalPosition(src.transform().localPosition());
+    dst.transform().setLocalRotation(src.transform().localRotation());
+    dst.transform().setLocalScale(src.transform().localScale());
+    map[&src] = &dst;
+    map[&src.transform()] = &dst.transform();
+    for (const auto& c : src.components()) {
+      // Templates are built by this loader from types that can be created,
+      // and every component so far is copyable.
+      if (!c->type().clone)
+        continue;
+      std::unique_ptr<Component> clone(static_cast<Component*>(c->type().clone(*c).release()));
+      map[c.get()] = clone.get();
+      copies.push_back(&dst.addComponent(std::move(clone)));
+    }
+    const Transform& t = src.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+      cloneInto(scene, t.child(i)->gameObject(), &dst.transform(), map, copies);
+    return dst;
+  }
+
+  static void remap(Component& c, const std::unordered_map<const Object*, Object*>& map) {
+    for (const TypeInfo* t = &c.type(); t; t = t->base) {
+      for (const FieldInfo& f : t->fields) {
+        if (!f.isReference() || f.valueKind() == FieldKind::Asset)
+          continue;
+        void* address = f.address(c);
+        auto remapOne = [&](RefBase& ref) {
+          auto it = map.find(ref.raw());
+          if (it != map.end())
+            ref.assign(it->second);
+        };
+        if (f.kind == FieldKind::List) {
+          for (std::size_t i = 0, n = f.list.size(address); i < n; ++i)
+            remapOne(*static_cast<RefBase*>(f.list.at(address, i)));
+        } else {
+          remapOne(*static_cast<RefBase*>(address));
+        }
+      }
+    }
+  }
+
+  void readComponents(const JsonValue& list, GameObject& object, const std::string& path,
+                      bool overriding) {
+    if (!list.isArray()) {
+      fail(list.line, {path, "components"},
+           std::string("expected a list of components, found ") + list.describe());
+      return;
+    }
+    for (const JsonValue& entry : list.items) {
+      if (!entry.isObject()) {
+        fail(entry.line, {path, "components"},
+             std::string("expected a component, found ") + entry.describe());
+        continue;
+      }
+      const JsonValue* typeName = entry.get("type");
+      if (!typeName || !typeName->isString()) {
+        fail(entry.line, {path, "type"}, "a component needs \"type\": NAME");
+        continue;
+      }
+      const TypeInfo* type = env_.registry.find(typeName->string);
+      if (!type || type->isAsset || !type->create) {
+        fail(typeName->line, {path, "type"},
+             !type           ? "unknown component type \"" + typeName->string + "\""
+             : type->isAsset ? "\"" + typeName->string + "\" is an asset type, not a component"
+                             : "\"" + typeName->string + "\" cannot be created");
+        continue;
+      }
+      Component* c = overriding ? existing(object, *type) : nullptr;
+      if (!c) {
+        std::unique_ptr<Object> made = type->create();
+        c = &object.addComponent(
+            std::unique_ptr<Component>(static_cast<Component*>(made.release())));
+      }
+      if (const JsonValue* enabled = entry.get("enabled")) {
+        if (enabled->isBool())
+          c->setEnabled(enabled->boolean);
+        else
+          fail(enabled->line, {path, type->name + ".enabled"},
+               std::string("expected a bool, found ") + enabled->describe());
+      }
+      readFields(*c, *type, entry, path, {"type", "enabled"});
+    }
+  }
+
+  // A prefab instance's override of a component the template already has.
+  static Component* existing(GameObject& object, const TypeInfo& type) {
+    for (const auto& c : object.components()) {
+      if (&c->type() == &type)
+        return c.get();
+    }
+    return nullptr;
+  }
+
+  int readLayer(const JsonValue& v, const Place& at) {
+    if (v.isNumber() && v.integral && v.integer >= 0 && v.integer < 32)
+      return int(v.integer);
+    if (v.isString()) {
+      int index = env_.project.layerIndex(v.string);
+      if (index >= 0)
+        return index;
+      fail(v.line, at, "\"" + v.string + "\" is not a layer of the project");
+      return -1;
+    }
+    fail(v.line, at, std::string("expected a layer name or 0..31, found ") + v.describe());
+    return -1;
+  }
+
+  bool readNumbers(const JsonValue& v, const Place& at, float* out, std::size_t minCount,
+                   std::size_t maxCount, const char* shape) {
+    bool ok = v.isArray() && v.items.size() >= minCount && v.items.size() <= maxCount;
+    for (std::size_t i = 0; ok && i < v.items.size(); ++i) {
+      ok = v.items[i].isNumber() && std::isfinite(v.items[i].number);
+      if (ok)
+        out[i] = float(v.items[i].number);
+    }
+    if (!ok)
+      fail(v.line, at, std::string("expected ") + shape + ", found " + v.describe());
+    return ok;
+  }
+
+  bool readVec3(const JsonValue& v, const Place& at, Vec3& out) {
+    float c[3];
+    if (!readNumbers(v, at, c, 3, 3, "[x, y, z]"))
+      return false;
+    out = {c[0], c[1], c[2]};
+    return true;
+  }
+
+  void readField(Object& target, const FieldInfo& f, const JsonValue& v, const Place& at) {
+    void* address = f.address(target);
+    if (f.kind != FieldKind::List) {
+      readValue(f, f.kind, address, v, at);
+      return;
+    }
+    if (!v.isArray()) {
+      fail(v.line, at, std::string("expected a list, found ") + v.describe());
+      return;
+    }
+    f.list.resize(address, v.items.size());
+    for (std::size_t i = 0; i < v.items.size(); ++i) {
+      Place element{at.path, at.field + "[" + std::to_string(i) + "]"};
+      if (!f.list.at) {
+        // A list of bool packs its bits and has no element address.
+        if (v.items[i].isBool())
+          f.list.setBool(address, i, v.items[i].boolean);
+        else
+          wrongType(v.items[i], element, f.element);
+        continue;
+      }
+      readValue(f, f.element, f.list.at(address, i), v.items[i], element);
+    }
+  }
+
+  void wrongType(const JsonValue& v, const Place& at, FieldKind kind) {
+    fail(v.line, at, std::string("expected ") + fieldKindName(kind) + ", found " + v.describe());
+  }
+
+  void readValue(const FieldInfo& f, FieldKind kind, void* address, const JsonValue& v,
+                 const Place& at) {
+    switch (kind) {
+      case FieldKind::Int:
+        if (v.isNumber() && v.integral && v.integer >= INT_MIN && v.integer <= INT_MAX)
+          *static_cast<int*>(address) = int(v.integer);
+        else
+          wrongType(v, at, kind);
+        return;
+      case FieldKind::Float:
+        if (v.isNumber() && std::isfinite(float(v.number)))
+          *static_cast<float*>(address) = float(v.number);
+        else
+          wrongType(v, at, kind);
+        return;
+      case FieldKind::Bool:
+        if (v.isBool())
+          *static_cast<bool*>(address) = v.boolean;
+        else
+          wrongType(v, at, kind);
+        return;
+      case FieldKind::String:
+        if (v.isString())
+          *static_cast<std::string*>(address) = v.string;
+        else
+          wrongType(v, at, kind);
+        return;
+      case FieldKind::Vec2: {
+        float c[2];
+        if (readNumbers(v, at, c, 2, 2, "[x, y]"))
+          *static_cast<Vec2*>(address) = {c[0], c[1]};
+        return;
+      }
+      case FieldKind::Vec3: {
+        float c[3];
+        if (readNumbers(v, at, c, 3, 3, "[x, y, z]"))
+          *static_cast<Vec3*>(address) = {c[0], c[1], c[2]};
+        return;
+      }
+      case FieldKind::Color: {
+        float c[4] = {0, 0, 0, 1};
+        if (readNumbers(v, at, c, 3, 4, "[r, g, b] or [r, g, b, a]"))
+          *static_cast<Color*>(address) = {c[0], c[1], c[2], c[3]};
+        return;
+      }
+      case FieldKind::LayerMask:
+        readMask(v, at, *static_cast<LayerMask*>(address));
+        return;
+      case FieldKind::Object:
+      case FieldKind::Transform:
+      case FieldKind::Component:
+        readReference(f, kind, *static_cast<RefBase*>(address), v, at);
+        return;
+      case FieldKind::Asset:
+        readAsset(f, *static_cast<RefBase*>(address), v, at);
+        return;
+      case FieldKind::List:
+        wrongType(v, at, kind);
+        return;
+    }
+  }
+
+  void readMask(const JsonValue& v, const Place& at, LayerMask& out) {
+    if (!v.isArray()) {
+      fail(v.line, at, std::string("expected a list of layer names, found ") + v.describe());
+      return;
+    }
+    LayerMask mask = LayerMask::none();
+    for (const JsonValue& name : v.items) {
+      int layer = name.isString() ? env_.project.layerIndex(name.string) : -1;
+      if (layer < 0) {
+        fail(name.line, at,
+             name.isString() ? "\"" + name.string + "\" is not a layer of the project"
+                             : std::string("expected a layer name, found ") + name.describe());
+        continue;
+      }
+      mask.bits |= 1u << layer;
+    }
+    out = mask;
+  }
+
+  void readReference(const FieldInfo& f, FieldKind kind, RefBase& slot, const JsonValue& v,
+                     const Place& at) {
+    slot.reset();
+    if (v.isNull() || (v.isString() && v.string.empty()))
+      return;
+    const JsonValue* prefab = v.isObject() && v.members.size() == 1 ? v.get("prefab") : nullptr;
+    if (!v.isString() && !(prefab && prefab->isString())) {
+      fail(v.line, at,
+           std::string("expected a scene path or {\"prefab\": NAME}, found ") + v.describe());
+      return;
+    }
+    pending_.push_back({&slot, kind, f.target(), &v, at.path, at.field});
+  }
+
+  void bind(const Pending& p, GameObject* object, const Place& at) {
+    switch (p.kind) {
+      case FieldKind::Object:
+        p.slot->assign(object);
+        return;
+      case FieldKind::Transform:
+        p.slot->assign(&object->transform());
+        return;
+      default:
+        break;
+    }
+    for (const auto& c : object->components()) {
+      if (c->type().isA(*p.target)) {
+        p.slot->assign(c.get());
+        return;
+      }
+    }
+    fail(p.value->line, at, "the object \"" + object->path() + "\" has no " + p.target->name);
+  }
+
+  void readAsset(const FieldInfo& f, RefBase& slot, const JsonValue& v, const Place& at) {
+    slot.reset();
+    if (v.isNull() || (v.isString() && v.string.empty()))
+      return;
+    if (!v.isString()) {
+      fail(v.line, at, std::string("expected an asset name, found ") + v.describe());
+      return;
+    }
+    Asset* asset = env_.assets.find(v.string, *f.target());
+    if (!asset) {
+      fail(v.line, at, "no " + f.target()->name + " asset named \"" + v.string + "\"");
+      return;
+    }
+    slot.assign(asset);
+  }
+
+  const LoadEnvironment& env_;
+  Mode mode_;
+  std::string file_;
+  ContentErrors& errors_;
+  PrefabLookup instanceOf_;
+  std::unordered_map<std::string, GameObject*> paths_;
+  std::vector<Pending> pending_;
+};
+
+std::size_t countObjects(const JsonValue& list) {
+  std::size_t n = 0;
+  for (const JsonValue& o : list.items) {
+    ++n;
+    if (const JsonValue* children = o.get("children"))
+      n += countObjects(*children);
+  }
+  return n;
+}
+
+bool parseFile(std::string_view text, const std::string& file, JsonValue& root,
+               ContentErrors& errors) {
+  JsonParseError error;
+  if (parseJson(text, root, error))
+    return true;
+  errors.push_back({file, "", "", error.line, error.message});
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> buildScene(const LoadEnvironment& env, std::string_view text,
+                                  const std::string& file, const std::string& name, int buildIndex,
+                                  ContentErrors& errors,
+                                  const std::function<void(float)>& progress) {
+  std::size_t before = errors.size();
+  auto report = [&](float f) {
+    if (progress)
+      progress(f);
+  };
+  JsonValue root;
+  if (!parseFile(text, file, root, errors))
+    return nullptr;
+  report(0.2f);
+  if (!root.isObject()) {
+    errors.push_back({file, "", "", root.line, "expected {\"scene\": NAME, \"objects\": [...]}"});
+    return nullptr;
+  }
+  auto scene = std::make_unique<Scene>(name, buildIndex);
+  Reader reader(env, Reader::Mode::Scene, file, errors,
+                [&env](std::string_view prefab, std::string& why) -> const GameObject* {
+                  const GameObject* t = env.assets.prefab(prefab);
+                  if (!t)
+                    why = "no prefab \"" + std::string(prefab) + "\"";
+                  return t;
+                });
+  const JsonValue* objects = root.get("objects");
+  std::size_t total = objects && objects->isArray() ? countObjects(*objects) : 0;
+  std::size_t built = 0;
+  reader.objectBuilt = [&] {
+    // Every 64 objects: progress is polled once a frame, not per object.
+    if (++built % 64 == 0)
+      report(0.2f + 0.6f * float(built) / float(total));
+  };
+  for (const auto& [key, value] : root.members) {
+    if (key == "scene") {
+      if (!value.isString() || value.string != name)
+        errors.push_back(
+            {file, "", key, value.line,
+             "the file names its scene " + value.dump() + ", the build list \"" + name + "\""});
+    } else if (key == "settings") {
+      if (value.isObject())
+        scene->settingsJson = value.dump();
+      else
+        errors.push_back({file, "", key, value.line,
+                          std::string("expected an object, found ") + value.describe()});
+    } else if (key == "objects") {
+      reader.buildObjects(value, *scene, nullptr, "");
+    } else {
+      errors.push_back({file, "", key, value.line, "unknown scene key"});
+    }
+  }
+  reader.resolvePaths();
+  reader.resolvePrefabs([&env](std::string_view n) { return env.assets.prefab(n); });
+  report(0.85f);
+  if (errors.size() != before)
+    return nullptr;
+  return scene;
+}
+
+namespace {
+
+// Builds prefab templates on demand, so an instance inside one prefab finds
+// the other already complete, and a prefab that contains itself is caught.
+class PrefabLibrary {
+ public:
+  PrefabLibrary(const LoadEnvironment& env, const std::vector<ContentFile>& files,
+                AssetStore& store, ContentErrors& errors)
+      : env_(env), store_(store), errors_(errors) {
+    for (const ContentFile& f : files)
+      files_[f.name] = &f;
+  }
+
+  void loadAll() {
+    for (const auto& [name, file] : files_) {
+      std::string why;
+      ensure(name, why);
+    }
+    for (auto& reader : readers_)
+      reader->resolvePrefabs([this](std::string_view n) -> const GameObject* {
+        auto it = done_.find(std::string(n));
+        return it == done_.end() ? nullptr : it->second;
+      });
+  }
+
+  const GameObject* ensure(std::string_view nameView, std::string& why) {
+    std::string name(nameView);
+    if (auto it = done_.find(name); it != done_.end())
+      return it->second;
+    if (refused_.count(name)) {
+      why = "the prefab \"" + name + "\" has errors";
+      return nullptr;
+    }
+    if (building_.count(name)) {
+      why = "the prefab \"" + name + "\" contains itself";
+      return nullptr;
+    }
+    auto file = files_.find(name);
+    if (file == files_.end()) {
+      why = "no prefab \"" + name + "\"";
+      return nullptr;
+    }
+    building_.insert(name);
+    GameObject* root = build(*file->second);
+    building_.erase(name);
+    if (!root) {
+      refused_.insert(name);
+      why = "the prefab \"" + name + "\" has errors";
+      return nullptr;
+    }
+    done_[name] = root;
+    return root;
+  }
+
+ private:
+  GameObject* build(const ContentFile& f) {
+    std::size_t before = errors_.size();
+    auto doc = std::make_unique<JsonValue>();
+    if (!parseFile(f.text, f.file, *doc, errors_))
+      return nullptr;
+    auto reader = std::make_unique<Reader>(
+        env_, Reader::Mode::Prefab, f.file, errors_,
+        [this](std::string_view n, std::string& why) { return ensure(n, why); });
+    // Built in a scratch scene, then handed out as a template outside every scene.
+    Scene scratch("prefab " + f.name);
+    GameObject* root = reader->buildObject(*doc, scratch, nullptr, "", f.name);
+    if (root)
+      reader->resolvePaths();
+    if (!root || errors_.size() != before)
+      return nullptr;
+    std::unique_ptr<GameObject> owned = scratch.releaseRoot(*root);
+    store_.addPrefab(f.name, std::move(owned));
+    docs_.push_back(std::move(doc));
+    readers_.push_back(std::move(reader));
+    return root;
+  }
+
+  const LoadEnvironment& env_;
+  AssetStore& store_;
+  ContentErrors& errors_;
+  std::map<std::string, const ContentFile*> files_;
+  std::unordered_map<std::string, GameObject*> done_;
+  std::set<std::string> building_;
+  std::set<std::string> refused_;
+  // Kept until the prefab references are bound: those point into them.
+  std::vector<std::unique_ptr<JsonValue>> docs_;
+  std::vector<std::unique_ptr<Reader>> readers_;
+};
+
+struct AssetEntry {
+  Asset* asset;
+  const JsonValue* value;
+};
+
+void createAssets(const LoadEnvironment& env, const ContentFile& f, JsonValue& doc,
+                  AssetStore& store, std::set<std::string>& names, std::vector<AssetEntry>& out,
+                  ContentErrors& errors) {
+  if (!parseFile(f.text, f.file, doc, errors))
+    return;
+  const JsonValue* list = doc.get("assets");
+  if (!list || !list->isArray()) {
+    errors.push_back({f.file, "", "assets", doc.line, "expected {\"assets\": [ASSET, ...]}"});
+    return;
+  }
+  for (const JsonValue& entry : list->items) {
+    const JsonValue* type = entry.get("type");
+    const JsonValue* name = entry.get("name");
+    if (!type || !type->isString() || !name || !name->isString() || name->string.empty()) {
+      errors.push_back(
+          {f.file, "", "", entry.line, "an asset needs \"type\": TYPE and \"name\": NAME"});
+      continue;
+    }
+    const TypeInfo* t = env.registry.find(type->string);
+    if (!t || !t->isAsset || !t->create) {
+      errors.push_back({f.file, name->string, "type", type->line,
+                        !t ? "unknown asset type \"" + type->string + "\""
+                           : "\"" + type->string + "\" is not an asset type that can be created"});
+      continue;
+    }
+    if (!names.insert(t->name + "\n" + name->string).second) {
+      errors.push_back({f.file, name->string, "name", name->line,
+                        "duplicate asset: another " + t->name + " has this name"});
+      continue;
+    }
+    std::unique_ptr<Asset> asset(static_cast<Asset*>(t->create().release()));
+    asset->name = name->string;
+    out.push_back({&store.add(std::move(asset)), &entry});
+  }
+}
+
+}  // namespace
+
+bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
+                       const std::vector<ContentFile>& assetFiles,
+                       const std::vector<ContentFile>& prefabFiles, AssetStore& store,
+                       ContentErrors& errors) {
+  std::size_t before = errors.size();
+  LoadEnvironment env{registry, project, store};
+
+  std::vector<JsonValue> docs(assetFiles.size());
+  std::vector<std::vector<AssetEntry>> entries(assetFiles.size());
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < assetFiles.size(); ++i)
+    createAssets(env, assetFiles[i], docs[i], store, names, entries[i], errors);
+
+  PrefabLibrary prefabs(env, prefabFiles, store, errors);
+  prefabs.loadAll();
+
+  for (std::size_t i = 0; i < assetFiles.size(); ++i) {
+    Reader reader(env, Reader::Mode::Asset, assetFiles[i].file, errors,
+                  [](std::string_view, std::string& why) -> const GameObject* {
+                    why = "assets hold no objects";
+                    return nullptr;
+                  });
+    for (const AssetEntry& e : entries[i])
+      reader.readFields(*e.asset, e.asset->type(), *e.value, e.asset->name, {"type", "name"});
+    reader.resolvePaths();
+    reader.resolvePrefabs([&store](std::string_view n) { return store.prefab(n); });
+  }
+  return errors.size() == before;
+}
+
+}  // namespace qv

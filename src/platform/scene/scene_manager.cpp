@@ -1,0 +1,167 @@
+#include "platform/scene/scene_manager.h"
+
+namespace qv {
+
+AsyncLoad::~AsyncLoad() {
+  if (worker_.joinable())
+    worker_.join();
+}
+
+SceneManager::SceneManager(Run& run, ContentLibrary content)
+    : run_(run), content_(std::move(content)) {}
+
+SceneManager::~SceneManager() {
+  joinAll();
+}
+
+SceneManager& installSceneManager(Run& run, ContentLibrary content) {
+  run.time().fixedDeltaTime = content.project().fixedDeltaTime;
+  return run.addSystem(std::make_unique<SceneManager>(run, std::move(content)));
+}
+
+bool SceneManager::loadShared(ContentErrors& errors) {
+  std::size_t before = errors.size();
+  content_.loadShared(run_.registry(), run_.assets(), errors);
+  ContentErrors mine(errors.begin() + std::ptrdiff_t(before), errors.end());
+  reportErrors(mine);
+  return errors.size() == before;
+}
+
+int SceneManager::resolve(std::string_view name) const {
+  int index = content_.buildList().indexOf(name);
+  if (index < 0)
+    run_.log().errorOnce("scene-name:" + std::string(name),
+                         "scene \"" + std::string(name) + "\" is not in the build list; ignored");
+  return index;
+}
+
+bool SceneManager::valid(int index, std::string_view what) const {
+  if (content_.buildList().contains(index))
+    return true;
+  run_.log().errorOnce("scene-index:" + std::to_string(index),
+                       std::string(what) + ": there is no scene with build index " +
+                           std::to_string(index) + "; ignored");
+  return false;
+}
+
+void SceneManager::prepare(Scene& scene) const {
+  for (const PrepareHook& hook : prepareHooks_)
+    hook(scene);
+}
+
+void SceneManager::reportErrors(const ContentErrors& errors) {
+  for (const ContentError& e : errors)
+    run_.log().error(e.text());
+}
+
+void SceneManager::activate(std::unique_ptr<Scene> scene) {
+  std::string name = scene->name();
+  int index = scene->buildIndex();
+  run_.activateScene(std::move(scene));
+  run_.trace().emit("scene", {{"name", name}, {"index", index}});
+}
+
+bool SceneManager::loadSceneNow(int index) {
+  if (!valid(index, "load scene"))
+    return false;
+  ContentErrors errors;
+  std::unique_ptr<Scene> scene = content_.buildScene(run_.registry(), run_.assets(), index, errors);
+  if (!scene) {
+    reportErrors(errors);
+    run_.log().error("scene \"" + content_.buildList().scenes[index] + "\" refused; " +
+                     std::to_string(errors.size()) + " fault(s)");
+    return false;
+  }
+  prepare(*scene);
+  activate(std::move(scene));
+  return true;
+}
+
+void SceneManager::loadScene(int index) {
+  if (valid(index, "load scene"))
+    requested_ = index;
+}
+
+void SceneManager::loadScene(std::string_view name) {
+  int index = resolve(name);
+  if (index >= 0)
+    requested_ = index;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
+  int index = resolve(name);
+  return index >= 0 ? loadSceneAsync(index) : nullptr;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int index) {
+  if (!valid(index, "load scene in the background"))
+    return nullptr;
+  auto load = std::make_shared<AsyncLoad>();
+  load->index_ = index;
+  AsyncLoad* l = load.get();
+  // The worker reads only the registry, the content and the asset store,
+  // none of which change once the run is under way.
+  load->worker_ = std::thread([this, l] {
+    l->scene_ = content_.buildScene(run_.registry(), run_.assets(), l->index_, l->errors_,
+                                    [l](float f) { l->progress_.store(f * 0.9f); });
+    if (l->scene_)
+      prepare(*l->scene_);
+    l->progress_.store(0.9f);
+    l->built_.store(true, std::memory_order_release);
+  });
+  loads_.push_back(load);
+  return load;
+}
+
+int SceneManager::activeSceneIndex() const {
+  return run_.activeScene().buildIndex();
+}
+
+const std::string& SceneManager::activeSceneName() const {
+  return run_.activeScene().name();
+}
+
+void SceneManager::endFrame(Run&) {
+  if (requested_ >= 0) {
+    int index = requested_;
+    requested_ = -1;
+    loadSceneNow(index);
+  }
+  // Background loads switch in the order they were asked for.
+  if (loads_.empty())
+    return;
+  AsyncLoad& head = *loads_.front();
+  if (!head.built_.load(std::memory_order_acquire))
+    return;
+  if (!head.scene_) {
+    head.worker_.join();
+    head.failed_ = true;
+    reportErrors(head.errors_);
+    run_.log().error("scene \"" + content_.buildList().scenes[head.index_] +
+                     "\" refused; its background load ends");
+    loads_.erase(loads_.begin());
+    return;
+  }
+  if (!head.allowSceneActivation)
+    return;
+  head.worker_.join();
+  std::shared_ptr<AsyncLoad> keep = loads_.front();
+  loads_.erase(loads_.begin());
+  activate(std::move(head.scene_));
+  head.progress_.store(1.0f);
+  head.done_ = true;
+}
+
+void SceneManager::joinAll() {
+  for (auto& l : loads_) {
+    if (l->worker_.joinable())
+      l->worker_.join();
+  }
+}
+
+void SceneManager::shutdown(Run&) {
+  joinAll();
+  loads_.clear();
+}
+
+}  // namespace qv

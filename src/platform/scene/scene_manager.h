@@ -1,0 +1,105 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/core/run.h"
+#include "platform/core/system.h"
+#include "platform/scene/content_library.h"
+
+namespace qv {
+
+// A background scene load. The scene is parsed and built on a worker
+// thread; the switch happens on the main thread at the end of a frame, once
+// the build is ready and activation is allowed.
+class AsyncLoad {
+ public:
+  ~AsyncLoad();
+
+  // 0.9 once only the activation remains; 1 when done.
+  float progress() const { return progress_.load(std::memory_order_relaxed); }
+  // The scene is the active one.
+  bool isDone() const { return done_; }
+  // The scene was refused (its faults are in the log); it never activates.
+  bool failed() const { return failed_; }
+  int buildIndex() const { return index_; }
+
+  // While false the load holds at 0.9 with its scene ready.
+  bool allowSceneActivation = true;
+
+ private:
+  friend class SceneManager;
+  int index_ = -1;
+  std::atomic<float> progress_{0};
+  std::atomic<bool> built_{false};
+  bool done_ = false;
+  bool failed_ = false;
+  std::thread worker_;
+  // Written by the worker before `built_`, read by the main thread after.
+  std::unique_ptr<Scene> scene_;
+  ContentErrors errors_;
+};
+
+// Loads the scenes of the build list into the run: by build index or by
+// name, at the end of the frame or in the background.
+class SceneManager : public System {
+ public:
+  // Runs on the loader thread for background loads (on the main thread for
+  // the others), after the scene is built and before it activates: work on
+  // the new scene that need not hold up the frame, such as a navmesh bake.
+  // It must touch nothing but the scene it is given.
+  using PrepareHook = std::function<void(Scene&)>;
+
+  SceneManager(Run& run, ContentLibrary content);
+  ~SceneManager() override;
+
+  const ContentLibrary& content() const { return content_; }
+  const ProjectSettings& project() const { return content_.project(); }
+
+  // Every asset and prefab of the content folder, once, before any scene.
+  bool loadShared(ContentErrors& errors);
+  // Builds and activates at once (start-up, tests). False when refused:
+  // the active scene stays and the faults are in the log.
+  bool loadSceneNow(int index);
+
+  // At the end of this frame; asking again in the same frame is harmless.
+  // A name or index outside the build list is refused with a log line.
+  void loadScene(int index);
+  void loadScene(std::string_view name);
+  // Null when the scene is not in the build list.
+  std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
+  std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+
+  int activeSceneIndex() const;
+  const std::string& activeSceneName() const;
+
+  void addPrepareHook(PrepareHook hook) { prepareHooks_.push_back(std::move(hook)); }
+
+  void endFrame(Run& run) override;
+  void shutdown(Run& run) override;
+
+ private:
+  int resolve(std::string_view name) const;
+  bool valid(int index, std::string_view what) const;
+  void prepare(Scene& scene) const;
+  void activate(std::unique_ptr<Scene> scene);
+  void reportErrors(const ContentErrors& errors);
+  void joinAll();
+
+  Run& run_;
+  ContentLibrary content_;
+  std::vector<PrepareHook> prepareHooks_;
+  int requested_ = -1;
+  std::vector<std::shared_ptr<AsyncLoad>> loads_;
+};
+
+// Opens nothing itself: `content` is an opened folder. Applies the project's
+// physics step to the run.
+SceneManager& installSceneManager(Run& run, ContentLibrary content);
+
+}  // namespace qv

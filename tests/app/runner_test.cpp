@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/headless_runner.h"
+#include "app/input_script.h"
+#include "platform/core/run.h"
+
+namespace qv::test {
+namespace {
+
+// Walks at random and reports its steps: a run's trace depends on the seed.
+class Wanderer : public Component {
+  QV_TYPE(Wanderer)
+ public:
+  float step = 0.1f;
+  void update() override {
+    Random& r = run().random();
+    transform().translate({r.range(-step, step), 0, r.range(-step, step)});
+    if (run().time().frameCount % 20 == 0)
+      run().trace().emit("sound", {{"clip", "step" + std::to_string(r.range(0, 4))},
+                                   {"object", gameObject().path()}});
+  }
+};
+QV_DEFINE_TYPE(Wanderer, "Wanderer", Component)
+void Wanderer::reflect(TypeBuilder<Wanderer>& t) {
+  t.field("step", &Wanderer::step);
+}
+
+class Announcer : public Component {
+  QV_TYPE(Announcer)
+ public:
+  std::string text;
+  void 喊() {
+    run().trace().emit("hint", {{"text", text}});
+    run().log().debug("喊了");
+  }
+  void 退出() { run().quit(); }
+};
+QV_DEFINE_TYPE(Announcer, "Announcer", Component)
+void Announcer::reflect(TypeBuilder<Announcer>& t) {
+  t.field("text", &Announcer::text).action("喊", &Announcer::喊).action("退出", &Announcer::退出);
+}
+
+const Registry& runnerRegistry() {
+  static const Registry r = [] {
+    Registry reg;
+    reg.add<Wanderer>();
+    reg.add<Announcer>();
+    return reg;
+  }();
+  return r;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) /
+      ("runner_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // A headless run of the runner fixture; returns its trace.
+  std::string play(std::uint64_t seed, const std::string& input, long long frames = 120,
+                   int* exitCode = nullptr) {
+    RunnerOptions o;
+    o.headless = true;
+    o.contentDir = QV_SOURCE_DIR "/tests/fixtures/scenes/runner";
+    o.seed = seed;
+    o.frames = frames;
+    o.inputFile = write("input.txt", input);
+    o.traceFile = (dir / ("trace" + std::to_string(runs_++) + ".jsonl")).string();
+    o.watch = {"游荡者", "不存在"};
+    int code = runHeadless(o, runnerRegistry());
+    if (exitCode)
+      *exitCode = code;
+    return read(o.traceFile);
+  }
+  int runs_ = 0;
+};
+
+const char* kScript =
+    "# the button is called twice\n"
+    "at 10 call 按钮 Announcer 喊\n"
+    "at 30 joystick 0.5 1\n"
+    "at 40 call 按钮 Announcer 喊\n";
+
+TEST_F(RunnerTest, SameSeedAndInputGiveTheSameTraceByteForByte) {
+  std::string first = play(5, kScript);
+  std::string second = play(5, kScript);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first.find(R"("event":"sound")"), std::string::npos) << first;
+  EXPECT_NE(play(6, kScript), first);
+}
+
+TEST_F(RunnerTest, CallCommandsReachRegisteredActionsInTheirFrame) {
+  std::string trace = play(1, kScript);
+  EXPECT_NE(trace.find(R"({"event":"scene","frame":0,"t":0.0000,"name":"走廊","index":0})"),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find(R"({"event":"hint","frame":10,"t":0.1667,"text":"已打开"})"),
+            std::string::npos);
+  EXPECT_NE(trace.find(R"({"event":"log","frame":10,"t":0.1667,"text":"喊了"})"),
+            std::string::npos);
+  EXPECT_NE(trace.find(R"("event":"hint","frame":40)"), std::string::npos);
+  EXPECT_NE(trace.find(R"({"event":"state","frame":120,"t":2.0000,"path":"游荡者","found":true,)"),
+            std::string::npos);
+  EXPECT_NE(trace.find(R"("path":"不存在","found":false})"), std::string::npos);
+}
+
+TEST_F(RunnerTest, QuitEndsTheRunAndBadCallsAreLoggedNotFatal) {
+  int code = -1;
+  std::string trace = play(1,
+                           "at 2 call 按钮 Announcer 没有这个\n"
+                           "at 3 call 没有 Announcer 喊\n"
+                           "at 5 call 按钮 Announcer 退出\n",
+                           1000, &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(trace.find(R"({"event":"quit","frame":5,)"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(R"("event":"state","frame":5,)"), std::string::npos);
+}
+
+TEST(InputScriptTest, ParsesCommandsInFrameOrderAndNamesBadLines) {
+  std::vector<InputCommand> commands;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(
+      parseInputScript("at 9 press 画布/按钮\n"
+                       "  # comment\n"
+                       "at 3 touch 1 move 100 200.5\n"
+                       "at 3 pointer \"画布/跑 步\" down\n"
+                       "at 4 joystick 2 -0.5\n",
+                       "in.txt", commands, errors));
+  ASSERT_EQ(commands.size(), 4u);
+  EXPECT_EQ(commands[0].kind, InputCommand::Kind::Touch);
+  EXPECT_EQ(commands[0].phase, TouchPhase::Move);
+  EXPECT_FLOAT_EQ(commands[0].y, 200.5f);
+  EXPECT_EQ(commands[1].path, "画布/跑 步");
+  EXPECT_TRUE(commands[1].down);
+  EXPECT_FLOAT_EQ(commands[2].x, 1.0f);  // axes are clamped to [-1, 1]
+  EXPECT_EQ(commands[3].path, "画布/按钮");
+
+  const char* bad[] = {
+      "press 画布",           "at x press 画布",         "at 1 jump",     "at 1 joystick 1",
+      "at 1 touch 1 tap 0 0", "at 1 pointer a sideways", "at 1 call a b", "at 1 press \"a b",
+  };
+  for (const char* line : bad) {
+    errors.clear();
+    EXPECT_FALSE(parseInputScript(std::string("# first\n") + line, "in.txt", commands, errors))
+        << line;
+    ASSERT_EQ(errors.size(), 1u) << line;
+    EXPECT_EQ(errors[0].rfind("in.txt:2: ", 0), 0u) << errors[0];
+  }
+}
+
+}  // namespace
+}  // namespace qv::test

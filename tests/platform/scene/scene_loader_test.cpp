@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/build_list.h"
+#include "platform/scene/scene_loader.h"
+#include "scene_test_types.h"
+
+namespace qv::test {
+namespace {
+
+std::string errorList(const ContentErrors& errors) {
+  std::string s;
+  for (const ContentError& e : errors)
+    s += "  " + e.text() + "\n";
+  return s;
+}
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  ProjectSettings project;
+  AssetStore store;
+  ContentErrors errors;
+
+  SceneLoaderTest() {
+    project.layers[8] = "玩家";
+    project.tags.push_back("道具");
+  }
+
+  bool share(const std::string& assets, std::vector<std::pair<std::string, std::string>> prefabs) {
+    std::vector<ContentFile> a{{"assets/test.json", "test", assets}};
+    std::vector<ContentFile> p;
+    for (auto& [name, text] : prefabs)
+      p.push_back({"prefabs/" + name + ".json", name, text});
+    return loadSharedContent(sceneTestRegistry(), project, a, p, store, errors);
+  }
+
+  std::unique_ptr<Scene> build(const std::string& text) {
+    LoadEnvironment env{sceneTestRegistry(), project, store};
+    return buildScene(env, text, "scenes/t.json", "t", 4, errors);
+  }
+
+  // One object a line from line 4 on, so each fault names its own line.
+  static std::string scene(std::initializer_list<std::string> objects) {
+    std::string s = "{\n  \"scene\": \"t\",\n  \"objects\": [\n";
+    std::size_t i = 0;
+    for (const std::string& o : objects)
+      s += "    " + o + (++i < objects.size() ? ",\n" : "\n");
+    return s + "  ]\n}\n";
+  }
+
+  static GameObject* at(Scene& s, std::string_view path) {
+    std::size_t slash = path.find('/');
+    for (const auto& r : s.roots()) {
+      if (r->name() != path.substr(0, slash))
+        continue;
+      if (slash == std::string_view::npos)
+        return r.get();
+      if (Transform* t = r->transform().find(path.substr(slash + 1)))
+        return &t->gameObject();
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(SceneLoaderTest, ReadsEveryFieldByItsRegisteredTypeAndResolvesReferences) {
+  ASSERT_TRUE(share(R"({"assets": [
+      {"type": "TestClip", "name": "step", "length": 1.5},
+      {"type": "TestFlags", "name": "新游戏全局判定", "value": 0, "spawn": {"prefab": "door"}}]})",
+                    {{"door", R"({"children": [{"name": "knob"}]})"}}))
+      << errorList(errors);
+  auto s = build(scene({
+      R"({"name": "a", "tag": "道具", "layer": "玩家", "active": false, "position": [1, 2, 3],
+          "rotation": [0, 90, 0], "scale": [2, 2, 2], "components": [{"type": "Probe",
+          "count": 3, "speed": 0.5, "flag": true, "label": "嗨", "v2": [1, 2], "v3": [4, 5, 6],
+          "color": [1, 0, 0], "mask": ["Default", "玩家"], "target": "b/c", "place": "b",
+          "peer": "b/c", "clip": "step", "flags": "新游戏全局判定", "list": ["b", "b/c", null],
+          "numbers": [7, 8]}]})",
+      R"({"name": "b", "layer": 9, "children": [{"name": "c", "components": [{"type": "Probe",
+          "enabled": false, "target": {"prefab": "door"}}]}]})",
+  }));
+  ASSERT_TRUE(s) << errorList(errors);
+  EXPECT_EQ(s->buildIndex(), 4);
+  GameObject& a = *at(*s, "a");
+  GameObject& b = *at(*s, "b");
+  GameObject& c = *at(*s, "b/c");
+  auto& p = *a.getComponent<Probe>();
+  EXPECT_EQ(a.tag(), "道具");
+  EXPECT_EQ(a.layer(), 8);
+  EXPECT_EQ(b.layer(), 9);
+  EXPECT_FALSE(a.activeSelf());
+  EXPECT_EQ(a.transform().localPosition(), (Vec3{1, 2, 3}));
+  EXPECT_NEAR(a.transform().localEulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(a.transform().localScale(), (Vec3{2, 2, 2}));
+  EXPECT_EQ(p.count, 3);
+  EXPECT_FLOAT_EQ(p.speed, 0.5f);
+  EXPECT_TRUE(p.flag);
+  EXPECT_EQ(p.label, "嗨");
+  EXPECT_EQ(p.v2.y, 2);
+  EXPECT_EQ(p.v3, (Vec3{4, 5, 6}));
+  EXPECT_EQ(p.color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(p.mask.bits, (1u << 0) | (1u << 8));
+  EXPECT_EQ(p.target.get(), &c);
+  EXPECT_EQ(p.place.get(), &b.transform());
+  EXPECT_EQ(p.peer.get(), c.getComponent<Probe>());
+  ASSERT_TRUE(p.clip);
+  EXPECT_FLOAT_EQ(p.clip->length, 1.5f);
+  ASSERT_TRUE(p.flags);
+  EXPECT_EQ(p.flags->value, 0);
+  EXPECT_EQ(p.flags->spawn.get(), store.prefab("door"));
+  EXPECT_EQ(p.list.size(), 3u);
+  EXPECT_EQ(p.list[1].get(), &c);
+  EXPECT_FALSE(p.list[2]);
+  EXPECT_EQ(p.numbers, (std::vector<int>{7, 8}));
+  EXPECT_FALSE(c.getComponent<Probe>()->enabled());
+  EXPECT_EQ(c.getComponent<Probe>()->target.get(), store.prefab("door"));
+  // Assets are shared: the scene holds the run's one instance.
+  EXPECT_EQ(p.flags.get(), store.find<TestFlags>("新游戏全局判定"));
+}
+
+TEST_F(SceneLoaderTest, PrefabInstancesCopyTheTemplateAndTakeOverrides) {
+  ASSERT_TRUE(share(R"({"assets": []})", {{"lamp", R"({"position": [0, 1, 0], "components": [
+                        {"type": "Probe", "count": 1, "label": "base", "target": "lamp/bulb"}],
+                        "children": [{"name": "bulb",
+                        "components": [{"type": "Marker", "note": "glass"}]}]})"}}))
+      << errorList(errors);
+  auto s = build(scene({
+      R"({"prefab": "lamp", "name": "lamp1", "position": [5, 0, 0],
+          "components": [{"type": "Probe", "count": 9}, {"type": "Marker", "note": "added"}],
+          "children": [{"name": "shade"}]})",
+      R"({"prefab": "lamp"})",
+      R"({"name": "user", "components": [{"type": "Probe", "target": "lamp1/bulb",
+          "peer": "lamp"}]})",
+  }));
+  ASSERT_TRUE(s) << errorList(errors);
+  GameObject& lamp1 = *at(*s, "lamp1");
+  auto& p1 = *lamp1.getComponent<Probe>();
+  EXPECT_EQ(p1.count, 9);
+  EXPECT_EQ(p1.label, "base");
+  EXPECT_EQ(p1.target.get(), at(*s, "lamp1/bulb"));
+  EXPECT_EQ(lamp1.getComponent<Marker>()->note, "added");
+  EXPECT_EQ(lamp1.transform().localPosition(), (Vec3{5, 0, 0}));
+  ASSERT_EQ(lamp1.transform().childCount(), 2u);
+  EXPECT_EQ(lamp1.transform().child(1)->gameObject().name(), "shade");
+  EXPECT_EQ(at(*s, "lamp1/bulb")->getComponent<Marker>()->note, "glass");
+
+  GameObject& lamp = *at(*s, "lamp");
+  EXPECT_EQ(lamp.transform().localPosition(), (Vec3{0, 1, 0}));
+  EXPECT_EQ(lamp.getComponent<Probe>()->target.get(), at(*s, "lamp/bulb"));
+  EXPECT_EQ(at(*s, "user")->getComponent<Probe>()->peer.get(), lamp.getComponent<Probe>());
+
+  const GameObject& tmpl = *store.prefab("lamp");
+  EXPECT_EQ(tmpl.scene(), nullptr);
+  EXPECT_EQ(tmpl.getComponent<Probe>()->count, 1);
+  EXPECT_EQ(tmpl.getComponent<Probe>()->target.get(), &tmpl.transform().child(0)->gameObject());
+  EXPECT_EQ(tmpl.getComponent<Marker>(), nullptr);
+}
+
+struct FaultCase {
+  const char* what;
+  std::string text;
+  int line;
+  const char* path;
+  const char* field;
+  const char* says;
+};
+
+TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
+  ASSERT_TRUE(share(R"({"assets": [{"type": "TestClip", "name": "step"}]})", {{"door", R"({})"}}))
+      << errorList(errors);
+  const std::string ok = R"({"name": "b", "components": [{"type": "Marker"}]})";
+  const FaultCase cases[] = {
+      {"malformed JSON", "{\n  \"scene\": \"t\",\n  \"objects\": [\n    {\"name\": \"a\",}\n  ]\n}",
+       4, "", "", "syntax error"},
+      {"duplicate key", scene({ok, R"({"name": "a", "name": "c"})"}), 5, "", "", "twice"},
+      {"unknown type", scene({ok, R"({"name": "a", "components": [{"type": "Nope"}]})"}), 5, "a",
+       "type", "unknown component type"},
+      {"asset type as component", scene({R"({"name": "a", "components": [{"type": "TestClip"}]})"}),
+       4, "a", "type", "asset type"},
+      {"unknown field",
+       scene({ok, R"({"name": "a", "components": [{"type": "Probe", "cout": 1}]})"}), 5, "a",
+       "Probe.cout", "unknown field"},
+      {"string for int",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "count": "3"}]})"}), 4, "a",
+       "Probe.count", "expected int, found a string"},
+      {"fraction for int",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "count": 1.5}]})"}), 4, "a",
+       "Probe.count", "expected int"},
+      {"bad list element",
+       scene({ok, R"({"name": "a", "components": [{"type": "Probe", "numbers": [1, "x"]}]})"}), 5,
+       "a", "Probe.numbers[1]", "expected int"},
+      {"short vector", scene({R"({"name": "a", "position": [1, 2]})"}), 4, "a", "position",
+       "[x, y, z]"},
+      {"dangling path",
+       scene({ok, R"({"name": "a", "components": [{"type": "Probe", "target": "b/nowhere"}]})"}), 5,
+       "a", "Probe.target", "no object at the path \"b/nowhere\""},
+      {"path without the component",
+       scene({ok, R"({"name": "a", "components": [{"type": "Probe", "peer": "b"}]})"}), 5, "a",
+       "Probe.peer", "has no Probe"},
+      {"missing asset",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "clip": "nope"}]})"}), 4, "a",
+       "Probe.clip", "no TestClip asset named \"nope\""},
+      {"asset of another type",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "flags": "step"}]})"}), 4, "a",
+       "Probe.flags", "no TestFlags asset"},
+      {"duplicate path", scene({ok, R"({"name": "b"})"}), 5, "b", "name", "duplicate path"},
+      {"duplicate child path",
+       scene({R"({"name": "p", "children": [{"name": "k"}, {"name": "k"}]})"}), 4, "p/k", "name",
+       "duplicate path"},
+      {"unknown tag", scene({R"({"name": "a", "tag": "Enemy"})"}), 4, "a", "tag", "not a tag"},
+      {"unknown layer", scene({R"({"name": "a", "layer": "Sky"})"}), 4, "a", "layer",
+       "not a layer"},
+      {"unknown mask layer",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "mask": ["Default", "Sky"]}]})"}),
+       4, "a", "Probe.mask", "\"Sky\" is not a layer"},
+      {"unknown prefab instance", scene({ok, R"({"name": "x", "prefab": "nope"})"}), 5, "x",
+       "prefab", "no prefab \"nope\""},
+      {"unknown prefab reference",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "target": {"prefab": "nope"}}]})"}),
+       4, "a", "Probe.target", "no prefab"},
+      {"unknown object key", scene({R"({"name": "a", "colour": [1, 0, 0]})"}), 4, "a", "colour",
+       "unknown object key"},
+      {"scene named otherwise", "{\"scene\": \"other\", \"objects\": []}", 1, "", "scene",
+       "the build list \"t\""},
+      {"nested too deep", std::string(300, '[') + std::string(300, ']'), 1, "", "",
+       "nested deeper"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors.clear();
+    EXPECT_EQ(build(c.text), nullptr);
+    bool found = false;
+    for (const ContentError& e : errors) {
+      found = found || (e.file == "scenes/t.json" && e.path == c.path && e.field == c.field &&
+                        e.line == c.line && e.message.find(c.says) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "got:\n" << errorList(errors);
+  }
+}
+
+TEST_F(SceneLoaderTest, ReportsEveryFaultOfAFileNotJustTheFirst) {
+  ASSERT_TRUE(share(R"({"assets": []})", {}));
+  EXPECT_EQ(build(scene({R"({"name": "a", "tag": "Enemy", "components": [{"type": "Nope"}]})",
+                         R"({"name": "b", "components": [{"type": "Probe", "count": true,
+                             "target": "zzz"}]})"})),
+            nullptr);
+  EXPECT_EQ(errors.size(), 4u) << errorList(errors);
+}
+
+TEST_F(SceneLoaderTest, SharedContentFaultsNameTheirFiles) {
+  share(R"({"assets": [
+      {"type": "TestClip", "name": "a"},
+      {"type": "TestClip", "name": "a"},
+      {"type": "Probe", "name": "p"},
+      {"type": "TestFlags", "name": "f", "spawn": "some/path"}]})",
+        {{"loop1", R"({"children": [{"prefab": "loop2"}]})"},
+         {"loop2", R"({"children": [{"prefab": "loop1"}]})"},
+         {"fine", R"({"components": [{"type": "Marker"}]})"}});
+  auto has = [&](std::string_view file, std::string_view fragment) {
+    for (const ContentError& e : errors) {
+      if (e.file == file && e.text().find(fragment) != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has("assets/test.json", "duplicate asset")) << errorList(errors);
+  EXPECT_TRUE(has("assets/test.json", "\"Probe\" is not an asset type"));
+  EXPECT_TRUE(has("assets/test.json", "f: TestFlags.spawn: an asset cannot refer"));
+  EXPECT_TRUE(has("prefabs/loop2.json", "contains itself"));
+  EXPECT_EQ(store.prefab("loop1"), nullptr);
+  EXPECT_EQ(store.prefab("loop2"), nullptr);
+  EXPECT_NE(store.prefab("fine"), nullptr);
+}
+
+TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
+  ContentErrors errors;
+  ProjectSettings project;
+  EXPECT_FALSE(parseProjectSettings(R"({"layers": ["Default", "A", "B"]})", "project.json", project,
+                                    errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("IgnoreRaycast"), std::string::npos);
+  EXPECT_EQ(project.layerIndex("IgnoreRaycast"), 2);
+
+  errors.clear();
+  EXPECT_TRUE(parseProjectSettings(R"({"fixedTimestep": 0.01, "queriesHitTriggers": true,
+      "tags": ["Untagged", "MainCamera", "玩家"]})",
+                                   "project.json", project, errors));
+  EXPECT_FLOAT_EQ(project.fixedDeltaTime, 0.01f);
+  EXPECT_TRUE(project.queriesHitTriggers);
+  EXPECT_TRUE(project.hasTag("玩家"));
+
+  BuildList list;
+  errors.clear();
+  EXPECT_FALSE(parseBuildList(R"({"scenes": ["a", "../../etc/passwd", "b/c", "a"]})", "build.json",
+                              list, errors));
+  EXPECT_EQ(errors.size(), 3u);
+  errors.clear();
+  ASSERT_TRUE(parseBuildList(R"({"scenes": ["标题", "加载"]})", "build.json", list, errors));
+  EXPECT_EQ(list.indexOf("加载"), 1);
+  EXPECT_EQ(list.indexOf("主线1"), -1);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/scene/scene_manager.h"
+#include "scene_test_types.h"
+
+namespace qv::test {
+namespace {
+
+class SceneManagerTest : public ::testing::Test {
+ protected:
+  qv::Run run{sceneTestRegistry(), RunOptions{.echoLog = false}};
+  SceneManager* scenes = nullptr;
+
+  void SetUp() override {
+    ContentLibrary content;
+    ContentErrors errors;
+    ASSERT_TRUE(content.open(QV_SOURCE_DIR "/tests/fixtures/scenes/manager", errors));
+    scenes = &installSceneManager(run, std::move(content));
+    ASSERT_TRUE(scenes->loadShared(errors));
+    ASSERT_TRUE(scenes->loadSceneNow(0));
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i)
+      run.frame(1.0f / 60);
+  }
+  // Frames until the worker has built the scene; bounded so a hang fails.
+  void stepUntilReady(AsyncLoad& load) {
+    for (int i = 0; i < 500 && load.progress() < 0.89f; ++i) {
+      step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+};
+
+TEST_F(SceneManagerTest, LoadsByNameOrIndexAtTheEndOfTheFrame) {
+  EXPECT_FLOAT_EQ(run.time().fixedDeltaTime, 0.025f);
+  EXPECT_EQ(scenes->activeSceneName(), "first");
+  ASSERT_NE(run.find("one"), nullptr);
+
+  scenes->loadScene("second");
+  scenes->loadScene("second");
+  EXPECT_EQ(scenes->activeSceneIndex(), 0);
+  step();
+  EXPECT_EQ(scenes->activeSceneIndex(), 1);
+  EXPECT_EQ(scenes->activeSceneName(), "second");
+  EXPECT_EQ(run.find("one"), nullptr);
+  ASSERT_NE(run.find("two/inner"), nullptr);
+  EXPECT_EQ(run.activeScene().settingsJson, R"({"fog":0.5})");
+  EXPECT_EQ(run.trace().events("scene"),
+            (std::vector<std::string>{
+                R"({"event":"scene","frame":0,"t":0.0000,"name":"first","index":0})",
+                R"({"event":"scene","frame":1,"t":0.0167,"name":"second","index":1})"}));
+
+  scenes->loadScene(0);
+  step();
+  EXPECT_EQ(scenes->activeSceneName(), "first");
+}
+
+TEST_F(SceneManagerTest, RefusedScenesAndUnknownNamesLeaveTheActiveSceneInPlace) {
+  scenes->loadScene("主线1");
+  scenes->loadScene(7);
+  step();
+  EXPECT_TRUE(run.log().contains("\"主线1\" is not in the build list"));
+  EXPECT_TRUE(run.log().contains("no scene with build index 7"));
+
+  scenes->loadScene("broken");
+  step();
+  EXPECT_EQ(scenes->activeSceneName(), "first");
+  EXPECT_NE(run.find("one"), nullptr);
+  EXPECT_TRUE(run.log().contains("scenes/broken.json:4: bad: type: unknown component type"));
+
+  auto load = scenes->loadSceneAsync("broken");
+  ASSERT_TRUE(load);
+  stepUntilReady(*load);
+  step();
+  EXPECT_TRUE(load->failed());
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(scenes->activeSceneName(), "first");
+  EXPECT_EQ(scenes->loadSceneAsync("nowhere"), nullptr);
+}
+
+TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyUntilAllowedThenSwitchesOnTheMainThread) {
+  std::thread::id mainThread = std::this_thread::get_id();
+  std::thread::id preparedOn;
+  std::string preparedScene;
+  scenes->addPrepareHook([&](Scene& s) {
+    preparedOn = std::this_thread::get_id();
+    preparedScene = s.name();
+  });
+
+  auto load = scenes->loadSceneAsync(1);
+  ASSERT_TRUE(load);
+  load->allowSceneActivation = false;
+  stepUntilReady(*load);
+  step(5);
+  EXPECT_GE(load->progress(), 0.89f);
+  EXPECT_LT(load->progress(), 1.0f);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(scenes->activeSceneName(), "first");
+  EXPECT_EQ(preparedScene, "second");
+  EXPECT_NE(preparedOn, mainThread);
+
+  load->allowSceneActivation = true;
+  EXPECT_FALSE(load->isDone());
+  step();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+  EXPECT_EQ(scenes->activeSceneName(), "second");
+  EXPECT_NE(run.find("two/inner"), nullptr);
+}
+
+TEST_F(SceneManagerTest, EndingTheRunDuringABackgroundLoadWaitsForTheWorker) {
+  auto load = scenes->loadSceneAsync(1);
+  load->allowSceneActivation = false;
+  // The fixture's run ends here with the worker possibly still building.
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,167 @@
+#include "platform/input/input_system.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/run.h"
+
+namespace qv {
+
+namespace {
+
+bool isOver(TouchPhase phase) {
+  return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+}
+
+}  // namespace
+
+InputSystem::InputSystem(int screenWidth, int screenHeight)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+void InputSystem::setScreenSize(int width, int height) {
+  screenWidth_ = std::max(width, 1);
+  screenHeight_ = std::max(height, 1);
+}
+
+Vec2 InputSystem::stick() const {
+  if (scriptStick_.x != 0 || scriptStick_.y != 0)
+    return scriptStick_;
+  return deviceStick_;
+}
+
+void InputSystem::fingerDown(int id, Vec2 position) {
+  push(Event::Down, id, position);
+}
+void InputSystem::fingerMove(int id, Vec2 position) {
+  push(Event::Move, id, position);
+}
+void InputSystem::fingerUp(int id, Vec2 position) {
+  push(Event::Up, id, position);
+}
+void InputSystem::fingerCancel(int id) {
+  push(Event::Cancel, id, {});
+}
+
+void InputSystem::scriptTouch(int id, TouchAction action, float x, float y) {
+  switch (action) {
+    case TouchAction::Down:
+      fingerDown(id, {x, y});
+      break;
+    case TouchAction::Move:
+      fingerMove(id, {x, y});
+      break;
+    case TouchAction::Up:
+      fingerUp(id, {x, y});
+      break;
+  }
+}
+
+void InputSystem::scriptPress(std::string path) {
+  pendingCommands_.push_back({PointerCommand::Press, std::move(path)});
+}
+
+void InputSystem::scriptPointer(std::string path, bool down) {
+  pendingCommands_.push_back({down ? PointerCommand::Down : PointerCommand::Up, std::move(path)});
+}
+
+void InputSystem::push(Event::Kind kind, int id, Vec2 position) {
+  events_.push_back({kind, id, position});
+}
+
+InputSystem::Record* InputSystem::live(int id) {
+  for (Record& r : records_) {
+    if (r.touch.fingerId == id && !isOver(r.touch.phase))
+      return &r;
+  }
+  return nullptr;
+}
+
+bool InputSystem::endedThisFrame(int id) const {
+  for (const Record& r : records_) {
+    if (r.touch.fingerId == id && isOver(r.touch.phase))
+      return true;
+  }
+  return false;
+}
+
+bool InputSystem::isDeferred(int id) const {
+  return std::find(deferredIds_.begin(), deferredIds_.end(), id) != deferredIds_.end();
+}
+
+// A finger must be listed as Began before it moves or ends, and an ended one
+// before the same id lands again, or a tap shorter than a frame would be lost.
+bool InputSystem::apply(const Event& e) {
+  Record* r = live(e.id);
+  switch (e.kind) {
+    case Event::Down:
+      if (r) {
+        if (r->touch.phase == TouchPhase::Began)
+          return false;
+        r->touch.position = e.position;
+        return true;
+      }
+      if (endedThisFrame(e.id))
+        return false;
+      records_.push_back({{e.id, e.position, {}, TouchPhase::Began}, e.position});
+      return true;
+    case Event::Move:
+      if (!r)
+        return true;
+      if (r->touch.phase == TouchPhase::Began)
+        return false;
+      r->touch.position = e.position;
+      return true;
+    case Event::Up:
+    case Event::Cancel:
+      if (!r)
+        return true;
+      if (r->touch.phase == TouchPhase::Began)
+        return false;
+      if (e.kind == Event::Up) {
+        r->touch.position = e.position;
+        r->touch.phase = TouchPhase::Ended;
+      } else {
+        r->touch.phase = TouchPhase::Cancelled;
+      }
+      return true;
+  }
+  return true;
+}
+
+void InputSystem::beginFrame(Run&) {
+  commands_.swap(pendingCommands_);
+  pendingCommands_.clear();
+
+  std::erase_if(records_, [](const Record& r) { return isOver(r.touch.phase); });
+  for (Record& r : records_)
+    r.touch.phase = TouchPhase::Stationary;
+
+  deferred_.clear();
+  deferredIds_.clear();
+  for (const Event& e : events_) {
+    if (isDeferred(e.id) || !apply(e)) {
+      deferred_.push_back(e);
+      if (!isDeferred(e.id))
+        deferredIds_.push_back(e.id);
+    }
+  }
+  events_.swap(deferred_);
+
+  touches_.clear();
+  for (Record& r : records_) {
+    Touch& t = r.touch;
+    t.deltaPosition = t.phase == TouchPhase::Began ? Vec2{} : t.position - r.previous;
+    if (t.phase == TouchPhase::Stationary && !(t.deltaPosition == Vec2{}))
+      t.phase = TouchPhase::Moved;
+    r.previous = t.position;
+    touches_.push_back(t);
+  }
+}
+
+InputSystem& installInput(Run& run, int screenWidth, int screenHeight) {
+  if (InputSystem* existing = run.system<InputSystem>())
+    return *existing;
+  return run.addSystem(std::make_unique<InputSystem>(screenWidth, screenHeight));
+}
+
+}  // namespace qv

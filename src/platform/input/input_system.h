@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/system.h"
+#include "platform/input/touch.h"
+
+namespace qv {
+
+class Run;
+
+// A scripted press or pointer command, carried out by the UI at the start of
+// the frame it is given for.
+struct PointerCommand {
+  enum Kind { Press, Down, Up };
+  Kind kind = Press;
+  std::string path;
+};
+
+// The touch list and the screen, rebuilt at the start of every frame from
+// what the sources (SDL, the input script) fed in since the previous one.
+// A finger that ends is listed once with phase Ended (or Cancelled) and is
+// gone the frame after; the fingers behind it then move up one index.
+class InputSystem : public System {
+ public:
+  explicit InputSystem(int screenWidth = 1920, int screenHeight = 1080);
+
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  Vec2 screenSize() const { return {float(screenWidth_), float(screenHeight_)}; }
+  void setScreenSize(int width, int height);
+
+  // The on-screen joystick's input when no finger holds it: the script's
+  // value while it is not zero, else the keys' and game controller's.
+  Vec2 stick() const;
+  void setDeviceStick(Vec2 value) { deviceStick_ = value; }
+
+  // Raw finger events from a source; they take effect at the next frame.
+  void fingerDown(int id, Vec2 position);
+  void fingerMove(int id, Vec2 position);
+  void fingerUp(int id, Vec2 position);
+  void fingerCancel(int id);
+
+  // The input script's commands, called before the frame they are for.
+  void scriptJoystick(float x, float y) { scriptStick_ = {x, y}; }
+  void scriptTouch(int id, TouchAction action, float x, float y);
+  void scriptPress(std::string path);
+  void scriptPointer(std::string path, bool down);
+  // This frame's scripted press and pointer commands, in the order given.
+  const std::vector<PointerCommand>& pointerCommands() const { return commands_; }
+
+  void beginFrame(Run&) override;
+
+ private:
+  struct Event {
+    enum Kind { Down, Move, Up, Cancel };
+    Kind kind;
+    int id;
+    Vec2 position;
+  };
+  struct Record {
+    Touch touch;
+    Vec2 previous;  // position as listed last frame
+  };
+
+  void push(Event::Kind kind, int id, Vec2 position);
+  // False when the event has to wait for the next frame.
+  bool apply(const Event& e);
+  Record* live(int id);
+  bool endedThisFrame(int id) const;
+  bool isDeferred(int id) const;
+
+  int screenWidth_;
+  int screenHeight_;
+  Vec2 scriptStick_;
+  Vec2 deviceStick_;
+  std::vector<Event> events_;
+  std::vector<Event> deferred_;
+  std::vector<int> deferredIds_;
+  std::vector<Record> records_;
+  std::vector<Touch> touches_;
+  std::vector<PointerCommand> pendingCommands_;
+  std::vector<PointerCommand> commands_;
+};
+
+// The run's input system, added if it has none yet.
+InputSystem& installInput(Run& run, int screenWidth = 1920, int screenHeight = 1080);
+
+}  // namespace qv

@@ -1,0 +1,215 @@
+#include "platform/input/sdl_input_source.h"
+
+#include <algorithm>
+
+#include "platform/input/input_system.h"
+
+namespace qv {
+
+namespace {
+
+float axisValue(Sint16 raw) {
+  return std::clamp(raw / 32767.0f, -1.0f, 1.0f);
+}
+
+Vec2 clampLength(Vec2 v) {
+  float length = v.length();
+  return length > 1 ? v / length : v;
+}
+
+}  // namespace
+
+SdlInputSource::SdlInputSource(InputSystem& input) : input_(input) {}
+
+SdlInputSource::~SdlInputSource() {
+  for (SDL_GameController* c : controllers_)
+    SDL_GameControllerClose(c);
+}
+
+void SdlInputSource::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      handleFinger(event.tfinger);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      handleMouseButton(event.button);
+      break;
+    case SDL_MOUSEMOTION:
+      handleMouseMotion(event.motion);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(event.key);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      handleAxis(event.caxis);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      handleController(event.cdevice, true);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      handleController(event.cdevice, false);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        input_.setScreenSize(event.window.data1, event.window.data2);
+      break;
+    default:
+      break;
+  }
+}
+
+Vec2 SdlInputSource::toPixels(float normalizedX, float normalizedY) const {
+  return {normalizedX * float(input_.screenWidth()),
+          (1 - normalizedY) * float(input_.screenHeight())};
+}
+
+Vec2 SdlInputSource::windowToPixels(int x, int y) const {
+  return {float(x), float(input_.screenHeight() - y)};
+}
+
+// SDL's finger ids are large and per device; the game wants small ids that
+// stay with one finger from landing to lifting, the lowest free one first.
+int SdlInputSource::fingerId(SDL_TouchID device, SDL_FingerID finger, bool create) {
+  for (const Finger& f : fingers_) {
+    if (f.device == device && f.finger == finger)
+      return f.id;
+  }
+  if (!create)
+    return -1;
+  int id = 0;
+  while (
+      std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; }))
+    ++id;
+  fingers_.push_back({device, finger, id});
+  return id;
+}
+
+void SdlInputSource::handleFinger(const SDL_TouchFingerEvent& e) {
+  // The mouse's own echo as a touch; the mouse is handled as itself.
+  if (e.touchId == SDL_MOUSE_TOUCHID)
+    return;
+  Vec2 at = toPixels(e.x, e.y);
+  int id = fingerId(e.touchId, e.fingerId, e.type == SDL_FINGERDOWN);
+  if (id < 0)
+    return;
+  if (e.type == SDL_FINGERDOWN) {
+    input_.fingerDown(id, at);
+  } else if (e.type == SDL_FINGERMOTION) {
+    input_.fingerMove(id, at);
+  } else {
+    input_.fingerUp(id, at);
+    std::erase_if(fingers_, [id](const Finger& f) { return f.id == id; });
+  }
+}
+
+// Touch screens also send every finger as mouse events; counting those
+// would turn each finger into two touches.
+void SdlInputSource::handleMouseButton(const SDL_MouseButtonEvent& e) {
+  if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT)
+    return;
+  Vec2 at = windowToPixels(e.x, e.y);
+  if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
+    mouseDown_ = true;
+    input_.fingerDown(kMouseFinger, at);
+  } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
+    mouseDown_ = false;
+    input_.fingerUp(kMouseFinger, at);
+  }
+}
+
+void SdlInputSource::handleMouseMotion(const SDL_MouseMotionEvent& e) {
+  if (e.which == SDL_TOUCH_MOUSEID || !mouseDown_)
+    return;
+  input_.fingerMove(kMouseFinger, windowToPixels(e.x, e.y));
+}
+
+void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
+  bool down = e.type == SDL_KEYDOWN;
+  switch (e.keysym.scancode) {
+    case SDL_SCANCODE_W:
+    case SDL_SCANCODE_UP:
+      keys_[kUp] = down;
+      break;
+    case SDL_SCANCODE_S:
+    case SDL_SCANCODE_DOWN:
+      keys_[kDown] = down;
+      break;
+    case SDL_SCANCODE_A:
+    case SDL_SCANCODE_LEFT:
+      keys_[kLeft] = down;
+      break;
+    case SDL_SCANCODE_D:
+    case SDL_SCANCODE_RIGHT:
+      keys_[kRight] = down;
+      break;
+    default:
+      break;
+  }
+}
+
+// SDL's stick y grows downwards; the joystick's grows upwards.
+void SdlInputSource::handleAxis(const SDL_ControllerAxisEvent& e) {
+  float v = axisValue(e.value);
+  switch (e.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      leftStick_.x = v;
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      leftStick_.y = -v;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      rightStick_.x = v;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      rightStick_.y = -v;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlInputSource::handleController(const SDL_ControllerDeviceEvent& e, bool added) {
+  if (added) {
+    // For an added device `which` is the device index, else the instance id.
+    if (SDL_GameController* c = SDL_GameControllerOpen(e.which))
+      controllers_.push_back(c);
+    return;
+  }
+  SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.which);
+  if (gone && std::erase(controllers_, gone) > 0)
+    SDL_GameControllerClose(gone);
+  leftStick_ = rightStick_ = {};
+}
+
+Vec2 SdlInputSource::deadZoned(Vec2 v) const {
+  return v.length() < stickDeadZone ? Vec2{} : v;
+}
+
+void SdlInputSource::pump(float unscaledSeconds) {
+  Vec2 keys{float(keys_[kRight]) - float(keys_[kLeft]), float(keys_[kUp]) - float(keys_[kDown])};
+  input_.setDeviceStick(clampLength(keys + deadZoned(leftStick_)));
+  pumpLook(unscaledSeconds);
+}
+
+// The right stick drags a finger that lands in the middle of the right half.
+void SdlInputSource::pumpLook(float seconds) {
+  Vec2 look = deadZoned(rightStick_);
+  bool deflected = !(look == Vec2{});
+  if (deflected && !lookDown_) {
+    lookDown_ = true;
+    lookPosition_ = {0.75f * float(input_.screenWidth()), 0.5f * float(input_.screenHeight())};
+    input_.fingerDown(kLookFinger, lookPosition_);
+  } else if (deflected) {
+    lookPosition_ += look * (lookSpeed * seconds);
+    input_.fingerMove(kLookFinger, lookPosition_);
+  } else if (lookDown_) {
+    lookDown_ = false;
+    input_.fingerUp(kLookFinger, lookPosition_);
+  }
+}
+
+}  // namespace qv

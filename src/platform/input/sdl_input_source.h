@@ -1,0 +1,70 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace qv {
+
+class InputSystem;
+
+// Feeds SDL's events into the input system: fingers of a touch screen, the
+// mouse as one finger, WASD/arrows and a controller's left stick on the
+// on-screen joystick, the right stick as a look finger on the right half.
+// The window's loop calls handleEvent for every polled event, then pump once
+// per frame before the frame runs. Needs no window: tests feed it events.
+class SdlInputSource {
+ public:
+  // Finger ids of the mouse and of the right stick's look finger; real
+  // fingers count up from 0.
+  static constexpr int kMouseFinger = 100;
+  static constexpr int kLookFinger = 101;
+
+  explicit SdlInputSource(InputSystem& input);
+  ~SdlInputSource();
+  SdlInputSource(const SdlInputSource&) = delete;
+  SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+  void handleEvent(const SDL_Event& event);
+  // Once per frame: the joystick from keys and sticks, the look finger.
+  void pump(float unscaledSeconds);
+
+  // Pixels per second the look finger travels at full right-stick deflection.
+  float lookSpeed = 900;
+  // Controller sticks drift; below this deflection they read as centred.
+  float stickDeadZone = 0.2f;
+
+ private:
+  struct Finger {
+    SDL_TouchID device;
+    SDL_FingerID finger;
+    int id;
+  };
+  enum Key { kUp, kDown, kLeft, kRight, kKeyCount };
+
+  void handleFinger(const SDL_TouchFingerEvent& e);
+  void handleMouseButton(const SDL_MouseButtonEvent& e);
+  void handleMouseMotion(const SDL_MouseMotionEvent& e);
+  void handleKey(const SDL_KeyboardEvent& e);
+  void handleAxis(const SDL_ControllerAxisEvent& e);
+  void handleController(const SDL_ControllerDeviceEvent& e, bool added);
+  Vec2 toPixels(float normalizedX, float normalizedY) const;
+  Vec2 windowToPixels(int x, int y) const;
+  int fingerId(SDL_TouchID device, SDL_FingerID finger, bool create);
+  Vec2 deadZoned(Vec2 v) const;
+  void pumpLook(float seconds);
+
+  InputSystem& input_;
+  std::vector<Finger> fingers_;
+  bool keys_[kKeyCount] = {};
+  Vec2 leftStick_;
+  Vec2 rightStick_;
+  bool mouseDown_ = false;
+  bool lookDown_ = false;
+  Vec2 lookPosition_;
+  std::vector<SDL_GameController*> controllers_;
+};
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace qv {
+
+class InputSystem;
+struct PointerEvent;
+
+// "Joystick": a floating on-screen stick. A finger that lands on its area
+// (its Rect, or the left half of the screen when it has no size) becomes the
+// stick's centre; its offset over handleRange pixels gives the axes, limited
+// to the unit circle. Without a finger the keys, the game controller or the
+// input script drive it. Deflections shorter than deadZone read as zero.
+class Joystick : public Component {
+  QV_TYPE(Joystick)
+ public:
+  float handleRange = 100;  // pixels
+  float deadZone = 0.1f;    // share of handleRange
+  // Drawn at the finger's landing point and at the stick's tip; optional.
+  Ref<Transform> background;
+  Ref<Transform> handle;
+
+  // Each in [-1, 1]; zero while the joystick is not live.
+  float horizontal() const { return input().x; }
+  float vertical() const { return input().y; }
+  Vec2 input() const;
+
+  // True when a finger landing at `position` belongs to this stick.
+  bool covers(Vec2 position, Vec2 screen) const;
+  bool held() const { return held_; }
+
+  void onEnable() override;
+  void onDisable() override;
+  void onPointerDown(const PointerEvent& e) override;
+  void onPointerUp(const PointerEvent& e) override;
+  // The holding finger moved.
+  void drag(Vec2 position);
+
+ private:
+  Vec2 shaped(Vec2 raw) const;
+  void release();
+
+  InputSystem* source_ = nullptr;
+  bool held_ = false;
+  Vec2 centre_;
+  Vec2 touchInput_;
+};
+
+}  // namespace qv

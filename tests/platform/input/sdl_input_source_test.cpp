@@ -1,0 +1,157 @@
+#include "platform/input/sdl_input_source.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/run.h"
+#include "platform/input/input_system.h"
+
+namespace qv {
+namespace {
+
+class SdlInputSourceTest : public ::testing::Test {
+ protected:
+  Registry registry;
+  qv::Run run{registry, RunOptions{.echoLog = false}};
+  InputSystem& input = installInput(run, 1000, 500);
+  SdlInputSource source{input};
+
+  void frame() {
+    source.pump(1.0f / 60);
+    run.frame(1.0f / 60);
+  }
+  void finger(Uint32 type, SDL_TouchID device, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    source.handleEvent(e);
+  }
+  void mouseButton(Uint32 type, Uint32 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    source.handleEvent(e);
+  }
+  void mouseMotion(Uint32 which, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    source.handleEvent(e);
+  }
+  void key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.keysym.scancode = code;
+    source.handleEvent(e);
+  }
+  void axis(SDL_GameControllerAxis which, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = Uint8(which);
+    e.caxis.value = value;
+    source.handleEvent(e);
+  }
+};
+
+TEST_F(SdlInputSourceTest, FingersGetSmallIdsAndPixelsFromTheLowerLeft) {
+  finger(SDL_FINGERDOWN, 7, 123456789, 0.25f, 0.2f);
+  finger(SDL_FINGERDOWN, 7, 42, 0.75f, 0.5f);
+  frame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touch(0).fingerId, 0);
+  EXPECT_EQ(input.touch(0).position, (Vec2{250, 400}));
+  EXPECT_EQ(input.touch(1).fingerId, 1);
+
+  // The freed id goes to the next finger, while the other keeps its own.
+  finger(SDL_FINGERUP, 7, 123456789, 0.25f, 0.2f);
+  frame();
+  frame();
+  finger(SDL_FINGERDOWN, 7, 99, 0.1f, 0.1f);
+  finger(SDL_FINGERMOTION, 7, 42, 0.8f, 0.5f);
+  frame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touch(0).fingerId, 1);
+  EXPECT_EQ(input.touch(0).deltaPosition, (Vec2{50, 0}));
+  EXPECT_EQ(input.touch(1).fingerId, 0);
+  EXPECT_EQ(input.touch(1).phase, TouchPhase::Began);
+}
+
+// Each kind of echo would count a finger twice.
+TEST_F(SdlInputSourceTest, EchoesBetweenMouseAndTouchAreDropped) {
+  finger(SDL_FINGERDOWN, 7, 1, 0.5f, 0.5f);
+  mouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 500, 250);
+  mouseMotion(SDL_TOUCH_MOUSEID, 510, 250);
+  finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.2f, 0.2f);
+  frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).fingerId, 0);
+}
+
+TEST_F(SdlInputSourceTest, TheMouseIsOneFingerWhileItsButtonIsHeld) {
+  mouseMotion(0, 10, 10);
+  mouseButton(SDL_MOUSEBUTTONDOWN, 0, 800, 100);
+  frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).fingerId, SdlInputSource::kMouseFinger);
+  EXPECT_EQ(input.touch(0).position, (Vec2{800, 400}));
+  mouseMotion(0, 790, 110);
+  frame();
+  EXPECT_EQ(input.touch(0).deltaPosition, (Vec2{-10, -10}));
+  mouseButton(SDL_MOUSEBUTTONUP, 0, 790, 110);
+  frame();
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInputSourceTest, KeysAndLeftStickDriveTheStickWithinTheUnitCircle) {
+  key(SDL_SCANCODE_W, true);
+  key(SDL_SCANCODE_D, true);
+  frame();
+  EXPECT_NEAR(input.stick().length(), 1.0f, 1e-5f);
+  EXPECT_GT(input.stick().x, 0);
+  EXPECT_GT(input.stick().y, 0);
+  key(SDL_SCANCODE_W, false);
+  key(SDL_SCANCODE_D, false);
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  frame();
+  EXPECT_EQ(input.stick(), (Vec2{0, -1}));
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 3000);  // drift
+  frame();
+  EXPECT_EQ(input.stick(), (Vec2{0, 0}));
+}
+
+TEST_F(SdlInputSourceTest, RightStickDragsALookFingerOnTheRightHalf) {
+  axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).fingerId, SdlInputSource::kLookFinger);
+  EXPECT_GE(input.touch(0).position.x, 500);
+  frame();
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Moved);
+  EXPECT_NEAR(input.touch(0).deltaPosition.x, source.lookSpeed / 60, 1e-3f);
+  axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  frame();
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInputSourceTest, WindowResizeSetsTheScreen) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 640;
+  e.window.data2 = 360;
+  source.handleEvent(e);
+  EXPECT_EQ(input.screenSize(), (Vec2{640, 360}));
+}
+
+}  // namespace
+}  // namespace qv

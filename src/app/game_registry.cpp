@@ -1,5 +1,10 @@
 #include "app/game_registry.h"
 
+#include "platform/animation/register_types.h"
+#include "platform/audio/register_types.h"
+#include "platform/input/register_types.h"
+#include "platform/ui/register_types.h"
+
 // One include and one line per module below: that is all a module needs to
 // be known to scenes, buttons, the runner and the linter.
 
@@ -8,14 +13,15 @@ namespace qv {
 const Registry& gameRegistry() {
   static const Registry registry = [] {
     Registry r;
-    // registerPhysicsTypes(r);
+    registerInputTypes(r);
+    registerUiTypes(r);
+    registerAnimationTypes(r);
+    registerAudioTypes(r);
     return r;
   }();
   return registry;
 }
 
-void addGameLintChecks(LintChecks& checks) {
-  // addItemsLintChecks(checks);
-}
+void addGameLintChecks(LintChecks& checks) {}
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "app/headless_runner.h"
 
+#include "app/engine_setup.h"
+
 #include <charconv>
 #include <cstdio>
 #include <system_error>
@@ -118,6 +120,7 @@ int runHeadless(const RunnerOptions& options, const Registry& registry) {
   // First of the systems: the commands of a frame come before its input is read.
   ScriptedInputSink* sink = installScriptedInput(run);
   run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
+  installEngineSystems(run, dir);
   SceneManager& scenes = installSceneManager(run, std::move(content));
 
   ContentErrors shared;

@@ -71,11 +71,11 @@ std::string parseCommand(const std::vector<std::string>& w, InputCommand& c) {
     if (n != 4 || !toInt(w[3], c.touchId) || !toFloat(w[5], c.x) || !toFloat(w[6], c.y))
       return "expected: touch ID down|move|up PX PY";
     if (w[4] == "down")
-      c.phase = TouchPhase::Down;
+      c.phase = TouchAction::Down;
     else if (w[4] == "move")
-      c.phase = TouchPhase::Move;
+      c.phase = TouchAction::Move;
     else if (w[4] == "up")
-      c.phase = TouchPhase::Up;
+      c.phase = TouchAction::Up;
     else
       return "a touch is down, move or up";
   } else if (verb == "press") {

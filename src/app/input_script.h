@@ -10,13 +10,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/input/touch.h"
 
 #include "platform/core/run.h"
 #include "platform/core/system.h"
 
 namespace qv {
-
-enum class TouchPhase { Down, Move, Up };
 
 struct InputCommand {
   enum class Kind { Joystick, Touch, Press, Pointer, Call };
@@ -25,7 +24,7 @@ struct InputCommand {
   Kind kind = Kind::Call;
   float x = 0, y = 0;
   int touchId = 0;
-  TouchPhase phase = TouchPhase::Down;
+  TouchAction phase = TouchAction::Down;
   bool down = false;
   std::string path;
   std::string type;
@@ -45,7 +44,7 @@ class ScriptedInputSink {
   // The on-screen joystick's axes, each in [-1, 1], held until the next command.
   virtual void joystick(float x, float y) = 0;
   // A finger in screen pixels (origin lower left).
-  virtual void touch(int id, TouchPhase phase, float x, float y) = 0;
+  virtual void touch(int id, TouchAction phase, float x, float y) = 0;
   // A button's click on the object at `path`; false when there is no button there.
   virtual bool press(std::string_view path) = 0;
   // Pointer down or up on the UI element at `path`; false when there is none.

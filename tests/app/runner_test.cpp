@@ -145,7 +145,7 @@ TEST(InputScriptTest, ParsesCommandsInFrameOrderAndNamesBadLines) {
                        "in.txt", commands, errors));
   ASSERT_EQ(commands.size(), 4u);
   EXPECT_EQ(commands[0].kind, InputCommand::Kind::Touch);
-  EXPECT_EQ(commands[0].phase, TouchPhase::Move);
+  EXPECT_EQ(commands[0].phase, TouchAction::Move);
   EXPECT_FLOAT_EQ(commands[0].y, 200.5f);
   EXPECT_EQ(commands[1].path, "画布/跑 步");
   EXPECT_TRUE(commands[1].down);

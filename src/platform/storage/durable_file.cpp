@@ -1,0 +1,177 @@
+#include "platform/storage/durable_file.h"
+
+#include <ctime>
+
+namespace qv {
+
+namespace {
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+  return text;
+}
+}  // namespace
+
+DurableFile::DurableFile(std::shared_ptr<FileOps> ops, Path path, std::string label,
+                         StorageValidate validate)
+    : ops_(std::move(ops)),
+      path_(std::move(path)),
+      label_(std::move(label)),
+      validate_(std::move(validate)) {}
+
+DurableFile::Path DurableFile::suffixed(std::string_view suffix) const {
+  Path p = path_;
+  p += std::string(suffix);
+  return p;
+}
+
+std::string DurableFile::describe(const Path& file, std::string_view what,
+                                  std::error_code ec) const {
+  return label_ + " " + file.string() + ": " + std::string(what) + ": " + ec.message();
+}
+
+std::optional<std::string> DurableFile::read(const StorageReport& report) {
+  for (const Path& candidate : {path_, backupPath()}) {
+    std::string text;
+    std::error_code ec = ops_->read(candidate, text);
+    if (isMissing(ec))
+      continue;
+    if (ec) {
+      // Unreadable is not damaged: leave it where it is for the next try.
+      report(LogLevel::Error, describe(candidate, "cannot read", ec));
+      continue;
+    }
+    std::string why = validate_(text);
+    if (why.empty()) {
+      if (candidate != path_)
+        report(LogLevel::Warning, label_ + " " + path_.string() + ": reading the backup");
+      return text;
+    }
+    quarantine(candidate, why, report);
+  }
+  return std::nullopt;
+}
+
+bool DurableFile::quarantine(const Path& file, const std::string& why,
+                             const StorageReport& report) {
+  Path aside = file;
+  aside += ".corrupt-" + utcStamp();
+  for (int n = 1; ops_->exists(aside) && n < 1000; ++n) {
+    aside = file;
+    aside += ".corrupt-" + utcStamp() + "-" + std::to_string(n);
+  }
+  std::error_code ec = ops_->rename(file, aside);
+  if (ec) {
+    report(LogLevel::Error, describe(file, "damaged (" + why + ") and cannot be moved aside", ec));
+    return false;
+  }
+  report(LogLevel::Error,
+         label_ + " " + file.string() + " is damaged (" + why + "); kept as " + aside.string());
+  return true;
+}
+
+bool DurableFile::writeTemp(std::string_view text, const StorageReport& report) {
+  const Path temp = tempPath();
+  int handle = -1;
+  std::error_code ec = ops_->create(temp, handle);
+  if (ec) {
+    report(LogLevel::Error, describe(temp, "cannot create", ec));
+    return false;
+  }
+  ec = ops_->write(handle, text);
+  std::string_view step = "cannot write";
+  if (!ec) {
+    ec = ops_->flush(handle);
+    step = "cannot flush";
+  }
+  std::error_code closed = ops_->close(handle);
+  if (!ec && closed) {
+    ec = closed;
+    step = "cannot close";
+  }
+  if (ec) {
+    report(LogLevel::Error, describe(temp, step, ec) + "; the previous file is kept");
+    ops_->remove(temp);
+    return false;
+  }
+  return true;
+}
+
+DurableFile::Rotation DurableFile::retireCurrent(const StorageReport& report) {
+  std::string current;
+  std::error_code ec = ops_->read(path_, current);
+  if (isMissing(ec))
+    return Rotation::None;
+  if (ec) {
+    // Cannot tell whether it is good: leave both files as they are.
+    report(LogLevel::Error, describe(path_, "cannot read", ec) + "; the previous file is kept");
+    return Rotation::Failed;
+  }
+  std::string why = validate_(current);
+  if (!why.empty())
+    return quarantine(path_, why, report) ? Rotation::None : Rotation::Failed;
+  ec = ops_->rename(path_, backupPath());
+  if (ec) {
+    report(LogLevel::Error, describe(path_, "cannot keep as backup", ec));
+    return Rotation::Failed;
+  }
+  return Rotation::ToBackup;
+}
+
+bool DurableFile::replace(std::string_view text, const StorageReport& report) {
+  const Path folder = path_.parent_path();
+  std::error_code ec = ops_->createFolders(folder);
+  if (ec) {
+    report(LogLevel::Error, describe(folder, "cannot create the folder", ec));
+    return false;
+  }
+  if (!writeTemp(text, report))
+    return false;
+  Rotation rotation = retireCurrent(report);
+  if (rotation == Rotation::Failed) {
+    ops_->remove(tempPath());
+    return false;
+  }
+  ec = ops_->rename(tempPath(), path_);
+  if (ec) {
+    report(LogLevel::Error, describe(path_, "cannot replace", ec) + "; the previous file is kept");
+    // Without a main file the backup is read anyway; putting it back is tidier.
+    if (rotation == Rotation::ToBackup)
+      ops_->rename(backupPath(), path_);
+    ops_->remove(tempPath());
+    return false;
+  }
+  ec = ops_->flushFolder(folder);
+  if (ec) {
+    report(LogLevel::Error, describe(folder, "cannot flush the folder", ec) +
+                                "; the new file may not survive a power loss");
+    return false;
+  }
+  return true;
+}
+
+bool DurableFile::remove(const StorageReport& report) {
+  bool ok = true;
+  // Backup first: a crash half way must not leave a backup that brings the file back.
+  for (const Path& p : {backupPath(), path_, tempPath()}) {
+    std::error_code ec = ops_->remove(p);
+    if (ec && !isMissing(ec)) {
+      report(LogLevel::Error, describe(p, "cannot delete", ec));
+      ok = false;
+    }
+  }
+  const Path folder = path_.parent_path();
+  if (ops_->exists(folder)) {
+    std::error_code ec = ops_->flushFolder(folder);
+    if (ec) {
+      report(LogLevel::Error, describe(folder, "cannot flush the folder", ec));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace qv

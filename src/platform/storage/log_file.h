@@ -1,0 +1,19 @@
+#pragma once
+// The run's log on disk, in the state home: this run's lines in
+// `quorvale.log`, the previous run's kept as `quorvale.previous.log`.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/storage/file_ops.h"
+
+namespace qv {
+
+inline constexpr const char* kLogFileName = "quorvale.log";
+
+// Adds a sink writing every line to the file. False, with `error` set, when
+// the file cannot be opened (the run goes on logging to stderr).
+bool openLogFile(Log& log, FileOps& ops, const std::filesystem::path& folder, std::string& error);
+
+}  // namespace qv

@@ -1,0 +1,66 @@
+#include "platform/storage/preferences_format.h"
+
+#include "platform/storage/sealed_json.h"
+
+namespace qv {
+
+namespace {
+constexpr const char* kInt = "int";
+constexpr const char* kFloat = "float";
+constexpr const char* kString = "string";
+
+struct ValueToJson {
+  Json operator()(std::int32_t i) const { return tagged(kInt, i); }
+  Json operator()(float f) const { return tagged(kFloat, floatToJson(f)); }
+  Json operator()(const std::string& s) const { return tagged(kString, s); }
+  static Json tagged(const char* tag, Json value) {
+    Json j = Json::object();
+    j[tag] = std::move(value);
+    return j;
+  }
+};
+
+std::optional<PreferenceValue> valueFromJson(const Json& j) {
+  if (!j.is_object() || j.size() != 1)
+    return std::nullopt;
+  const std::string& tag = j.begin().key();
+  const Json& v = j.begin().value();
+  if (tag == kInt)
+    return int32FromJson(v);
+  if (tag == kFloat) {
+    auto f = floatFromJson(v);
+    if (!f)
+      return std::nullopt;
+    return *f;
+  }
+  if (tag == kString) {
+    if (!v.is_string())
+      return std::nullopt;
+    return v.get<std::string>();
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::string encodePreferences(const PreferenceValues& values) {
+  Json object = Json::object();
+  for (const auto& [key, value] : values)
+    object[key] = std::visit(ValueToJson{}, value);
+  return seal(kPreferencesFormat, object);
+}
+
+DecodedPreferences decodePreferences(std::string_view text) {
+  Unsealed file = unseal(kPreferencesFormat, text);
+  if (!file.values)
+    return {std::nullopt, file.error};
+  PreferenceValues values;
+  for (const auto& [key, j] : file.values->items()) {
+    auto v = valueFromJson(j);
+    if (!v)
+      return {std::nullopt, "key \"" + key + "\" holds no value of a known type"};
+    values.emplace(key, std::move(*v));
+  }
+  return {std::move(values), {}};
+}
+
+}  // namespace qv

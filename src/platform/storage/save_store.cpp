@@ -1,0 +1,231 @@
+#include "platform/storage/save_store.h"
+
+#include "platform/storage/sealed_json.h"
+
+namespace qv {
+
+namespace {
+TransformRecord recordOf(const Transform& t) {
+  return {t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+void apply(const TransformRecord& r, Transform& t) {
+  t.setLocalPosition(r.localPosition);
+  t.setLocalRotation(r.localRotation);
+  t.setLocalScale(r.localScale);
+}
+
+StorageValidate validateSave() {
+  return [](std::string_view text) { return decodeSave(text).error; };
+}
+}  // namespace
+
+SaveStore::SaveStore(std::shared_ptr<FileOps> ops, const std::filesystem::path& folder,
+                     std::shared_ptr<Writer> writer, Log& log)
+    : folder_(folder),
+      ops_(ops),
+      file_(std::move(ops), folder / (std::string(kDefaultName) + std::string(kExtension)),
+            "save file", validateSave()),
+      writer_(std::move(writer)),
+      log_(&log) {
+  auto report = [this](LogLevel level, std::string text) { log_->write(level, text); };
+  if (auto text = file_.read(report)) {
+    if (auto decoded = decodeSave(*text); decoded.values)
+      values_ = std::move(*decoded.values);
+  }
+}
+
+SaveStore::~SaveStore() {
+  commit();
+  writer_->wait();
+}
+
+// ---------------------------------------------------------------- writes
+
+void SaveStore::store(std::string_view key, SaveValue value) {
+  if (!isValidUtf8(key)) {
+    log_->errorOnce("save utf8 key", "save file: a key is not UTF-8 text; not stored");
+    return;
+  }
+  values_.insert_or_assign(std::string(key), std::move(value));
+  dirty_ = true;
+}
+
+void SaveStore::saveInt(std::string_view key, std::int32_t value) {
+  store(key, value);
+}
+
+void SaveStore::saveInts(std::string_view key, std::vector<std::int32_t> values) {
+  store(key, std::move(values));
+}
+
+void SaveStore::saveBools(std::string_view key, std::vector<bool> values) {
+  store(key, std::move(values));
+}
+
+void SaveStore::saveTransform(std::string_view key, const TransformRecord& record) {
+  store(key, record);
+}
+
+void SaveStore::saveTransform(std::string_view key, const Transform& transform) {
+  store(key, recordOf(transform));
+}
+
+void SaveStore::saveTransforms(std::string_view key, std::vector<TransformRecord> records) {
+  store(key, std::move(records));
+}
+
+void SaveStore::saveTransforms(std::string_view key,
+                               const std::vector<Ref<Transform>>& transforms) {
+  std::vector<TransformRecord> records;
+  records.reserve(transforms.size());
+  for (const auto& t : transforms)
+    records.push_back(t ? recordOf(*t) : TransformRecord{});
+  store(key, std::move(records));
+}
+
+// ---------------------------------------------------------------- reads
+
+template <class T>
+std::optional<T> SaveStore::load(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end())
+    return std::nullopt;
+  if (const T* v = std::get_if<T>(&it->second))
+    return *v;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> SaveStore::loadInt(std::string_view key) const {
+  return load<std::int32_t>(key);
+}
+
+std::optional<std::vector<std::int32_t>> SaveStore::loadInts(std::string_view key) const {
+  return load<std::vector<std::int32_t>>(key);
+}
+
+std::optional<std::vector<bool>> SaveStore::loadBools(std::string_view key) const {
+  return load<std::vector<bool>>(key);
+}
+
+std::optional<TransformRecord> SaveStore::loadTransform(std::string_view key) const {
+  return load<TransformRecord>(key);
+}
+
+std::optional<std::vector<TransformRecord>> SaveStore::loadTransforms(std::string_view key) const {
+  return load<std::vector<TransformRecord>>(key);
+}
+
+bool SaveStore::loadTransformInto(std::string_view key, Transform& transform) const {
+  auto it = values_.find(key);
+  if (it == values_.end())
+    return false;
+  const auto* r = std::get_if<TransformRecord>(&it->second);
+  if (!r)
+    return false;
+  apply(*r, transform);
+  return true;
+}
+
+bool SaveStore::loadTransformsInto(std::string_view key,
+                                   const std::vector<Ref<Transform>>& into) const {
+  auto it = values_.find(key);
+  if (it == values_.end())
+    return false;
+  const auto* records = std::get_if<std::vector<TransformRecord>>(&it->second);
+  if (!records)
+    return false;
+  if (records->size() != into.size()) {
+    log_->errorOnce("save length " + std::string(key),
+                    "save file: \"" + std::string(key) + "\" holds " +
+                        std::to_string(records->size()) + " transforms, the list has " +
+                        std::to_string(into.size()) + "; nothing loaded");
+    return false;
+  }
+  for (std::size_t i = 0; i < into.size(); ++i) {
+    if (Transform* t = into[i].get())
+      apply((*records)[i], *t);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- commits
+
+bool SaveStore::deleteFile(std::string_view name) {
+  std::string file(name);
+  bool plain = !file.empty() && file != "." && file != ".." &&
+               file.find('/') == std::string::npos && file.find('\0') == std::string::npos;
+  if (!plain) {
+    log_->error("save store: cannot delete \"" + file + "\": not a file name");
+    return false;
+  }
+  if (!file.ends_with(kExtension))
+    file += kExtension;
+  std::filesystem::path target = folder_ / file;
+  if (target == file_.path()) {
+    // Writes of this frame made before the delete go with the file.
+    values_.clear();
+    dirty_ = false;
+  } else {
+    commit();
+  }
+  enqueue({target, nullptr});
+  return true;
+}
+
+void SaveStore::commit() {
+  if (!dirty_)
+    return;
+  dirty_ = false;
+  enqueue({file_.path(), std::make_shared<const SaveValues>(values_)});
+}
+
+void SaveStore::enqueue(Job job) {
+  std::lock_guard lock(pendingMutex_);
+  // A snapshot not yet taken by the writer is whole on its own: a newer one replaces it.
+  if (job.snapshot && !pending_.empty() && pending_.back().snapshot)
+    pending_.back() = std::move(job);
+  else
+    pending_.push_back(std::move(job));
+  if (!scheduled_) {
+    scheduled_ = true;
+    writer_->post([this] { runPending(); });
+  }
+}
+
+void SaveStore::runPending() {
+  std::deque<Job> jobs;
+  {
+    std::lock_guard lock(pendingMutex_);
+    jobs.swap(pending_);
+    scheduled_ = false;
+  }
+  auto report = [this](LogLevel level, std::string text) { writer_->report(level, text); };
+  for (const Job& job : jobs) {
+    if (job.target == file_.path()) {
+      if (job.snapshot)
+        file_.replace(encodeSave(*job.snapshot), report);
+      else
+        file_.remove(report);
+    } else {
+      DurableFile(ops_, job.target, "save file", validateSave()).remove(report);
+    }
+  }
+}
+
+void SaveStore::flush() {
+  commit();
+  writer_->wait();
+  writer_->drainTo(*log_);
+}
+
+void SaveStore::endFrame(Run&) {
+  commit();
+  writer_->drainTo(*log_);
+}
+
+void SaveStore::shutdown(Run&) {
+  flush();
+}
+
+}  // namespace qv

@@ -1,0 +1,105 @@
+#pragma once
+// The save store: typed values by key in the one save file. Reads and writes
+// work on the values in memory, so a read sees this frame's writes at once;
+// at the end of the frame the frame's writes go to the writer thread as one
+// commit, so a crash leaves the whole old save or the whole new one. A delete
+// takes its place in the same queue, so a delete and a later save land in
+// that order.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/ref.h"
+#include "platform/core/system.h"
+#include "platform/core/transform.h"
+#include "platform/storage/durable_file.h"
+#include "platform/storage/file_ops.h"
+#include "platform/storage/save_format.h"
+#include "platform/storage/writer.h"
+
+namespace qv {
+
+class SaveStore : public System {
+ public:
+  static constexpr std::string_view kDefaultName = "QuorvaleSaveFile";
+  static constexpr std::string_view kExtension = ".qvsave";
+
+  // Reads the default file in `folder` now; a damaged one is moved aside and
+  // its backup read instead.
+  SaveStore(std::shared_ptr<FileOps> ops, const std::filesystem::path& folder,
+            std::shared_ptr<Writer> writer, Log& log);
+  ~SaveStore() override;
+
+  void saveInt(std::string_view key, std::int32_t value);
+  void saveInts(std::string_view key, std::vector<std::int32_t> values);
+  void saveBools(std::string_view key, std::vector<bool> values);
+  void saveTransform(std::string_view key, const TransformRecord& record);
+  void saveTransform(std::string_view key, const Transform& transform);
+  void saveTransforms(std::string_view key, std::vector<TransformRecord> records);
+  // A missing transform in the list keeps its place with an identity record.
+  void saveTransforms(std::string_view key, const std::vector<Ref<Transform>>& transforms);
+
+  // Empty when there is no save, no such key, or the key holds another type.
+  std::optional<std::int32_t> loadInt(std::string_view key) const;
+  std::optional<std::vector<std::int32_t>> loadInts(std::string_view key) const;
+  std::optional<std::vector<bool>> loadBools(std::string_view key) const;
+  std::optional<TransformRecord> loadTransform(std::string_view key) const;
+  std::optional<std::vector<TransformRecord>> loadTransforms(std::string_view key) const;
+  // Sets the transform's local placement; false (and untouched) when the read fails.
+  bool loadTransformInto(std::string_view key, Transform& transform) const;
+  // Element by element; false and nothing changed when the read fails or the
+  // lengths differ. Missing transforms in the list are skipped.
+  bool loadTransformsInto(std::string_view key, const std::vector<Ref<Transform>>& into) const;
+
+  // Deletes the file `name` (the extension may be left out) and its backup,
+  // in order with the commits. False, logged, for a name that is not a file
+  // of this folder.
+  bool deleteFile(std::string_view name);
+
+  // Hands the writes since the last commit to the writer as one snapshot.
+  void commit();
+  // Commits and waits until the disk has everything.
+  void flush();
+
+  void endFrame(Run&) override;
+  void shutdown(Run&) override;
+
+  const std::filesystem::path& filePath() const { return file_.path(); }
+  // Everything the store holds now, pending writes included (tools and tests).
+  const SaveValues& values() const { return values_; }
+
+ private:
+  struct Job {
+    std::filesystem::path target;
+    // Null: delete the target.
+    std::shared_ptr<const SaveValues> snapshot;
+  };
+  template <class T>
+  std::optional<T> load(std::string_view key) const;
+  void store(std::string_view key, SaveValue value);
+  void enqueue(Job job);
+  void runPending();
+
+  std::filesystem::path folder_;
+  std::shared_ptr<FileOps> ops_;
+  DurableFile file_;
+  std::shared_ptr<Writer> writer_;
+  Log* log_;
+  SaveValues values_;
+  bool dirty_ = false;
+
+  std::mutex pendingMutex_;
+  std::deque<Job> pending_;
+  bool scheduled_ = false;
+};
+
+}  // namespace qv

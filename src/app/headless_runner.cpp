@@ -120,7 +120,7 @@ int runHeadless(const RunnerOptions& options, const Registry& registry) {
   // First of the systems: the commands of a frame come before its input is read.
   ScriptedInputSink* sink = installScriptedInput(run);
   run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
-  installEngineSystems(run, dir);
+  installEngineSystems(run, dir, options.dataDir);
   SceneManager& scenes = installSceneManager(run, std::move(content));
 
   ContentErrors shared;

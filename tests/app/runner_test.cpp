@@ -84,6 +84,7 @@ class RunnerTest : public ::testing::Test {
     o.inputFile = write("input.txt", input);
     o.traceFile = (dir / ("trace" + std::to_string(runs_++) + ".jsonl")).string();
     o.watch = {"游荡者", "不存在"};
+    o.dataDir = (dir / "data").string();
     int code = runHeadless(o, runnerRegistry());
     if (exitCode)
       *exitCode = code;

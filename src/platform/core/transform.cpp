@@ -6,6 +6,7 @@
 
 namespace qv {
 
+Transform::Transform(GameObject& owner) : owner_(&owner) {}
 Transform::~Transform() = default;
 
 void Transform::touch() {

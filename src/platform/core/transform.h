@@ -14,7 +14,7 @@ class GameObject;
 // Placement of an object and the owner of its children, in order.
 class Transform : public Object {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(GameObject& owner);
   ~Transform() override;
 
   GameObject& gameObject() const { return *owner_; }

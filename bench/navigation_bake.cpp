@@ -1,0 +1,90 @@
+// Baking the navigation mesh of a 100 m x 100 m maze, as a background scene
+// load does on its loader thread.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/navigation/navmesh.h"
+
+namespace qv::bench {
+namespace {
+
+void addBox(NavGeometry& g, Vec3 center, Vec3 size) {
+  int base = static_cast<int>(g.vertices.size());
+  Vec3 h = size * 0.5f;
+  for (int i = 0; i < 8; ++i)
+    g.vertices.push_back(center + Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+  static const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                  {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  for (const auto& f : faces) {
+    g.triangles.insert(g.triangles.end(), {base + f[0], base + f[1], base + f[2], base + f[0],
+                                           base + f[2], base + f[3]});
+  }
+}
+
+// A 25 x 25 grid of 4 m cells, every cell joined by a depth-first walk, the
+// walls left standing 0.3 m thick and 2.5 m high.
+NavGeometry maze() {
+  constexpr int n = 25;
+  constexpr float cell = 4, half = n * cell / 2;
+  std::vector<bool> east(n * n, true), north(n * n, true), seen(n * n, false);
+  std::mt19937 rng(1);
+  std::vector<int> stack{0};
+  seen[0] = true;
+  while (!stack.empty()) {
+    int c = stack.back(), x = c % n, z = c / n;
+    int options[4], count = 0;
+    if (x + 1 < n && !seen[c + 1])
+      options[count++] = c + 1;
+    if (x > 0 && !seen[c - 1])
+      options[count++] = c - 1;
+    if (z + 1 < n && !seen[c + n])
+      options[count++] = c + n;
+    if (z > 0 && !seen[c - n])
+      options[count++] = c - n;
+    if (count == 0) {
+      stack.pop_back();
+      continue;
+    }
+    int d = options[rng() % count];
+    if (d == c + 1)
+      east[c] = false;
+    if (d == c - 1)
+      east[d] = false;
+    if (d == c + n)
+      north[c] = false;
+    if (d == c - n)
+      north[d] = false;
+    seen[d] = true;
+    stack.push_back(d);
+  }
+  NavGeometry g;
+  addBox(g, {0, -0.5f, 0}, {n * cell, 1, n * cell});
+  for (int c = 0; c < n * n; ++c) {
+    float x = -half + (c % n) * cell, z = -half + (c / n) * cell;
+    if (east[c])
+      addBox(g, {x + cell, 1.25f, z + cell / 2}, {0.3f, 2.5f, cell});
+    if (north[c])
+      addBox(g, {x + cell / 2, 1.25f, z + cell}, {cell, 2.5f, 0.3f});
+  }
+  addBox(g, {-half, 1.25f, 0}, {0.3f, 2.5f, n * cell});
+  addBox(g, {0, 1.25f, -half}, {n * cell, 2.5f, 0.3f});
+  return g;
+}
+
+void BM_NavMeshBakeMaze(benchmark::State& state) {
+  NavGeometry g = maze();
+  int polygons = 0;
+  for (auto _ : state) {
+    auto mesh = bakeNavMesh(g, {});
+    polygons = mesh ? mesh->polygonCount() : -1;
+  }
+  state.counters["polygons"] = polygons;
+  state.counters["triangles"] = static_cast<double>(g.triangles.size() / 3);
+}
+BENCHMARK(BM_NavMeshBakeMaze)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qv::bench

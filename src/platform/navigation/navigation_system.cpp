@@ -1,0 +1,228 @@
+#include "platform/navigation/navigation_system.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/run.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navmesh_data.h"
+
+namespace qv {
+
+namespace {
+
+// How far from the mesh an agent or destination may be and still be placed.
+constexpr float kPlacementReach = 64.0f;
+
+dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
+  dtCrowdAgentParams p{};
+  p.radius = a.radius;
+  p.height = a.height;
+  p.maxAcceleration = a.acceleration;
+  p.maxSpeed = a.speed;
+  p.collisionQueryRange = a.radius * 12;
+  p.pathOptimizationRange = a.radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 3;
+  return p;
+}
+
+bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+  return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+         a.maxSpeed == b.maxSpeed;
+}
+
+float pathLength(const dtCrowdAgent& ag) {
+  float length = 0;
+  const float* from = ag.npos;
+  for (int i = 0; i < ag.ncorners; ++i) {
+    length += dtVdist(from, &ag.cornerVerts[i * 3]);
+    from = &ag.cornerVerts[i * 3];
+  }
+  bool reachesEnd = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+  if (!reachesEnd)
+    length += dtVdist(from, ag.targetPos);
+  return length;
+}
+
+void halt(dtCrowdAgent& ag) {
+  dtVset(ag.vel, 0, 0, 0);
+  dtVset(ag.dvel, 0, 0, 0);
+  dtVset(ag.nvel, 0, 0, 0);
+}
+
+}  // namespace
+
+struct NavigationSystem::Crowd {
+  dtCrowd* crowd = dtAllocCrowd();
+  ~Crowd() { dtFreeCrowd(crowd); }
+};
+
+NavigationSystem::NavigationSystem(NavMeshSettings settings, int maxAgents)
+    : settings_(settings), maxAgents_(maxAgents) {}
+
+NavigationSystem::~NavigationSystem() = default;
+
+NavigationSystem& installNavigation(Run& run, NavMeshSettings settings) {
+  return run.addSystem(std::make_unique<NavigationSystem>(settings));
+}
+
+void NavigationSystem::handOver(std::shared_ptr<const NavMesh> mesh) {
+  handedOver_ = std::move(mesh);
+}
+
+void NavigationSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
+  for (NavMeshAgent* a : agents_)
+    leaveCrowd(*a);
+  crowd_.reset();
+  mesh_ = std::move(mesh);
+  if (!mesh_)
+    return;
+  crowd_ = std::make_unique<Crowd>();
+  float maxRadius = std::max(2.0f, settings_.agentRadius * 4);
+  crowd_->crowd->init(maxAgents_, maxRadius, mesh_->data().mesh);
+  for (NavMeshAgent* a : agents_)
+    enterCrowd(*a);
+}
+
+void NavigationSystem::sceneActivated(Run& run, Scene& scene) {
+  std::shared_ptr<const NavMesh> mesh = std::move(handedOver_);
+  handedOver_.reset();
+  if (!mesh) {
+    NavGeometry geometry = collectNavGeometry(scene);
+    std::string error;
+    if (!geometry.triangles.empty())
+      mesh = bakeNavMesh(geometry, settings_, &error);
+    if (!mesh && !agents_.empty()) {
+      run.log().errorOnce(
+          "navigation:bake:" + scene.name(),
+          scene.name() + ": no navigation mesh (" + error + "); agents stand still");
+    }
+  }
+  setNavMesh(std::move(mesh));
+}
+
+void NavigationSystem::shutdown(Run&) {
+  for (NavMeshAgent* a : agents_)
+    leaveCrowd(*a);
+  crowd_.reset();
+}
+
+void NavigationSystem::addAgent(NavMeshAgent& a) {
+  agents_.push_back(&a);
+  if (crowd_)
+    enterCrowd(a);
+}
+
+void NavigationSystem::removeAgent(NavMeshAgent& a) {
+  leaveCrowd(a);
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
+}
+
+void NavigationSystem::enterCrowd(NavMeshAgent& a) {
+  Vec3 at = a.transform().position();
+  dtPolyRef ref = 0;
+  float placed[3];
+  if (!mesh_->data().nearest(at, kPlacementReach, ref, placed))
+    return;  // off every mesh: it stays where it is
+  dtCrowdAgentParams p = paramsOf(a);
+  a.slot_.index = crowd_->crowd->addAgent(placed, &p);
+  if (!a.slot_.valid())
+    return;
+  a.transform().setPosition({placed[0], placed[1], placed[2]});
+  a.stamp_ = a.transform().changeStamp();
+  a.appliedStop_ = false;
+  if (a.wantsPath_)
+    requestDestination(a);
+}
+
+void NavigationSystem::leaveCrowd(NavMeshAgent& a) {
+  if (a.slot_.valid() && crowd_)
+    crowd_->crowd->removeAgent(a.slot_.index);
+  a.slot_.index = -1;
+  a.hasPath_ = false;
+}
+
+void NavigationSystem::requestDestination(NavMeshAgent& a) {
+  if (!a.slot_.valid() || !crowd_)
+    return;
+  dtPolyRef ref = 0;
+  float target[3];
+  a.hasPath_ = false;
+  if (!mesh_->data().nearest(a.destination_, kPlacementReach, ref, target))
+    return;
+  a.destination_ = {target[0], target[1], target[2]};
+  if (!a.isStopped)
+    a.hasPath_ = crowd_->crowd->requestMoveTarget(a.slot_.index, ref, target);
+}
+
+void NavigationSystem::prepare(NavMeshAgent& a) {
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(a.slot_.index);
+  if (a.transform().changeStamp() != a.stamp_) {
+    // Placed by code: take it up from its new place.
+    leaveCrowd(a);
+    enterCrowd(a);
+    if (!a.slot_.valid())
+      return;
+    ag = crowd_->crowd->getEditableAgent(a.slot_.index);
+  }
+  dtCrowdAgentParams p = paramsOf(a);
+  if (!sameParams(p, ag->params))
+    crowd_->crowd->updateAgentParameters(a.slot_.index, &p);
+  if (a.isStopped != a.appliedStop_) {
+    a.appliedStop_ = a.isStopped;
+    if (a.isStopped) {
+      crowd_->crowd->resetMoveTarget(a.slot_.index);
+      halt(*ag);
+    } else if (a.wantsPath_) {
+      requestDestination(a);
+    }
+  }
+}
+
+void NavigationSystem::writeBack(NavMeshAgent& a, float dt) {
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.slot_.index);
+  Transform& t = a.transform();
+  t.setPosition({ag->npos[0], ag->npos[1], ag->npos[2]});
+  a.velocity_ = {ag->vel[0], ag->vel[1], ag->vel[2]};
+  float flat = std::hypot(a.velocity_.x, a.velocity_.z);
+  if (flat > 0.05f) {
+    float want = std::atan2(a.velocity_.x, a.velocity_.z) * kRadToDeg;
+    float have = t.eulerAngles().y;
+    float turn = normalizeDegrees(want - have + 180) - 180;
+    float step = std::clamp(turn, -a.angularSpeed * dt, a.angularSpeed * dt);
+    t.setRotation(Quat::euler(0, have + step, 0));
+  }
+  a.stamp_ = t.changeStamp();
+  bool moving = !a.isStopped && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+  a.remainingDistance_ = moving ? pathLength(*ag) : 0;
+  if (moving && a.stoppingDistance > 0 && a.remainingDistance_ <= a.stoppingDistance) {
+    crowd_->crowd->resetMoveTarget(a.slot_.index);
+    halt(*crowd_->crowd->getEditableAgent(a.slot_.index));
+    a.wantsPath_ = false;
+  }
+  a.hasPath_ = moving;
+}
+
+void NavigationSystem::beginFrame(Run& run) {
+  float dt = run.time().deltaTime;
+  if (!crowd_ || dt <= 0)
+    return;
+  for (NavMeshAgent* a : agents_) {
+    if (a->slot_.valid())
+      prepare(*a);
+  }
+  crowd_->crowd->update(dt, nullptr);
+  for (NavMeshAgent* a : agents_) {
+    if (a->slot_.valid())
+      writeBack(*a, dt);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/system.h"
+#include "platform/navigation/navmesh.h"
+
+namespace qv {
+
+class NavMeshAgent;
+
+// The scene's navigation mesh and the crowd of agents walking on it.
+class NavigationSystem : public System {
+ public:
+  explicit NavigationSystem(NavMeshSettings settings = {}, int maxAgents = 128);
+  ~NavigationSystem() override;
+
+  // A mesh baked elsewhere (a loader thread) for the next scene that
+  // activates; without one, that scene is baked on activation.
+  void handOver(std::shared_ptr<const NavMesh> mesh);
+  // Replaces the mesh now (tests, tools); agents are placed on it again.
+  void setNavMesh(std::shared_ptr<const NavMesh> mesh);
+  const NavMesh* navMesh() const { return mesh_.get(); }
+  const NavMeshSettings& settings() const { return settings_; }
+
+  void beginFrame(Run& run) override;
+  void sceneActivated(Run& run, Scene& scene) override;
+  void shutdown(Run& run) override;
+
+  // --- used by NavMeshAgent
+  void addAgent(NavMeshAgent& agent);
+  void removeAgent(NavMeshAgent& agent);
+  void requestDestination(NavMeshAgent& agent);
+
+  struct Crowd;
+
+ private:
+  void enterCrowd(NavMeshAgent& agent);
+  void leaveCrowd(NavMeshAgent& agent);
+  void prepare(NavMeshAgent& agent);
+  void writeBack(NavMeshAgent& agent, float dt);
+
+  NavMeshSettings settings_;
+  int maxAgents_;
+  std::shared_ptr<const NavMesh> mesh_;
+  std::shared_ptr<const NavMesh> handedOver_;
+  std::unique_ptr<Crowd> crowd_;
+  std::vector<NavMeshAgent*> agents_;
+};
+
+NavigationSystem& installNavigation(Run& run, NavMeshSettings settings = {});
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace qv {
+
+class Scene;
+
+// How the walkable surface is found: the agent it is made for and the grid
+// it is sampled on. Metres and degrees.
+struct NavMeshSettings {
+  float agentRadius = 0.5f;
+  float agentHeight = 2.0f;
+  float agentClimb = 0.4f;
+  float agentMaxSlope = 45.0f;
+  float cellSize = 0.2f;
+  float cellHeight = 0.1f;
+};
+
+// World-space triangles to bake from: three indices per triangle.
+struct NavGeometry {
+  std::vector<Vec3> vertices;
+  std::vector<int> triangles;
+};
+
+// A baked navigation mesh. Immutable once baked, so one bake can be handed
+// from a loader thread to the main thread.
+class NavMesh {
+ public:
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // The closest point of the mesh within `reach` metres (around and below).
+  std::optional<Vec3> nearestPoint(Vec3 p, float reach = 2.0f) const;
+  int polygonCount() const;
+
+  struct Data;
+  const Data& data() const { return *data_; }
+
+ private:
+  friend std::shared_ptr<NavMesh> bakeNavMesh(const NavGeometry&, const NavMeshSettings&,
+                                              std::string*);
+  explicit NavMesh(std::unique_ptr<Data> data);
+  std::unique_ptr<Data> data_;
+};
+
+// A pure function of its input, safe on any thread. Null when nothing
+// walkable was found or the input is unusable; `error` says why.
+std::shared_ptr<NavMesh> bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
+                                     std::string* error = nullptr);
+
+// The solid static colliders of a scene (boxes and triangle meshes on active
+// objects, not triggers, not on anything that moves by physics or
+// navigation) as triangles. Reads only the objects, so it also works on a
+// scene being built on a loader thread.
+NavGeometry collectNavGeometry(const Scene& scene);
+
+}  // namespace qv

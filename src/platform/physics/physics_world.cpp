@@ -1,0 +1,501 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/run.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace qv {
+
+using namespace physics;
+
+namespace {
+
+// Rays "of unlimited length" stop here: far past any level, near enough
+// that Bullet's fractions keep millimetre precision.
+constexpr float kLongestRay = 10000.0f;
+// A collider that has not moved for this many frames stops being checked
+// before every query; the start of each frame still checks it.
+constexpr long long kRestFrames = 60;
+
+bool hitsTriggers(const Collider& c, bool queriesHitTriggers) {
+  return queriesHitTriggers || !c.isTrigger;
+}
+
+// Closest hit along a ray. Boxes and spheres, most of a level, are met
+// exactly and cheaply here; other shapes go through Bullet's own test.
+class RayCollector : public btBroadphaseRayCallback {
+ public:
+  RayCollector(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
+      : from_(from), to_(to), mask_(mask), triggers_(triggers) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  const btCollisionObject* hit = nullptr;
+  btScalar fraction = 1;
+  btVector3 normal{0, 0, 0};
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Collider* c = colliderOf(o);
+    if (!c || !mask_.contains(c->gameObject().layer()) || !hitsTriggers(*c, triggers_))
+      return true;
+    btScalar t = fraction;
+    btVector3 n;
+    if (intersect(*o, t, n) && t < fraction) {
+      fraction = t;
+      normal = n;
+      hit = o;
+    }
+    return true;
+  }
+
+ private:
+  bool intersect(const btCollisionObject& o, btScalar& t, btVector3& n) const {
+    const btTransform& pose = o.getWorldTransform();
+    const btCollisionShape* shape = o.getCollisionShape();
+    switch (shape->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE:
+        return box(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+      case SPHERE_SHAPE_PROXYTYPE:
+        return sphere(pose, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+      default:
+        return general(o, t, n);
+    }
+  }
+
+  // Slab test in the box's frame; a ray starting inside does not see it.
+  bool box(const btTransform& pose, const btVector3& h, btScalar& t, btVector3& n) const {
+    btVector3 a = pose.invXform(from_);
+    btVector3 d = pose.getBasis().transpose() * (to_ - from_);
+    btScalar enter = 0, leave = t;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (a[i] < -h[i] || a[i] > h[i])
+          return false;
+        continue;
+      }
+      btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+      if (t0 > t1)
+        std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+      }
+      leave = std::min(leave, t1);
+      if (enter > leave)
+        return false;
+    }
+    if (axis < 0)
+      return false;  // the origin is inside
+    btVector3 local(0, 0, 0);
+    local[axis] = d[axis] > 0 ? -1 : 1;
+    n = pose.getBasis() * local;
+    t = enter;
+    return true;
+  }
+
+  bool sphere(const btTransform& pose, btScalar r, btScalar& t, btVector3& n) const {
+    btVector3 m = from_ - pose.getOrigin();
+    btVector3 d = to_ - from_;
+    btScalar c = m.length2() - r * r;
+    if (c <= 0)
+      return false;  // the origin is inside
+    btScalar a = d.length2(), b = m.dot(d);
+    btScalar disc = b * b - a * c;
+    if (b > 0 || disc < 0)
+      return false;
+    btScalar hitT = (-b - std::sqrt(disc)) / a;
+    if (hitT > t)
+      return false;
+    t = hitT;
+    n = (m + d * hitT).normalized();
+    return true;
+  }
+
+  bool general(const btCollisionObject& o, btScalar& t, btVector3& n) const {
+    if (shapeContains(o, from_))
+      return false;
+    btCollisionWorld::ClosestRayResultCallback cb(from_, to_);
+    cb.m_closestHitFraction = t;
+    btTransform a(btQuaternion::getIdentity(), from_), b(btQuaternion::getIdentity(), to_);
+    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(&o), o.getCollisionShape(),
+                                    o.getWorldTransform(), cb);
+    if (!cb.hasHit())
+      return false;
+    t = cb.m_closestHitFraction;
+    n = cb.m_hitNormalWorld.normalized();
+    return true;
+  }
+
+  btVector3 from_, to_;
+  LayerMask mask_;
+  bool triggers_;
+};
+
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+ public:
+  OverlapCallback(LayerMask mask, bool triggers) : mask_(mask), triggers_(triggers) {}
+  bool hit = false;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (hit)
+      return false;
+    Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return c && mask_.contains(c->gameObject().layer()) && hitsTriggers(*c, triggers_);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0)
+      hit = true;
+    return 0;
+  }
+
+ private:
+  LayerMask mask_;
+  bool triggers_;
+};
+
+// What a controller's capsule runs into: solids of layers its layer collides
+// with, not its own object's colliders, not surfaces it moves away from.
+class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+ public:
+  SweepCallback(const btVector3& from, const btVector3& to, const GameObject& self,
+                std::uint32_t layers)
+      : ClosestConvexResultCallback(from, to),
+        self_(self),
+        layers_(layers),
+        direction_((to - from).normalized()) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (!c || c->isTrigger || &c->gameObject() == &self_)
+      return false;
+    return (layers_ >> std::clamp(c->gameObject().layer(), 0, 31)) & 1u;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(direction_) > -1e-4f)
+      return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+
+ private:
+  const GameObject& self_;
+  std::uint32_t layers_;
+  btVector3 direction_;
+};
+
+// Deepest penetration of the probing object into a solid.
+class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
+ public:
+  PenetrationCallback(const btCollisionObject& self, std::uint32_t layers)
+      : self_(self), layers_(layers) {}
+  btScalar depth = 0;
+  btVector3 push{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (!c || c->isTrigger || &c->gameObject() == &colliderOf(&self_)->gameObject())
+      return false;
+    return (layers_ >> std::clamp(c->gameObject().layer(), 0, 31)) & 1u;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    btScalar d = cp.getDistance();
+    if (d < depth) {
+      depth = d;
+      // The normal points from the second object to the first.
+      btVector3 n = w0->getCollisionObject() == &self_ ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+      push = n * -d;
+    }
+    return 0;
+  }
+
+ private:
+  const btCollisionObject& self_;
+  std::uint32_t layers_;
+};
+
+template <class V>
+void swapRemove(V& list, int pos, std::vector<Slot>& slots, int Slot::*where) {
+  int last = list.back();
+  list[pos] = last;
+  slots[last].*where = pos;
+  list.pop_back();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- impl
+
+PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : filter(s) {
+  world.setForceUpdateAllAabbs(false);
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  world.setGravity(toBt(s.gravity));
+  probe.setCollisionShape(&probeShape);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& b : bodies) {
+    if (b.body)
+      world.removeRigidBody(b.body.get());
+  }
+  for (auto& s : slots) {
+    if (s.object)
+      world.removeCollisionObject(s.object.get());
+  }
+}
+
+bool PhysicsWorld::Impl::syncSlot(Slot& s) {
+  unsigned stamp = s.transform->changeStamp();
+  if (stamp == s.stamp)
+    return false;
+  s.stamp = stamp;
+  ColliderShape desc = s.collider->shape();
+  Vec3 scale = s.transform->lossyScale();
+  if (!(scale == s.scale)) {
+    std::unique_ptr<MeshData> mesh;
+    auto shape = buildShape(desc, scale, mesh, *log, s.collider->gameObject().path());
+    if (shape) {
+      // Contact caches hold the old shape's algorithms.
+      broadphase.getOverlappingPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(),
+                                                                &dispatcher);
+      s.object->setCollisionShape(shape.get());
+      s.shape = std::move(shape);
+      s.mesh = std::move(mesh);
+      s.scale = scale;
+    }
+  }
+  s.object->setWorldTransform(colliderPose(*s.collider, desc.upright));
+  world.updateSingleAabb(s.object.get());
+  return true;
+}
+
+void PhysicsWorld::Impl::markMoving(int id) {
+  Slot& s = slots[id];
+  s.lastMoved = frame;
+  if (s.movingPos < 0) {
+    s.movingPos = static_cast<int>(moving.size());
+    moving.push_back(id);
+  }
+}
+
+void PhysicsWorld::Impl::syncMoving() {
+  for (int id : moving) {
+    if (syncSlot(slots[id]))
+      slots[id].lastMoved = frame;
+  }
+}
+
+void PhysicsWorld::Impl::syncAll() {
+  // Any object may be moved by game code without telling physics; this scan
+  // of change stamps (one load per collider) is what finds the first move of
+  // a resting collider. Movers then sit in `moving` for cheap checks.
+  for (int id : live) {
+    if (syncSlot(slots[id]))
+      markMoving(id);
+  }
+  for (std::size_t i = 0; i < moving.size();) {
+    Slot& s = slots[moving[i]];
+    if (frame - s.lastMoved > kRestFrames && !s.controller) {
+      s.movingPos = -1;
+      moving[i] = moving.back();
+      moving.pop_back();
+      if (i < moving.size())
+        slots[moving[i]].movingPos = static_cast<int>(i);
+    } else {
+      ++i;
+    }
+  }
+}
+
+void PhysicsWorld::Impl::removeSlot(int id) {
+  Slot& s = slots[id];
+  world.removeCollisionObject(s.object.get());
+  swapRemove(live, s.livePos, slots, &Slot::livePos);
+  if (s.movingPos >= 0)
+    swapRemove(moving, s.movingPos, slots, &Slot::movingPos);
+  if (s.controller)
+    controllers.erase(std::find(controllers.begin(), controllers.end(), id));
+  s = Slot{};
+  freeSlots.push_back(id);
+}
+
+// ---------------------------------------------------------------- world
+
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
+    : settings_(settings), impl_(std::make_unique<Impl>(settings_)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& installPhysics(Run& run, PhysicsSettings settings) {
+  return run.addSystem(std::make_unique<PhysicsWorld>(settings));
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+  return impl_->live.size();
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (c.handle.valid())
+    return;
+  Impl& m = *impl_;
+  m.log = &c.run().log();
+  ColliderShape desc = c.shape();
+  Vec3 scale = c.transform().lossyScale();
+  std::unique_ptr<MeshData> mesh;
+  auto shape = buildShape(desc, scale, mesh, *m.log, c.gameObject().path());
+  if (!shape)
+    return;
+  int id;
+  if (m.freeSlots.empty()) {
+    id = static_cast<int>(m.slots.size());
+    m.slots.emplace_back();
+  } else {
+    id = m.freeSlots.back();
+    m.freeSlots.pop_back();
+  }
+  Slot& s = m.slots[id];
+  s.object = std::make_unique<btCollisionObject>();
+  s.object->setCollisionShape(shape.get());
+  s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  // Resting colliders are skipped by Bullet's per-step bounds update; their
+  // moves are reported through syncSlot.
+  s.object->forceActivationState(ISLAND_SLEEPING);
+  s.object->setUserPointer(&c);
+  s.object->setUserIndex(kColliderTag);
+  s.object->setWorldTransform(colliderPose(c, desc.upright));
+  s.shape = std::move(shape);
+  s.mesh = std::move(mesh);
+  s.collider = &c;
+  s.transform = &c.transform();
+  s.stamp = s.transform->changeStamp();
+  s.scale = scale;
+  s.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
+  s.livePos = static_cast<int>(m.live.size());
+  m.live.push_back(id);
+  m.world.addCollisionObject(s.object.get(), kColliderGroup, kBodyGroup);
+  c.handle.index = id;
+  if (s.controller) {
+    m.controllers.push_back(id);
+    m.markMoving(id);
+  }
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  if (!c.handle.valid())
+    return;
+  impl_->purgePairs(c);
+  impl_->removeSlot(c.handle.index);
+  c.handle.index = -1;
+}
+
+void PhysicsWorld::colliderMoved(Collider& c) {
+  if (!c.handle.valid())
+    return;
+  if (impl_->syncSlot(impl_->slots[c.handle.index]))
+    impl_->markMoving(c.handle.index);
+}
+
+void PhysicsWorld::beginFrame(Run& run) {
+  impl_->log = &run.log();
+  impl_->frame = run.time().frameCount;
+  impl_->syncAll();
+}
+
+void PhysicsWorld::shutdown(Run&) {
+  impl_->pairs.clear();
+  impl_->events.clear();
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                LayerMask mask) {
+  float length = direction.magnitude();
+  if (!(length > 1e-12f) || !(maxDistance > 0))
+    return std::nullopt;
+  impl_->syncMoving();
+  Vec3 dir = direction / length;
+  float reach = std::min(maxDistance, kLongestRay);
+  btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+  RayCollector cb(from, to, mask, settings_.queriesHitTriggers);
+  impl_->broadphase.rayTest(from, to, cb);
+  if (!cb.hit)
+    return std::nullopt;
+  Collider* c = colliderOf(cb.hit);
+  return RaycastHit{c, &c->gameObject(), origin + dir * (cb.fraction * reach), fromBt(cb.normal),
+                    cb.fraction * reach};
+}
+
+bool PhysicsWorld::checkSphere(Vec3 center, float radius, LayerMask mask) {
+  impl_->syncMoving();
+  Impl& m = *impl_;
+  m.probeShape.setUnscaledRadius(std::max(radius, 1e-4f));
+  m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+  OverlapCallback cb(mask, settings_.queriesHitTriggers);
+  m.world.contactTest(&m.probe, cb);
+  return cb.hit;
+}
+
+std::optional<SweepHit> PhysicsWorld::sweep(const CharacterController& c, Vec3 from, Vec3 to) {
+  if (!c.handle.valid() || (to - from).sqrMagnitude() < 1e-14f)
+    return std::nullopt;
+  const Slot& s = impl_->slots[c.handle.index];
+  int layer = std::clamp(c.gameObject().layer(), 0, 31);
+  btTransform a(btQuaternion::getIdentity(), toBt(from));
+  btTransform b(btQuaternion::getIdentity(), toBt(to));
+  SweepCallback cb(a.getOrigin(), b.getOrigin(), c.gameObject(), settings_.layerCollisions[layer]);
+  impl_->world.convexSweepTest(static_cast<const btConvexShape*>(s.shape.get()), a, b, cb, 0);
+  if (!cb.hasHit())
+    return std::nullopt;
+  return SweepHit{cb.m_closestHitFraction, fromBt(cb.m_hitNormalWorld.normalized()),
+                  fromBt(cb.m_hitPointWorld)};
+}
+
+Vec3 PhysicsWorld::depenetrate(const CharacterController& c, Vec3 center) {
+  if (!c.handle.valid())
+    return center;
+  Slot& s = impl_->slots[c.handle.index];
+  int layer = std::clamp(c.gameObject().layer(), 0, 31);
+  for (int i = 0; i < 4; ++i) {
+    s.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    PenetrationCallback cb(*s.object, settings_.layerCollisions[layer]);
+    impl_->world.contactTest(s.object.get(), cb);
+    if (cb.depth > -1e-4f)
+      break;
+    center += fromBt(cb.push);
+  }
+  return center;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::fixedStep(Run& run) {
+  Impl& m = *impl_;
+  m.log = &run.log();
+  m.syncMoving();
+  if (!m.liveBodies.empty()) {
+    for (int id : m.liveBodies)
+      m.prepareBody(m.bodies[id], settings_);
+    m.world.stepSimulation(run.time().fixedDeltaTime, 0);
+    for (std::size_t i = 0; i < m.liveBodies.size(); ++i)
+      m.writeBack(m.bodies[m.liveBodies[i]]);
+  }
+  m.findTriggers(settings_);
+  m.deliverTriggers();
+}
+
+}  // namespace qv

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "platform/core/run.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/navigation/register_types.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_types.h"
+
+namespace qv::test {
+namespace {
+
+const Registry& navigationRegistry() {
+  static Registry r = [] {
+    Registry reg;
+    registerPhysicsTypes(reg);
+    registerNavigationTypes(reg);
+    return reg;
+  }();
+  return r;
+}
+
+void addBox(Scene& scene, const char* name, Vec3 position, Vec3 size) {
+  GameObject& o = scene.createObject(name);
+  o.transform().setPosition(position);
+  o.addComponent<BoxCollider>().size = size;
+}
+
+// A 20 m floor split by a wall along z at x = 0, open only past |z| = 6.
+std::unique_ptr<Scene> walledScene() {
+  auto scene = std::make_unique<Scene>("walled", 0);
+  addBox(*scene, "floor", {0, -0.5f, 0}, {20, 1, 20});
+  addBox(*scene, "wall", {0, 1, 0}, {0.5f, 2, 12});
+  return scene;
+}
+
+class AgentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installPhysics(run);
+    nav = &installNavigation(run);
+    run.activateScene(walledScene());
+  }
+  NavMeshAgent& agent(Vec3 at) {
+    GameObject& o = run.createObject("agent");
+    o.setActive(false);
+    o.transform().setPosition(at);
+    auto& a = o.addComponent<NavMeshAgent>();
+    o.setActive(true);
+    return a;
+  }
+
+  qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
+  NavigationSystem* nav = nullptr;
+};
+
+TEST_F(AgentTest, BakesOnActivationAndGoesAroundTheWall) {
+  ASSERT_NE(nav->navMesh(), nullptr);
+  NavMeshAgent& a = agent({-5, 0, 0});
+  a.setDestination({5, 0, 0});
+  bool crossedTheWall = false;
+  for (int i = 0; i < 60 * 12; ++i) {
+    run.frame(1.0f / 60);
+    Vec3 p = a.transform().position();
+    if (std::fabs(p.x) < 0.25f + a.radius * 0.9f && std::fabs(p.z) < 6)
+      crossedTheWall = true;
+  }
+  Vec3 p = a.transform().position();
+  EXPECT_FALSE(crossedTheWall);
+  EXPECT_NEAR(p.x, 5, 0.3f);
+  EXPECT_NEAR(p.z, 0, 0.3f);
+  EXPECT_NEAR(p.y, 0, 0.3f);
+  EXPECT_LT(a.remainingDistance(), 0.3f);
+}
+
+TEST_F(AgentTest, FacesWhereItWalks) {
+  NavMeshAgent& a = agent({-5, 0, -8});
+  a.setDestination({5, 0, -8});  // straight along +x, below the wall's end
+  for (int i = 0; i < 60; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_NEAR(a.transform().eulerAngles().y, 90, 5);
+  EXPECT_GT(a.remainingDistance(), 3);
+  EXPECT_TRUE(a.hasPath());
+}
+
+TEST_F(AgentTest, StoppedAgentStaysPutAndResumes) {
+  NavMeshAgent& a = agent({-5, 0, -8});
+  a.setDestination({5, 0, -8});
+  for (int i = 0; i < 30; ++i)
+    run.frame(1.0f / 60);
+  a.isStopped = true;
+  run.frame(1.0f / 60);
+  Vec3 held = a.transform().position();
+  for (int i = 0; i < 120; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_LT(distance(a.transform().position(), held), 1e-3f);
+  EXPECT_EQ(a.destination().x, 5);
+  a.isStopped = false;
+  for (int i = 0; i < 60 * 6; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_NEAR(a.transform().position().x, 5, 0.3f);
+}
+
+TEST_F(AgentTest, DestinationOffTheMeshGoesToTheNearestPoint) {
+  NavMeshAgent& a = agent({-5, 0, -8});
+  a.setDestination({-5, 0, -30});  // 20 m past the floor's edge
+  // The floor ends at z = -10; the mesh stops about an agent radius short.
+  EXPECT_NEAR(a.destination().x, -5, 0.05f);
+  EXPECT_GT(a.destination().z, -9.6f);
+  EXPECT_LT(a.destination().z, -9.0f);
+  for (int i = 0; i < 60 * 3; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_LT(distance(a.transform().position(), a.destination()), 0.3f);
+}
+
+TEST(NavMeshBake, WorksOffTheMainThreadAndRefusesEmptyInput) {
+  std::unique_ptr<Scene> scene = walledScene();
+  std::shared_ptr<NavMesh> mesh;
+  std::thread loader([&] { mesh = bakeNavMesh(collectNavGeometry(*scene), {}); });
+  loader.join();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(mesh->polygonCount(), 0);
+  // The wall's footprint is not walkable; beside it is.
+  auto beside = mesh->nearestPoint({-2, 0, 0}, 0.5f);
+  ASSERT_TRUE(beside.has_value());
+  EXPECT_NEAR(beside->x, -2, 0.05f);
+  EXPECT_FALSE(mesh->nearestPoint({0, 0, 0}, 0.2f).has_value());
+
+  std::string error;
+  EXPECT_EQ(bakeNavMesh({}, {}, &error), nullptr);
+  EXPECT_EQ(error, "there is no static geometry to bake");
+  EXPECT_EQ(bakeNavMesh({{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7}}, {}, &error), nullptr);
+  EXPECT_EQ(error, "a triangle index is outside the vertex list");
+}
+
+TEST(NavMeshBake, HandedOverMeshIsUsedWithoutABake) {
+  qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
+  NavigationSystem& nav = installNavigation(run);
+  std::shared_ptr<NavMesh> baked = bakeNavMesh(collectNavGeometry(*walledScene()), {});
+  nav.handOver(baked);
+  run.activateScene(std::make_unique<Scene>("empty", 1));  // nothing to bake from
+  EXPECT_EQ(nav.navMesh(), baked.get());
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,166 @@
+#include <optional>
+
+#include "physics_fixture.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int kMetal = 9;
+constexpr int kProps = 8;
+
+// Lanes along +z, one per x, each holding the case it is named for.
+class RayTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    box("wall", {0, 0, 5}, {4, 4, 0.5f});
+    box("ignored", {10, 0, 3}, {1, 1, 1}, LayerMask::kIgnoreRaycast);
+    box("wall10", {10, 0, 6}, {4, 4, 0.5f});
+    box("trigger", {20, 0, 3}, {1, 1, 1}, 0, true);
+    box("wall20", {20, 0, 6}, {4, 4, 0.5f});
+    box("around", {30, 0, 0}, {2, 2, 2});
+    box("wall30", {30, 0, 5}, {4, 4, 0.5f});
+    box("obstacle", {40, 0, 2}, {1, 1, 0.5f});
+    box("target", {40, 0, 5}, {4, 4, 0.5f});
+    box("prop", {60, 0, 5}, {1, 1, 1}, kProps);
+    GameObject& ball = inactive("ball", {80, 0, 5});
+    ball.addComponent<SphereCollider>().radius = 1;
+    ball.setActive(true);
+    GameObject& pillar = inactive("pillar", {90, 0, 5});
+    pillar.addComponent<CapsuleCollider>().radius = 0.5f;
+    pillar.setActive(true);
+    GameObject& quad = inactive("quad", {70, 0, 5});
+    auto& mesh = quad.addComponent<MeshCollider>();
+    mesh.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh.triangles = {0, 1, 2, 0, 2, 3};
+    quad.setActive(true);
+    box("turned", {100, 0, 5}, {1, 1, 1}).transform().setEulerAngles({0, 45, 0});
+    step();
+  }
+};
+
+TEST_F(RayTest, ClosestHitsAndMisses) {
+  struct Case {
+    const char* what;
+    float x;
+    float maxDistance;
+    LayerMask mask;
+    const char* hit;  // null: no hit
+    float distance;
+  };
+  const LayerMask all{~0u};
+  const LayerMask onlyProps{1u << kProps};
+  const Case cases[] = {
+      {"unbounded", 0, PhysicsWorld::kUnbounded, LayerMask::defaultRaycast(), "wall", 4.75f},
+      {"bounded short of the wall", 0, 4.7f, LayerMask::defaultRaycast(), nullptr, 0},
+      {"bounded past the wall", 0, 4.8f, LayerMask::defaultRaycast(), "wall", 4.75f},
+      {"IgnoreRaycast skipped by default", 10, PhysicsWorld::kUnbounded,
+       LayerMask::defaultRaycast(), "wall10", 5.75f},
+      {"IgnoreRaycast hit when asked", 10, PhysicsWorld::kUnbounded, all, "ignored", 2.5f},
+      {"triggers skipped", 20, PhysicsWorld::kUnbounded, all, "wall20", 5.75f},
+      {"origin inside a collider", 30, PhysicsWorld::kUnbounded, all, "wall30", 4.75f},
+      {"obstacle before the target", 40, PhysicsWorld::kUnbounded, all, "obstacle", 1.75f},
+      {"nothing on the line", 50, PhysicsWorld::kUnbounded, all, nullptr, 0},
+      {"layer outside the mask", 60, PhysicsWorld::kUnbounded, LayerMask{~onlyProps.bits}, nullptr,
+       0},
+      {"layer inside the mask", 60, PhysicsWorld::kUnbounded, onlyProps, "prop", 4.5f},
+      {"triangle mesh", 70, PhysicsWorld::kUnbounded, all, "quad", 5.0f},
+      {"sphere", 80, PhysicsWorld::kUnbounded, all, "ball", 4.0f},
+      {"capsule", 90, PhysicsWorld::kUnbounded, all, "pillar", 4.5f},
+      {"box turned on its corner", 100, PhysicsWorld::kUnbounded, all, "turned", 5 - 0.70711f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hit = world.raycast({c.x, 0, 0}, {0, 0, 1}, c.maxDistance, c.mask);
+    if (!c.hit) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject->name(), c.hit);
+    EXPECT_EQ(&hit->collider->gameObject(), hit->gameObject);
+    EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
+    EXPECT_NEAR(hit->point.z, c.distance, 2e-3f);
+    if (c.x != 100) {
+      EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+    }
+  }
+}
+
+TEST_F(RayTest, CollidersLeaveTheWorldAndFollowTheirObject) {
+  GameObject& wall = *run.find("wall");
+  wall.getComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}).has_value());
+  wall.getComponent<BoxCollider>()->setEnabled(true);
+  wall.setActive(false);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}).has_value());
+  wall.setActive(true);
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}).has_value());
+
+  // A resting collider's first move is seen from the next frame; from then
+  // on it is checked before every query.
+  wall.transform().setPosition({0, 0, 8});
+  step();
+  EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 7.75f, 2e-3f);
+  wall.transform().setPosition({0, 0, 3});
+  EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 2.75f, 2e-3f);
+
+  run.destroyImmediate(wall);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}).has_value());
+}
+
+class TriggerQueryTest : public PhysicsTest {
+ protected:
+  TriggerQueryTest() : PhysicsTest(PhysicsSettings{.queriesHitTriggers = true}) {}
+};
+
+TEST_F(TriggerQueryTest, QueriesSeeTriggersWhenTheProjectSaysSo) {
+  box("trigger", {0, 0, 3}, {1, 1, 1}, 0, true);
+  step();
+  auto hit = world.raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->gameObject->name(), "trigger");
+  EXPECT_TRUE(world.checkSphere({0, 0, 3}, 0.1f));
+}
+
+TEST_F(PhysicsTest, SphereChecksAtTheFeetAgainstTwoMasks) {
+  box("carpet", {0, -0.5f, 0}, {4, 1, 4});
+  box("steel", {10, -0.5f, 0}, {4, 1, 4}, kMetal);
+  box("both", {20, -0.5f, 0}, {4, 1, 4}, 0, true);
+  step();
+  const LayerMask ground{1u << 0};
+  const LayerMask metal{1u << kMetal};
+  struct Case {
+    const char* what;
+    Vec3 feet;
+    bool onGround, onMetal;
+  };
+  const Case cases[] = {
+      {"standing on carpet", {0, 0.1f, 0}, true, false},
+      {"standing on steel", {10, 0.1f, 0}, false, true},
+      {"sunk into carpet", {0, -0.3f, 0}, true, false},
+      {"just above the ground", {0, 0.21f, 0}, false, false},
+      {"over a trigger only", {20, 0.1f, 0}, false, false},
+      {"over the edge", {2.25f, 0.1f, 0}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(world.checkSphere(c.feet, 0.2f, ground), c.onGround);
+    EXPECT_EQ(world.checkSphere(c.feet, 0.2f, metal), c.onMetal);
+  }
+}
+
+TEST_F(PhysicsTest, BadMeshIsReportedWithItsPathAndLeftOut) {
+  GameObject& o = inactive("broken", {});
+  auto& mesh = o.addComponent<MeshCollider>();
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}};
+  mesh.triangles = {0, 1, 5};
+  o.setActive(true);
+  EXPECT_TRUE(run.log().contains("broken: MeshCollider: triangle index 5"));
+  EXPECT_EQ(world.colliderCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qv::test

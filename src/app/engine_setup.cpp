@@ -2,18 +2,57 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/navigation/navmesh.h"
+#include "platform/physics/physics_world.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/user_folders.h"
 #include "platform/ui/ui_system.h"
 
 namespace qv {
 
-void installEngineSystems(Run& run, const std::filesystem::path& contentDir,
-                          const std::filesystem::path& dataDir) {
+namespace {
+
+PhysicsSettings physicsSettings(const ProjectSettings& project) {
+  PhysicsSettings s;
+  s.gravity = project.gravity;
+  s.queriesHitTriggers = project.queriesHitTriggers;
+  return s;
+}
+
+NavMeshSettings navMeshSettings(const ProjectSettings& project) {
+  NavMeshSettings s;
+  s.agentRadius = project.navAgent.radius;
+  s.agentHeight = project.navAgent.height;
+  s.agentClimb = project.navAgent.stepHeight;
+  s.agentMaxSlope = project.navAgent.maxSlope;
+  return s;
+}
+
+}  // namespace
+
+SceneManager& installEngineSystems(Run& run, ContentLibrary content,
+                                   const std::filesystem::path& dataDir) {
+  const std::filesystem::path contentDir = content.dir();
+  const ProjectSettings project = content.project();
   installUi(run);
+  installPhysics(run, physicsSettings(project));
+  NavigationSystem& navigation = installNavigation(run, navMeshSettings(project));
   installAnimation(run, contentDir);
   installAudio(run, contentDir);
   installStorage(run, UserFolders::resolve(dataDir));
+  SceneManager& scenes = installSceneManager(run, std::move(content));
+
+  // Baked where the scene is built, so a background load does not stall
+  // the frame that activates it.
+  NavMeshSettings navSettings = navMeshSettings(project);
+  scenes.addPrepareHook([&navigation, navSettings](Scene& scene) {
+    NavGeometry geometry = collectNavGeometry(scene);
+    if (geometry.triangles.empty())
+      return;
+    navigation.handOver(&scene, bakeNavMesh(geometry, navSettings));
+  });
+  return scenes;
 }
 
 }  // namespace qv

@@ -3,15 +3,17 @@
 #include <filesystem>
 
 #include "platform/core/run.h"
+#include "platform/scene/content_library.h"
+#include "platform/scene/scene_manager.h"
 
 namespace qv {
 
 // The engine's systems for a run, in the order their frame hooks must run:
-// input and UI read the frame's touches first, then physics, animation and
-// audio. The scene manager comes last (it switches scenes at the frame's end).
-// An empty `dataDir` keeps preferences, saves and the log in the user's
-// usual folders.
-void installEngineSystems(Run& run, const std::filesystem::path& contentDir,
-                          const std::filesystem::path& dataDir);
+// input and UI read the frame's touches first, then physics, navigation,
+// animation, audio and storage; the scene manager comes last, since it
+// switches scenes at the very end of the frame. An empty `dataDir` keeps
+// preferences, saves and the log in the user's usual folders.
+SceneManager& installEngineSystems(Run& run, ContentLibrary content,
+                                   const std::filesystem::path& dataDir);
 
 }  // namespace qv

@@ -1,8 +1,14 @@
 #include "app/game_registry.h"
 
+#include "flow/flow_lint.h"
+#include "flow/register_types.h"
+#include "player/register_types.h"
+
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/input/register_types.h"
+#include "platform/navigation/register_types.h"
+#include "platform/physics/register_types.h"
 #include "platform/ui/register_types.h"
 
 // One include and one line per module below: that is all a module needs to
@@ -15,13 +21,19 @@ const Registry& gameRegistry() {
     Registry r;
     registerInputTypes(r);
     registerUiTypes(r);
+    registerPhysicsTypes(r);
+    registerNavigationTypes(r);
     registerAnimationTypes(r);
     registerAudioTypes(r);
+    registerFlowTypes(r);
+    registerPlayerTypes(r);
     return r;
   }();
   return registry;
 }
 
-void addGameLintChecks(LintChecks& checks) {}
+void addGameLintChecks(LintChecks& checks) {
+  addFlowLintChecks(checks);
+}
 
 }  // namespace qv

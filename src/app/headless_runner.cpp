@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include "app/engine_setup.h"
+#include "flow/save_flag.h"
 
 #include <charconv>
 #include <cstdio>
@@ -120,8 +121,7 @@ int runHeadless(const RunnerOptions& options, const Registry& registry) {
   // First of the systems: the commands of a frame come before its input is read.
   ScriptedInputSink* sink = installScriptedInput(run);
   run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
-  installEngineSystems(run, dir, options.dataDir);
-  SceneManager& scenes = installSceneManager(run, std::move(content));
+  SceneManager& scenes = installEngineSystems(run, std::move(content), options.dataDir);
 
   ContentErrors shared;
   scenes.loadShared(shared);
@@ -131,6 +131,8 @@ int runHeadless(const RunnerOptions& options, const Registry& registry) {
                  options.scene.c_str());
     return 1;
   }
+  // The save on disk decides whether this run offers to continue.
+  primeSaveFlag(run);
   if (!scenes.loadSceneNow(start))
     return 1;
 

@@ -72,8 +72,9 @@ NavigationSystem& installNavigation(Run& run, NavMeshSettings settings) {
   return run.addSystem(std::make_unique<NavigationSystem>(settings));
 }
 
-void NavigationSystem::handOver(std::shared_ptr<const NavMesh> mesh) {
-  handedOver_ = std::move(mesh);
+void NavigationSystem::handOver(const Scene* scene, std::shared_ptr<const NavMesh> mesh) {
+  std::lock_guard lock(handOverMutex_);
+  handedOver_.emplace_back(scene, std::move(mesh));
 }
 
 void NavigationSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
@@ -91,8 +92,15 @@ void NavigationSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
 }
 
 void NavigationSystem::sceneActivated(Run& run, Scene& scene) {
-  std::shared_ptr<const NavMesh> mesh = std::move(handedOver_);
-  handedOver_.reset();
+  std::shared_ptr<const NavMesh> mesh;
+  {
+    std::lock_guard lock(handOverMutex_);
+    for (auto& [forScene, baked] : handedOver_) {
+      if (!forScene || forScene == &scene)
+        mesh = std::move(baked);
+    }
+    handedOver_.clear();
+  }
   if (!mesh) {
     NavGeometry geometry = collectNavGeometry(scene);
     std::string error;

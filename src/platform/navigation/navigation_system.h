@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/system.h"
@@ -18,7 +20,10 @@ class NavigationSystem : public System {
 
   // A mesh baked elsewhere (a loader thread) for the next scene that
   // activates; without one, that scene is baked on activation.
-  void handOver(std::shared_ptr<const NavMesh> mesh);
+  void handOver(std::shared_ptr<const NavMesh> mesh) { handOver(nullptr, std::move(mesh)); }
+  // The same for one given scene only; safe from the loader thread, and a
+  // mesh baked for a scene that never activates is never used for another.
+  void handOver(const Scene* scene, std::shared_ptr<const NavMesh> mesh);
   // Replaces the mesh now (tests, tools); agents are placed on it again.
   void setNavMesh(std::shared_ptr<const NavMesh> mesh);
   const NavMesh* navMesh() const { return mesh_.get(); }
@@ -44,7 +49,8 @@ class NavigationSystem : public System {
   NavMeshSettings settings_;
   int maxAgents_;
   std::shared_ptr<const NavMesh> mesh_;
-  std::shared_ptr<const NavMesh> handedOver_;
+  std::mutex handOverMutex_;
+  std::vector<std::pair<const Scene*, std::shared_ptr<const NavMesh>>> handedOver_;
   std::unique_ptr<Crowd> crowd_;
   std::vector<NavMeshAgent*> agents_;
 };

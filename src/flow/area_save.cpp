@@ -1,0 +1,81 @@
+#include "flow/area_save.h"
+
+#include <string>
+
+#include "flow/flow_support.h"
+#include "flow/save_file.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/save_store.h"
+#include "player/global_references.h"
+
+QV_DEFINE_TYPE(区域保存, "区域保存", qv::Component)
+
+void 区域保存::reflect(qv::TypeBuilder<区域保存>& type) {
+  type.field("存档判定数值", &区域保存::存档判定数值)
+      .field("保存是否触发", &区域保存::保存是否触发)
+      .field("自身", &区域保存::自身)
+      .field("射线检测距离", &区域保存::射线检测距离)
+      .field("玩家", &区域保存::玩家)
+      .field("场景中是否有门", &区域保存::场景中是否有门)
+      .field("门", &区域保存::门)
+      .field("保存场景序号", &区域保存::保存场景序号)
+      .field("背包内容", &区域保存::背包内容);
+}
+
+void 区域保存::start() {
+  qv::GameObject* player = run().find("角色");
+  玩家 = player ? &player->transform() : nullptr;
+  if (!背包内容) {
+    qv::GameObject* canvas = run().find("玩家画布");
+    全局变量* globals = canvas ? canvas->getComponent<全局变量>() : nullptr;
+    if (globals)
+      背包内容 = globals->背包;
+  }
+}
+
+void 区域保存::update() {
+  if (!玩家 || !自身) {
+    reportMissing(*this, !玩家 ? "玩家 (the object 角色)" : "自身");
+    return;
+  }
+  float d = qv::distance(transform().position(), 玩家->position());
+  if (!(d < 射线检测距离))
+    return;
+  // The eye follows the player on every frame in range, also after the save.
+  if (!sightRayHits(*this, *自身, 玩家->position()))
+    return;
+  if (保存是否触发)
+    return;
+  qv::SceneManager* scenes = sceneManager(*this);
+  qv::SaveStore* store = saveStore(*this);
+  if (!scenes || !store)
+    return;
+  if (!背包内容) {
+    // A snapshot without the backpack would lose it on the next restore.
+    reportMissing(*this, "背包内容 (射线检测 through 玩家画布/全局变量.背包)");
+    return;
+  }
+  保存场景序号 = scenes->activeSceneIndex();
+  保存是否触发 = true;
+  writeSnapshot(*store);
+  if (存档判定数值)
+    存档判定数值->是否有存档 = 1;
+  run().trace().emit(
+      "save",
+      {{"object", gameObject().path()}, {"index", 保存场景序号}, {"doors", 场景中是否有门}});
+}
+
+void 区域保存::writeSnapshot(qv::SaveStore& store) {
+  store.saveTransform(saveFile::kPlayerPlacement, *玩家);
+  store.saveInt(saveFile::kSceneIndex, 保存场景序号);
+  store.saveInts(saveFile::kBackpackIds, 背包内容->id);
+  store.saveInts(saveFile::kBackpackCounts, 背包内容->数量);
+  store.saveBools(saveFile::kPresence, 背包内容->可拾取物品存在判定);
+  if (场景中是否有门) {
+    for (std::size_t i = 0; i < 门.size(); ++i) {
+      if (!门[i])
+        reportMissing(*this, "门[" + std::to_string(i) + "]");
+    }
+    store.saveTransforms(saveFile::kDoors, 门);
+  }
+}

@@ -1,0 +1,147 @@
+#include "flow/flow_lint.h"
+
+#include <string>
+#include <vector>
+
+#include "flow/area_save.h"
+#include "flow/async_timed_loading.h"
+#include "flow/auto_skip_on_time.h"
+#include "flow/cutscene_transition.h"
+#include "flow/death_save_reload.h"
+#include "flow/new_game_script.h"
+#include "flow/save_loading_manager.h"
+#include "flow/scene_loading.h"
+#include "flow/tv_cutscene_transition.h"
+#include "platform/core/scene.h"
+
+namespace {
+
+template <class T>
+void collect(const qv::GameObject& object, std::vector<const T*>& out) {
+  for (const auto& c : object.components()) {
+    if (auto* t = dynamic_cast<const T*>(c.get()))
+      out.push_back(t);
+  }
+  const qv::Transform& t = object.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i)
+    collect(t.child(i)->gameObject(), out);
+}
+
+template <class T>
+std::vector<const T*> inSceneOf(const qv::Component& c) {
+  std::vector<const T*> out;
+  if (qv::Scene* scene = c.gameObject().scene()) {
+    for (const auto& root : scene->roots())
+      collect(*root, out);
+  } else {
+    collect(c.gameObject().transform().root().gameObject(), out);
+  }
+  return out;
+}
+
+template <class T>
+void flagIsSet(qv::LintChecks& checks) {
+  checks.add(T::staticType().name, [](const qv::Component& c, qv::LintReporter& report) {
+    if (!static_cast<const T&>(c).存档判定数值)
+      report.error("存档判定数值", "no save flag object: the save check always reads 0");
+  });
+}
+
+void objectIsSet(qv::LintReporter& report, const qv::RefBase& ref, const char* field) {
+  if (!ref)
+    report.error(field, "not set");
+}
+
+void rangeIsPositive(qv::LintReporter& report, float range) {
+  if (!(range > 0))
+    report.error("射线检测距离", "must be greater than 0, or the player is never in range");
+}
+
+void doorsAreSet(qv::LintReporter& report, bool hasDoors,
+                 const std::vector<qv::Ref<qv::Transform>>& doors) {
+  if (!hasDoors)
+    return;
+  for (std::size_t i = 0; i < doors.size(); ++i) {
+    if (!doors[i])
+      report.error("门", "element " + std::to_string(i) + " is not set");
+  }
+}
+
+std::string doorName(const qv::Ref<qv::Transform>& door) {
+  return door ? "\"" + door->gameObject().path() + "\"" : "nothing";
+}
+
+// The restore loads the saved placements element by element, so each save
+// point and the restore must name the same leaves in the same order.
+void doorListsAgree(const 加载存档管理器& restore, qv::LintReporter& report) {
+  for (const 区域保存* save : inSceneOf<区域保存>(restore)) {
+    std::string where = " than the save point \"" + save->gameObject().path() + "\"";
+    if (save->场景中是否有门 != restore.场景中是否有门) {
+      report.error("场景中是否有门",
+                   std::string(restore.场景中是否有门 ? "true" : "false") + ", other" + where);
+      continue;
+    }
+    if (!restore.场景中是否有门)
+      continue;
+    if (save->门.size() != restore.门.size()) {
+      report.error("门", std::to_string(restore.门.size()) + " doors, other" + where + " (" +
+                             std::to_string(save->门.size()) + ")");
+      continue;
+    }
+    for (std::size_t i = 0; i < restore.门.size(); ++i) {
+      if (!(save->门[i] == restore.门[i])) {
+        report.error("门", "element " + std::to_string(i) + " is " + doorName(restore.门[i]) +
+                               ", " + doorName(save->门[i]) + " in the save point \"" +
+                               save->gameObject().path() + "\"");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void addFlowLintChecks(qv::LintChecks& checks) {
+  flagIsSet<新游戏脚本>(checks);
+  flagIsSet<场景加载>(checks);
+  flagIsSet<区域保存>(checks);
+  flagIsSet<加载存档管理器>(checks);
+  flagIsSet<死亡载入存档>(checks);
+
+  checks.add("新游戏脚本", [](const qv::Component& c, qv::LintReporter& report) {
+    const auto& s = static_cast<const 新游戏脚本&>(c);
+    objectIsSet(report, s.继续按钮, "继续按钮");
+    objectIsSet(report, s.原新游戏按钮, "原新游戏按钮");
+    objectIsSet(report, s.覆盖存档画布, "覆盖存档画布");
+    objectIsSet(report, s.教学关卡画布, "教学关卡画布");
+    objectIsSet(report, s.此画布, "此画布");
+  });
+  checks.add("场景加载", [](const qv::Component& c, qv::LintReporter& report) {
+    if (static_cast<const 场景加载&>(c).加载时长 < 0)
+      report.error("加载时长", "must not be negative");
+  });
+  checks.add("异步加载时间版", [](const qv::Component& c, qv::LintReporter& report) {
+    if (static_cast<const 异步加载时间版&>(c).场景.empty())
+      report.error("场景", "no scene name");
+  });
+  checks.add("CG转场", [](const qv::Component& c, qv::LintReporter& report) {
+    if (static_cast<const CG转场&>(c).CGtime < 0)
+      report.error("CGtime", "must not be negative");
+  });
+  checks.add("电视临时CG转", [](const qv::Component& c, qv::LintReporter& report) {
+    const auto& s = static_cast<const 电视临时CG转&>(c);
+    objectIsSet(report, s.自身, "自身");
+    objectIsSet(report, s.玩家, "玩家");
+    rangeIsPositive(report, s.射线检测距离);
+  });
+  checks.add("区域保存", [](const qv::Component& c, qv::LintReporter& report) {
+    const auto& s = static_cast<const 区域保存&>(c);
+    objectIsSet(report, s.自身, "自身");
+    rangeIsPositive(report, s.射线检测距离);
+    doorsAreSet(report, s.场景中是否有门, s.门);
+  });
+  checks.add("加载存档管理器", [](const qv::Component& c, qv::LintReporter& report) {
+    const auto& s = static_cast<const 加载存档管理器&>(c);
+    doorsAreSet(report, s.场景中是否有门, s.门);
+    doorListsAgree(s, report);
+  });
+}

@@ -1,0 +1,135 @@
+#include "player/first_person_movement.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/joystick.h"
+#include "player/player_canvas_settings.h"
+#include "player/player_support.h"
+#include "player/run_and_sanity.h"
+#include "player/stamina.h"
+
+QV_DEFINE_TYPE(移动, "移动", qv::Component)
+
+void 移动::reflect(qv::TypeBuilder<移动>& type) {
+  type.field("速度", &移动::速度)
+      .field("一般速度", &移动::一般速度)
+      .field("___", &移动::移动方向)
+      .field("地面位置", &移动::地面位置)
+      .field("g地面半径", &移动::g地面半径)
+      .field("喷到", &移动::喷到)
+      .field("图层", &移动::图层)
+      .field("不锈钢", &移动::不锈钢)
+      .field("Soos", &移动::Soos)
+      .field("v3", &移动::v3)
+      .field("音频处理", &移动::音频处理)
+      .field("音", &移动::音)
+      .field("是否移动", &移动::是否移动)
+      .field("摄像机", &移动::摄像机);
+}
+
+void 移动::start() {
+  是否移动 = true;
+  physics_ = run().system<qv::PhysicsWorld>();
+  qv::GameObject* canvas = run().find("画布");
+  qv::Joystick* joystick = canvas ? canvas->getComponentInChildren<qv::Joystick>(true) : nullptr;
+  if (!joystick) {
+    player::reportOnce(*this, faults_, "画布",
+                       canvas ? "no joystick below 画布" : "no object 画布");
+    return;
+  }
+  Soos = joystick;
+  音 = getComponent<qv::AudioSource>();
+  g地面半径 = 0.2f;
+  地面位置 = transform().child(1);
+  controller_ = getComponent<qv::CharacterController>();
+  if (!地面位置)
+    player::reportOnce(*this, faults_, "地面位置",
+                       "the player object has no child 1 (the ground point)");
+  if (!controller_)
+    player::reportOnce(*this, faults_, "controller",
+                       "no character controller on the player object");
+  if (!physics_)
+    player::reportOnce(*this, faults_, "physics", "no physics world");
+}
+
+void 移动::update() {
+  地面检测();
+  if (!是否移动) {
+    if (音)
+      音->pause();
+    return;
+  }
+  _移动();
+  速度 = 一般速度;
+  检测跑步();
+}
+
+bool 移动::onGround(qv::LayerMask mask) const {
+  return physics_ && 地面位置 && physics_->checkSphere(地面位置->position(), g地面半径, mask);
+}
+
+void 移动::地面检测() {
+  喷到 = onGround(图层);
+  if (!喷到)
+    喷到 = onGround(不锈钢);
+}
+
+void 移动::_移动() {
+  if (!Soos || !controller_)
+    return;
+  v3.x = Soos->horizontal();
+  v3.z = Soos->vertical();
+  qv::Vec3 d = transform().right() * v3.x + transform().forward() * v3.z;
+  // The deflection's size is dropped: any push walks at full speed.
+  const float length = d.magnitude();
+  d = length > 0.00001f ? d / length : qv::Vec3::zero();
+  移动方向 = d;
+  const float dt = run().time().deltaTime;
+  controller_->move(d * dt * 速度);
+  footsteps();
+  // A constant push, never a fall that speeds up.
+  controller_->move(qv::Vec3{0, -2, 0} * dt);
+}
+
+void 移动::footsteps() {
+  if (!音)
+    return;
+  if (v3.x != 0 || v3.z != 0) {
+    if (!音->isPlaying()) {
+      音->setVolume(player::preferenceFloat(run(), "音量", 1.0f));
+      音->play();
+    }
+  } else if (音->isPlaying()) {
+    音->pause();
+  }
+  if (!喷到 && 音->isPlaying())
+    音->pause();
+}
+
+void 移动::检测跑步() {
+  auto* runAndSanity = getComponent<跑步和san值组件>();
+  if (!runAndSanity || !runAndSanity->enabled())
+    return;
+  跑步脚本* stamina = runAndSanity->画布 && runAndSanity->画布->跑步
+                          ? runAndSanity->画布->跑步->getComponent<跑步脚本>()
+                          : nullptr;
+  if (!stamina || !音)
+    return;
+  const bool running = stamina->跑步状态;
+  int wanted = -1;
+  if (onGround(图层))
+    wanted = running ? 1 : 0;
+  else if (onGround(不锈钢))
+    wanted = running ? 2 : 3;
+  if (wanted < 0)
+    return;
+  if (!(static_cast<std::size_t>(wanted) < 音频处理.size())) {
+    player::reportOnce(*this, faults_, "音频处理", "音频处理 holds fewer than four footstep clips");
+    return;
+  }
+  qv::AudioClip* clip = 音频处理[static_cast<std::size_t>(wanted)].get();
+  // Heard from the next start of the footsteps, not restarted here.
+  if (音->clip() != clip)
+    音->setClip(clip);
+}

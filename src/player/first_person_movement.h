@@ -1,0 +1,50 @@
+#pragma once
+// The player root's walk: full speed in the joystick's direction, a constant
+// downward push, footsteps chosen by the ground under the feet.
+
+#include <vector>
+
+#include "platform/core/layer_mask.h"
+#include "platform/core/run.h"
+#include "player/player_support.h"
+
+namespace qv {
+class Joystick;
+class AudioSource;
+class AudioClip;
+class CharacterController;
+class PhysicsWorld;
+}  // namespace qv
+
+class 移动 : public qv::Component {
+  QV_TYPE(移动)
+ public:
+  float 速度 = 0;
+  float 一般速度 = 0;
+  qv::Vec3 移动方向{};  // registered as "___"
+  qv::Ref<qv::Transform> 地面位置;
+  float g地面半径 = 0.2f;
+  bool 喷到 = false;
+  qv::LayerMask 图层 = qv::LayerMask::none();
+  qv::LayerMask 不锈钢 = qv::LayerMask::none();
+  qv::Ref<qv::Joystick> Soos;
+  qv::Vec3 v3{};
+  std::vector<qv::Ref<qv::AudioClip>> 音频处理;
+  qv::Ref<qv::AudioSource> 音;
+  bool 是否移动 = true;
+  qv::Ref<qv::Transform> 摄像机;
+
+  void start() override;
+  void update() override;
+
+ private:
+  bool onGround(qv::LayerMask mask) const;
+  void 地面检测();
+  void _移动();
+  void footsteps();
+  void 检测跑步();
+
+  qv::Ref<qv::CharacterController> controller_;
+  qv::PhysicsWorld* physics_ = nullptr;
+  player::FaultMemo faults_;
+};

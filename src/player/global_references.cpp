@@ -1,0 +1,66 @@
+#include "player/global_references.h"
+
+#include <string>
+
+#include "player/first_person_movement.h"
+#include "player/touch_look.h"
+
+QV_DEFINE_TYPE(全局变量, "全局变量", qv::Component)
+
+void 全局变量::reflect(qv::TypeBuilder<全局变量>& type) {
+  type.field("画布", &全局变量::画布)
+      .field("背包", &全局变量::背包)
+      .field("玩家是否可被袭击者攻击", &全局变量::玩家是否可被袭击者攻击);
+}
+
+void 全局变量::awake() {
+  // The first of a scene keeps the place; one of an unloaded scene already
+  // reads as absent, and one of another run does not count.
+  if (instance && instance.get() != this && instance->runIfAttached() == &run()) {
+    run().destroy(*this);
+    return;
+  }
+  instance = this;
+}
+
+void 全局变量::使玩家不可移动() {
+  if (instance)
+    使玩家不可移动(instance->run());
+}
+
+void 全局变量::使玩家恢复移动() {
+  if (instance)
+    使玩家恢复移动(instance->run());
+}
+
+void 全局变量::使玩家不可移动(qv::Run& run) {
+  setLock(run, false, "使玩家不可移动");
+}
+
+void 全局变量::使玩家恢复移动(qv::Run& run) {
+  setLock(run, true, "使玩家恢复移动");
+}
+
+void 全局变量::setLock(qv::Run& run, bool free, const char* what) {
+  const std::string where = std::string("全局变量.") + what;
+  滑动* look = nullptr;
+  if (qv::GameObject* camera = run.find("角色/空/摄像机"))
+    look = camera->getComponent<滑动>();
+  if (look)
+    look->是否滑动 = free;
+  else
+    run.log().errorOnce(where + "/look", where + ": no 滑动 on 角色/空/摄像机");
+
+  移动* movement = nullptr;
+  if (qv::GameObject* player = run.find("角色"))
+    movement = player->getComponent<移动>();
+  if (movement)
+    movement->是否移动 = free;
+  else
+    run.log().errorOnce(where + "/move", where + ": no 移动 on 角色");
+
+  if (instance && instance->画布)
+    instance->画布->setActive(free);
+  else
+    run.log().errorOnce(where + "/canvas", where + ": no 全局变量 with its 画布 (玩家画布)");
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The look-back and hide panel of the watched level. All of its work is in
+// the button actions; the watcher reads 是否躲藏.
+
+#include "platform/core/run.h"
+#include "player/player_support.h"
+
+namespace qv {
+class Animator;
+}
+
+class 躲藏系统 : public qv::Component {
+  QV_TYPE(躲藏系统)
+ public:
+  bool 是否躲藏 = false;
+  qv::Ref<qv::Animator> 动画;
+  qv::Ref<qv::GameObject> 回头按钮;
+  qv::Ref<qv::GameObject> 返回画布;
+  qv::Ref<qv::GameObject> 取消躲藏按钮;
+  qv::Ref<qv::GameObject> 设置画布;
+  qv::Ref<qv::GameObject> 总画布;
+
+  void 回头状态();
+  void 返回按钮状态();
+  void 躲藏按钮状态();
+  void 取消躲藏状态();
+  void 打开设置();
+  void 关闭设置();
+
+ private:
+  void show(const qv::Ref<qv::GameObject>& object, bool active, const char* name);
+  void play(const char* state);
+  player::FaultMemo faults_;
+};

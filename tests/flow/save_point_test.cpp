@@ -1,0 +1,191 @@
+#include "flow_fixture.h"
+
+#include "flow/area_save.h"
+#include "flow/death_save_reload.h"
+#include "flow/save_loading_manager.h"
+#include "platform/physics/box_collider.h"
+
+namespace flowtest {
+namespace {
+
+// 关卡A: the player at the origin, the save point 6 m away along z with a
+// range of 3, two door leaves.
+class SavePointTest : public FlowTest {
+ protected:
+  void enterLevelA() {
+    open(k关卡A);
+    step();
+  }
+  qv::Transform& player() { return object("角色").transform(); }
+  区域保存& savePoint(const char* path = "存档点") { return component<区域保存>(path); }
+  void walkTo(float z) {
+    player().setPosition({0, 0, z});
+    step();
+  }
+  std::size_t saveCount() const { return run->trace().events("save").size(); }
+  void die() {
+    auto& reload = run->createObject("死亡画布").addComponent<死亡载入存档>();
+    reload.存档判定数值 = flag;
+    reload.无存档加载场景序号 = k标题;
+    reload.死亡按钮点击();
+    step();
+  }
+};
+
+TEST_F(SavePointTest, SavesStrictlyInsideItsRangeWithAHitAndRaisesTheFlag) {
+  enterLevelA();
+  walkTo(3.0f);  // exactly 3 m away
+  EXPECT_EQ(saveCount(), 0u);
+  EXPECT_EQ(flag->是否有存档, 0);
+  walkTo(3.01f);
+  EXPECT_EQ(saveCount(), 1u);
+  EXPECT_EQ(flag->是否有存档, 1);
+  EXPECT_TRUE(savePoint().保存是否触发);
+  EXPECT_EQ(saves->loadInt(saveFile::kSceneIndex), k关卡A);
+  EXPECT_EQ(saves->loadTransforms(saveFile::kDoors)->size(), 2u);
+}
+
+TEST_F(SavePointTest, WithoutAHitOnTheRayNothingIsSaved) {
+  enterLevelA();
+  object("角色").getComponent<qv::BoxCollider>()->setEnabled(false);
+  walkTo(4.0f);
+  step(5);
+  EXPECT_EQ(saveCount(), 0u);
+  EXPECT_FALSE(saves->loadInt(saveFile::kSceneIndex));
+  // The eye turns towards the player on every frame in range.
+  qv::Vec3 eye = savePoint().自身->forward();
+  EXPECT_NEAR(eye.z, -1.0f, 1e-4f);
+}
+
+TEST_F(SavePointTest, SavesOncePerVisitAndAgainAfterAReload) {
+  enterLevelA();
+  walkTo(4.0f);
+  walkTo(0.0f);
+  walkTo(4.0f);
+  EXPECT_EQ(saveCount(), 1u);
+  die();
+  ASSERT_EQ(active(), k关卡A);
+  // The restored player stands in range: the fresh save point saves at once.
+  step();
+  EXPECT_EQ(saveCount(), 2u);
+  EXPECT_NEAR(player().position().z, 4.0f, 1e-5f);
+}
+
+TEST_F(SavePointTest, TwoSavePointsEachSaveOnceAndTheLaterWins) {
+  enterLevelA();
+  qv::GameObject& second = run->createObject("存档点2");
+  second.transform().setPosition({0, 0, -6});
+  auto& other = second.addComponent<区域保存>();
+  other.存档判定数值 = flag;
+  other.自身 = &run->createObject("眼", &second.transform()).transform();
+  other.射线检测距离 = 3;
+  step();
+  walkTo(4.0f);
+  backpack().id = {8};
+  backpack().数量 = {2};
+  walkTo(-4.0f);
+  walkTo(4.0f);
+  EXPECT_EQ(saveCount(), 2u);
+  EXPECT_EQ(saves->loadInts(saveFile::kBackpackIds), std::vector<int>{8});
+  EXPECT_NEAR(saves->loadTransform(saveFile::kPlayerPlacement)->localPosition.z, -4.0f, 1e-5f);
+}
+
+TEST_F(SavePointTest, RestoreInTheSavedLevelPutsEverythingBack) {
+  enterLevelA();
+  backpack().id = {1, 7};
+  backpack().数量 = {1, 1};
+  backpack().可拾取物品存在判定 = {false, true, false};
+  object("门1").transform().setEulerAngles({0, 90, 0});
+  walkTo(4.0f);
+  // After the save: pick up item 2, use the fuel, swing the door back.
+  backpack().id = {1, 9};
+  backpack().可拾取物品存在判定 = {false, true, true};
+  object("门1").transform().setEulerAngles({0, 0, 0});
+  player().setPosition({0, 0, -20});
+  die();
+  ASSERT_EQ(active(), k关卡A);
+  step();
+  EXPECT_EQ(backpack().id, (std::vector<int>{1, 7}));
+  EXPECT_EQ(backpack().数量, (std::vector<int>{1, 1}));
+  EXPECT_EQ(backpack().可拾取物品存在判定, (std::vector<bool>{false, true, false}));
+  EXPECT_NEAR(object("门1").transform().eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(player().position().z, 4.0f, 1e-5f);
+  EXPECT_EQ(run->trace().events("restore").size(), 1u);
+}
+
+TEST_F(SavePointTest, RestoreInAnotherLevelReplacesOnlyTheBackpack) {
+  enterLevelA();
+  backpack().id = {6};
+  backpack().数量 = {1};
+  backpack().可拾取物品存在判定 = {true, true, true};
+  walkTo(4.0f);
+  open(k关卡B);
+  step();
+  EXPECT_EQ(backpack().id, std::vector<int>{6});
+  EXPECT_EQ(backpack().可拾取物品存在判定, (std::vector<bool>{false, false}));
+  EXPECT_NEAR(player().position().x, 50.0f, 1e-5f);
+}
+
+TEST_F(SavePointTest, RestoreWithDoorsButNoSavedDoorsEndsBeforeTheBackpack) {
+  enterLevelA();
+  savePoint().场景中是否有门 = false;
+  backpack().id = {7};
+  backpack().数量 = {1};
+  walkTo(4.0f);
+  EXPECT_FALSE(saves->loadTransforms(saveFile::kDoors));
+  open(k关卡A);
+  step();
+  EXPECT_TRUE(backpack().id.empty());
+  EXPECT_NEAR(player().position().z, 4.0f, 1e-5f);
+}
+
+TEST_F(SavePointTest, NothingIsRestoredWithoutAFileOrWithTheFlagDown) {
+  for (int flagValue : {1, 0}) {
+    SCOPED_TRACE(flagValue);
+    if (flagValue == 0) {
+      enterLevelA();
+      walkTo(4.0f);
+    }
+    flag->是否有存档 = flagValue;
+    open(k关卡A);
+    backpack().id = {10};
+    backpack().数量 = {1};
+    step();
+    EXPECT_EQ(backpack().id, std::vector<int>{10});
+    EXPECT_NEAR(player().position().z, 0.0f, 1e-5f);
+  }
+}
+
+TEST_F(SavePointTest, DeathReloadFollowsTheFlag) {
+  struct Case {
+    int flag;
+    bool saved;
+    int expected;
+  } cases[] = {{0, true, k标题}, {1, true, k关卡B}, {1, false, k过场}, {3, true, k过场}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    saves->deleteFile(saveFile::kName);
+    if (c.saved)
+      saves->saveInt(saveFile::kSceneIndex, k关卡B);
+    open(k过场);
+    flag->是否有存档 = c.flag;
+    die();
+    EXPECT_EQ(active(), c.expected);
+  }
+}
+
+TEST_F(SavePointTest, RestartOffersTheSaveOfTheLastRun) {
+  enterLevelA();
+  backpack().id = {9};
+  backpack().数量 = {1};
+  walkTo(4.0f);
+  restart();
+  ASSERT_EQ(flag->是否有存档, 1);
+  open(k关卡A);
+  step();
+  EXPECT_EQ(backpack().id, std::vector<int>{9});
+  EXPECT_NEAR(player().position().z, 4.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -1,0 +1,116 @@
+#include "flow_fixture.h"
+
+#include "flow/new_game_script.h"
+#include "platform/storage/preferences.h"
+
+namespace flowtest {
+namespace {
+
+class TitleTest : public FlowTest {
+ protected:
+  新游戏脚本& title() { return component<新游戏脚本>("标题"); }
+  bool shown(const char* path) {
+    qv::GameObject* o = anyObject(path);
+    return o && o->activeSelf();
+  }
+};
+
+TEST_F(TitleTest, ButtonsFollowTheFlagOnEveryFrame) {
+  struct Case {
+    int flag;
+    bool authoredContinue;
+    bool continueShown;
+    bool newGameShown;
+  } cases[] = {
+      {0, true, false, true},
+      {1, false, true, false},
+      // Neither 0 nor 1: both stay as authored.
+      {2, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    open(k标题);
+    flag->是否有存档 = c.flag;
+    anyObject("主画布/继续")->setActive(c.authoredContinue);
+    step();
+    EXPECT_EQ(shown("主画布/继续"), c.continueShown);
+    EXPECT_EQ(shown("主画布/新游戏"), c.newGameShown);
+    if (c.flag == 0) {
+      anyObject("主画布/继续")->setActive(true);
+      step();
+      EXPECT_FALSE(shown("主画布/继续"));
+    }
+  }
+}
+
+TEST_F(TitleTest, PanelsOpenAndCancelBackToTheMainPanel) {
+  open(k标题);
+  saves->saveInt(saveFile::kSceneIndex, k关卡A);
+  title().有存档新游戏按钮();
+  EXPECT_FALSE(shown("主画布"));
+  EXPECT_TRUE(shown("覆盖"));
+  title().取消覆盖();
+  EXPECT_TRUE(shown("主画布"));
+  EXPECT_FALSE(shown("覆盖"));
+  title().新游戏按钮主();
+  EXPECT_FALSE(shown("主画布"));
+  EXPECT_TRUE(shown("教学"));
+  title().取消教学关卡覆盖();
+  EXPECT_TRUE(shown("主画布"));
+  EXPECT_FALSE(shown("教学"));
+  EXPECT_EQ(saves->loadInt(saveFile::kSceneIndex), k关卡A);
+}
+
+TEST_F(TitleTest, NewGameDeletesTheSaveAndKeepsThePreferences) {
+  auto* prefs = run->system<qv::Preferences>();
+  prefs->setInt("画质", 2);
+  prefs->setFloat("灵敏度", 0.5f);
+  prefs->setFloat("音量", 0.3f);
+  prefs->setString("小游戏", "没有");
+  saves->saveInt(saveFile::kSceneIndex, k关卡A);
+  saves->saveInts(saveFile::kBackpackIds, {3});
+  open(k标题);
+  flag->是否有存档 = 1;
+  title().新游戏按钮();
+  EXPECT_EQ(flag->是否有存档, 0);
+  EXPECT_FALSE(saves->loadInt(saveFile::kSceneIndex));
+  step();
+  EXPECT_EQ(active(), k加载);
+
+  restart();
+  prefs = run->system<qv::Preferences>();
+  EXPECT_EQ(flag->是否有存档, 0);
+  EXPECT_FALSE(saves->loadInts(saveFile::kBackpackIds));
+  EXPECT_EQ(prefs->getInt("画质", 0), 2);
+  EXPECT_EQ(prefs->getFloat("灵敏度", 0.1f), 0.5f);
+  EXPECT_EQ(prefs->getFloat("音量", 1.0f), 0.3f);
+  EXPECT_EQ(prefs->getString("小游戏", "没玩"), "没有");
+}
+
+TEST_F(TitleTest, ContinueAndTutorialLeaveSaveAndFlag) {
+  struct Case {
+    void (新游戏脚本::*action)();
+    Scene loads;
+  } cases[] = {{&新游戏脚本::继续游戏按钮, k加载}, {&新游戏脚本::进入教学, k关卡B}};
+  for (const Case& c : cases) {
+    open(k标题);
+    flag->是否有存档 = 1;
+    saves->saveInt(saveFile::kSceneIndex, k关卡A);
+    (title().*c.action)();
+    step();
+    EXPECT_EQ(active(), c.loads);
+    EXPECT_EQ(flag->是否有存档, 1);
+    EXPECT_EQ(saves->loadInt(saveFile::kSceneIndex), k关卡A);
+  }
+}
+
+TEST_F(TitleTest, NewGameWithoutAFlagStillLoads) {
+  open(k标题);
+  title().存档判定数值 = nullptr;
+  title().新游戏按钮();
+  step();
+  EXPECT_EQ(active(), k加载);
+}
+
+}  // namespace
+}  // namespace flowtest

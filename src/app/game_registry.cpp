@@ -9,6 +9,7 @@
 #include "platform/input/register_types.h"
 #include "platform/navigation/register_types.h"
 #include "platform/physics/register_types.h"
+#include "platform/ui/action_binding.h"
 #include "platform/ui/register_types.h"
 
 // One include and one line per module below: that is all a module needs to
@@ -34,6 +35,19 @@ const Registry& gameRegistry() {
 
 void addGameLintChecks(LintChecks& checks) {
   addFlowLintChecks(checks);
+}
+
+void addGameSceneChecks(ContentLibrary& content) {
+  // A button bound to an action no component offers would fail silently
+  // when pressed: refuse the scene instead.
+  content.addSceneCheck([](const Registry& registry, const Scene& scene, const std::string& file,
+                           ContentErrors& errors) {
+    std::vector<std::string> faults;
+    for (const auto& root : scene.roots())
+      checkUiBindings(registry, *root, faults);
+    for (std::string& fault : faults)
+      errors.push_back({file, "", "", 0, std::move(fault)});
+  });
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/registry.h"
+#include "platform/scene/content_library.h"
 #include "platform/scene/lint_checks.h"
 
 namespace qv {
@@ -11,5 +12,8 @@ const Registry& gameRegistry();
 
 // The content checks the game's modules add for the linter.
 void addGameLintChecks(LintChecks& checks);
+
+// Checks every scene must pass to load at all, in the game and the linter.
+void addGameSceneChecks(ContentLibrary& content);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include "app/engine_setup.h"
+#include "app/game_registry.h"
 #include "flow/save_flag.h"
 
 #include <charconv>
@@ -121,6 +122,7 @@ int runHeadless(const RunnerOptions& options, const Registry& registry) {
   // First of the systems: the commands of a frame come before its input is read.
   ScriptedInputSink* sink = installScriptedInput(run);
   run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
+  addGameSceneChecks(content);
   SceneManager& scenes = installEngineSystems(run, std::move(content), options.dataDir);
 
   ContentErrors shared;

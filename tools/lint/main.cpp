@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   qv::AssetStore store;
   int scenes = 0;
   if (content.open(dir, errors)) {
+    qv::addGameSceneChecks(content);
     content.loadShared(registry, store, errors);
     checkPrefabs(content, store, checks, errors);
     const auto& list = content.buildList().scenes;

@@ -91,7 +91,16 @@ std::unique_ptr<Scene> ContentLibrary::buildScene(
   if (!readScene(index, text, errors))
     return nullptr;
   LoadEnvironment env{registry, project_, store};
-  return qv::buildScene(env, text, sceneFile(index), build_.scenes[index], index, errors, progress);
+  std::size_t before = errors.size();
+  std::unique_ptr<Scene> scene =
+      qv::buildScene(env, text, sceneFile(index), build_.scenes[index], index, errors, progress);
+  if (!scene)
+    return nullptr;
+  for (const SceneCheck& check : checks_)
+    check(registry, *scene, sceneFile(index), errors);
+  if (errors.size() > before)
+    return nullptr;
+  return scene;
 }
 
 }  // namespace qv

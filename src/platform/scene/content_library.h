@@ -33,6 +33,13 @@ class ContentLibrary {
   // Every asset and prefab template of the folder into `store`; once per run.
   bool loadShared(const Registry& registry, AssetStore& store, ContentErrors& errors) const;
 
+  // A check a built scene must pass to be accepted (button bindings name
+  // registered actions, ...). It runs where the scene is built, so it only
+  // reads; each fault it adds refuses the scene.
+  using SceneCheck =
+      std::function<void(const Registry&, const Scene&, const std::string& file, ContentErrors&)>;
+  void addSceneCheck(SceneCheck check) { checks_.push_back(std::move(check)); }
+
   // Builds the scene of a build index (any thread; only reads `store`).
   std::unique_ptr<Scene> buildScene(const Registry& registry, const AssetStore& store, int index,
                                     ContentErrors& errors,
@@ -44,6 +51,7 @@ class ContentLibrary {
   std::filesystem::path dir_;
   ProjectSettings project_;
   BuildList build_;
+  std::vector<SceneCheck> checks_;
 };
 
 // The whole text of a file; false when it cannot be read.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/animation/screen_effect_volume.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shader_program.h"
+
+namespace qv {
+
+class Run;
+
+// Full-screen effects over the 3D picture, each scaled by the weight of the
+// screen-effect volumes that name it: "exhaustion" (vignette and desaturate)
+// and "glitch" (torn lines and split colour). With every weight at zero the
+// picture goes straight to the screen and this pass costs nothing.
+class EffectPass {
+ public:
+  explicit EffectPass(const GlApi& gl);
+  ~EffectPass();
+  bool ready(std::string& error) const;
+  void sceneActivated(Run& run);
+
+  // True when an effect shows this frame: the picture is then drawn into
+  // this pass's target until finish() puts it on the screen.
+  bool begin(Run& run, int width, int height);
+  void finish(Run& run, RenderStats& stats);
+
+  // This frame's weights in [0, 1], the strongest volume of each effect.
+  float exhaustion() const { return exhaustion_; }
+  float glitch() const { return glitch_; }
+
+ private:
+  void readVolumes(Run& run);
+  void resize(int width, int height);
+
+  const GlApi& gl_;
+  std::string error_;
+  ShaderProgram program_;
+  GLint uScene_, uExhaustion_, uGlitch_, uTime_, uResolution_;
+  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, emptyVao_ = 0;
+  int width_ = 0, height_ = 0;
+  float exhaustion_ = 0, glitch_ = 0;
+  // Volumes of the scene, found when it was activated.
+  std::vector<Ref<ScreenEffectVolume>> volumes_;
+};
+
+}  // namespace qv

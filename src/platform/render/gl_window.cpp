@@ -1,0 +1,74 @@
+#include "platform/render/gl_window.h"
+
+#include <SDL2/SDL.h>
+
+namespace qv {
+
+std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& o, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no video device: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<GlWindow> w(new GlWindow());
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen)
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (o.hidden)
+    flags |= SDL_WINDOW_HIDDEN;
+  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                o.width, o.height, flags);
+  if (!w->window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string(o.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
+            SDL_GetError();
+    return nullptr;
+  }
+  if (const char* missing = w->gl_.load(&SDL_GL_GetProcAddress)) {
+    error = std::string("the GL driver lacks ") + missing;
+    return nullptr;
+  }
+  w->gl_.es = o.gles;
+  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  return w;
+}
+
+GlWindow::~GlWindow() {
+  if (context_)
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_)
+    SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::drawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void GlWindow::swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+void GlWindow::setFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+std::string GlWindow::description() const {
+  auto text = [&](GLenum e) {
+    const GLubyte* s = gl_.GetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return text(GL_VERSION) + ", " + text(GL_RENDERER);
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/gl_api.h"
+
+struct SDL_Window;
+
+namespace qv {
+
+struct GlWindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  // An OpenGL ES 3.0 context, as phones run, instead of desktop GL 3.3 core.
+  bool gles = false;
+  bool hidden = false;
+  bool vsync = true;
+  std::string title = "Quorvale";
+};
+
+// An SDL window with a current GL context and its entry points. Under
+// SDL_VIDEODRIVER=offscreen it is a pbuffer on EGL: no display needed.
+class GlWindow {
+ public:
+  // Null, with `error` saying which step failed, when there is no video
+  // device or no context of the kind asked for.
+  static std::unique_ptr<GlWindow> open(const GlWindowOptions& options, std::string& error);
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  const GlApi& gl() const { return gl_; }
+  SDL_Window* sdlWindow() const { return window_; }
+  void drawableSize(int& width, int& height) const;
+  void swap();
+  void setFullscreen(bool fullscreen);
+  // "4.5 (Core Profile) Mesa ..., llvmpipe": for logs and benchmark labels.
+  std::string description() const;
+
+ private:
+  GlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  GlApi gl_;
+};
+
+}  // namespace qv

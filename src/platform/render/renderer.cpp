@@ -1,0 +1,207 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/run.h"
+#include "platform/render/camera.h"
+#include "platform/render/effect_pass.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/gl_window.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_pass.h"
+#include "platform/render/scene_pass.h"
+#include "platform/render/ui_pass.h"
+
+namespace qv {
+
+namespace {
+
+template <class T>
+void enlistTree(Renderer& r, GameObject& o) {
+  for (const auto& c : o.components()) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled())
+      r.add(*t);
+  }
+  for (std::size_t i = 0; i < o.transform().childCount(); ++i)
+    enlistTree<T>(r, o.transform().child(i)->gameObject());
+}
+
+}  // namespace
+
+// Live components in a flat list; each knows its slot, so leaving is O(1).
+template <class T>
+void Renderer::enlist(std::vector<T*>& list, T& c) {
+  if (c.renderSlot_ >= 0)
+    return;
+  c.renderSlot_ = int(list.size());
+  list.push_back(&c);
+}
+
+template <class T>
+void Renderer::delist(std::vector<T*>& list, T& c) {
+  int slot = c.renderSlot_;
+  if (slot < 0 || std::size_t(slot) >= list.size() || list[std::size_t(slot)] != &c)
+    return;
+  list[std::size_t(slot)] = list.back();
+  list[std::size_t(slot)]->renderSlot_ = slot;
+  list.pop_back();
+  c.renderSlot_ = -1;
+}
+
+Renderer::Renderer(const GlApi& gl, RenderOptions options) : gl_(gl), options_(std::move(options)) {
+  scenePass_ = std::make_unique<ScenePass>(gl, options_);
+  effectPass_ = std::make_unique<EffectPass>(gl);
+  particlePass_ = std::make_unique<ParticlePass>(gl);
+  uiPass_ = std::make_unique<UiPass>(gl, options_);
+  std::string e;
+  if (!scenePass_->ready(e) || !effectPass_->ready(e) || !particlePass_->ready(e) ||
+      !uiPass_->ready(e))
+    error_ = e;
+}
+
+Renderer::Renderer(std::unique_ptr<GlWindow> window, RenderOptions options)
+    : Renderer(window->gl(), std::move(options)) {
+  window_ = std::move(window);
+}
+
+Renderer::~Renderer() {
+  // GL objects go while the context lives; the window goes last.
+  scenePass_.reset();
+  effectPass_.reset();
+  particlePass_.reset();
+  uiPass_.reset();
+}
+
+bool Renderer::ready(std::string& error) const {
+  error = error_;
+  return error_.empty();
+}
+
+void Renderer::add(Camera& c) {
+  enlist(cameras_, c);
+}
+void Renderer::remove(Camera& c) {
+  delist(cameras_, c);
+  if (shown_ == &c)
+    shown_ = nullptr;
+}
+void Renderer::add(MeshRenderer& r) {
+  enlist(meshRenderers_, r);
+}
+void Renderer::remove(MeshRenderer& r) {
+  delist(meshRenderers_, r);
+}
+void Renderer::add(Light& l) {
+  enlist(lights_, l);
+}
+void Renderer::remove(Light& l) {
+  delist(lights_, l);
+}
+
+void Renderer::enlistLiveComponents(Run& run) {
+  for (const auto& root : run.activeScene().roots()) {
+    enlistTree<Camera>(*this, *root);
+    enlistTree<MeshRenderer>(*this, *root);
+    enlistTree<Light>(*this, *root);
+  }
+}
+
+void Renderer::sceneActivated(Run& run, Scene& scene) {
+  std::string error;
+  settings_ = RenderSettings::parse(scene.settingsJson, error);
+  if (!error.empty())
+    run.log().errorOnce("render-settings:" + scene.name(),
+                        "scene " + scene.name() + ": settings: " + error);
+  effectPass_->sceneActivated(run);
+  particlePass_->sceneActivated(run);
+  uiPass_->sceneActivated(run);
+}
+
+void Renderer::shutdown(Run&) {
+  for (Camera* c : cameras_)
+    c->renderSlot_ = -1;
+  for (MeshRenderer* r : meshRenderers_)
+    r->renderSlot_ = -1;
+  for (Light* l : lights_)
+    l->renderSlot_ = -1;
+  cameras_.clear();
+  meshRenderers_.clear();
+  lights_.clear();
+  shown_ = nullptr;
+}
+
+void Renderer::setScreenSize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+}
+
+Camera* Renderer::pickCamera() const {
+  Camera* best = nullptr;
+  for (Camera* c : cameras_) {
+    if (!best || c->depth > best->depth)
+      best = c;
+  }
+  return best;
+}
+
+void Renderer::render(Run& run) {
+  stats_ = {};
+  if (!error_.empty())
+    return;
+  shown_ = pickCamera();
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Effects read the picture back, so it goes to their target first.
+  bool effects = shown_ && effectPass_->begin(run, width_, height_);
+  gl_.Viewport(0, 0, width_, height_);
+  gl_.DepthMask(GL_TRUE);
+  Color clear = shown_ ? shown_->clearColor : Color{0, 0, 0, 1};
+  gl_.ClearColor(clear.r, clear.g, clear.b, 1);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (shown_) {
+    float aspect = float(width_) / float(height_);
+    scenePass_->draw(run, *shown_, meshRenderers_, lights_, settings_, aspect, stats_);
+    particlePass_->draw(run, *shown_, scenePass_->viewProjection(), stats_);
+  }
+  if (effects)
+    effectPass_->finish(run, stats_);
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_CULL_FACE);
+  uiPass_->draw(run, width_, height_, stats_);
+}
+
+Image Renderer::readPixels() const {
+  Image image;
+  image.width = width_;
+  image.height = height_;
+  image.rgba.resize(std::size_t(width_) * height_ * 4);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  // GL's rows run from the bottom; pictures on disk from the top.
+  std::size_t row = std::size_t(width_) * 4;
+  for (int y = 0; y < height_ / 2; ++y) {
+    std::swap_ranges(image.rgba.begin() + std::ptrdiff_t(y * row),
+                     image.rgba.begin() + std::ptrdiff_t((y + 1) * row),
+                     image.rgba.begin() + std::ptrdiff_t((height_ - 1 - y) * row));
+  }
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+    image.rgba[i] = 255;
+  return image;
+}
+
+Renderer& installRenderer(Run& run, std::unique_ptr<GlWindow> window, RenderOptions options) {
+  Renderer& r = run.addSystem(std::make_unique<Renderer>(std::move(window), std::move(options)));
+  r.enlistLiveComponents(run);
+  r.sceneActivated(run, run.activeScene());
+  return r;
+}
+
+Renderer& installRenderer(Run& run, const GlApi& gl, RenderOptions options) {
+  Renderer& r = run.addSystem(std::make_unique<Renderer>(gl, std::move(options)));
+  r.enlistLiveComponents(run);
+  r.sceneActivated(run, run.activeScene());
+  return r;
+}
+
+}  // namespace qv

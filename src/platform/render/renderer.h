@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/system.h"
+#include "platform/render/image.h"
+#include "platform/render/render_settings.h"
+
+namespace qv {
+
+struct GlApi;
+class GlWindow;
+class Camera;
+class Light;
+class MeshRenderer;
+class ScenePass;
+class EffectPass;
+class ParticlePass;
+class UiPass;
+
+struct RenderOptions {
+  // Where image textures (textures/...) and mesh files are read from.
+  std::string contentDir = "content";
+  // A TTF/TTC file for UI text; empty: ask fontconfig for a CJK face.
+  std::string fontFile;
+  // Lights that shade one frame: the nearest to the camera win.
+  int maxLights = 16;
+};
+
+// What the last frame cost, for benchmarks and tests.
+struct RenderStats {
+  int drawCalls = 0;
+  int visibleObjects = 0;
+  int lights = 0;
+  int particles = 0;
+};
+
+// The GL renderer: each frame it draws the picture of the enabled camera with
+// the highest depth, full-screen effects by weight, then the UI on top.
+// Needs the GL context current on the calling thread for its whole life.
+class Renderer : public System {
+ public:
+  Renderer(const GlApi& gl, RenderOptions options = {});
+  // Owns the window too, so the context outlives every GL object.
+  Renderer(std::unique_ptr<GlWindow> window, RenderOptions options = {});
+  ~Renderer() override;
+
+  // The window this renderer owns, or null.
+  GlWindow* window() const { return window_.get(); }
+
+  // False, with `error`, when a shader does not build on this driver.
+  bool ready(std::string& error) const;
+
+  void render(Run& run) override;
+  void sceneActivated(Run& run, Scene& scene) override;
+  void shutdown(Run& run) override;
+
+  // The drawable's size in pixels; the window sets it on every resize.
+  void setScreenSize(int width, int height);
+  Vec2 screenSize() const { return {float(width_), float(height_)}; }
+  // The pixels of the last frame, rows from the top; valid until the buffers swap.
+  Image readPixels() const;
+  const RenderStats& stats() const { return stats_; }
+  const RenderSettings& settings() const { return settings_; }
+  // The camera whose picture the last frame showed, or null.
+  Camera* shownCamera() const { return shown_; }
+
+  // Components join while live (onEnable) and leave on onDisable.
+  void add(Camera& c);
+  void remove(Camera& c);
+  void add(MeshRenderer& r);
+  void remove(MeshRenderer& r);
+  void add(Light& l);
+  void remove(Light& l);
+
+  // Picks up what went live before the renderer was installed.
+  void enlistLiveComponents(Run& run);
+
+  // The screen-space layer, for drawing over a finished frame.
+  UiPass& overlay() { return *uiPass_; }
+
+  const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+
+ private:
+  Camera* pickCamera() const;
+  template <class T>
+  static void enlist(std::vector<T*>& list, T& c);
+  template <class T>
+  static void delist(std::vector<T*>& list, T& c);
+
+  std::unique_ptr<GlWindow> window_;
+  const GlApi& gl_;
+  RenderOptions options_;
+  std::string error_;
+  int width_ = 1280;
+  int height_ = 720;
+  RenderSettings settings_;
+  RenderStats stats_;
+  Camera* shown_ = nullptr;
+  std::vector<Camera*> cameras_;
+  std::vector<MeshRenderer*> meshRenderers_;
+  std::vector<Light*> lights_;
+  std::unique_ptr<ScenePass> scenePass_;
+  std::unique_ptr<EffectPass> effectPass_;
+  std::unique_ptr<ParticlePass> particlePass_;
+  std::unique_ptr<UiPass> uiPass_;
+};
+
+// Adds a renderer to the run and enlists the components already live.
+Renderer& installRenderer(Run& run, const GlApi& gl, RenderOptions options = {});
+Renderer& installRenderer(Run& run, std::unique_ptr<GlWindow> window, RenderOptions options = {});
+
+}  // namespace qv

@@ -1,0 +1,505 @@
+#include "platform/render/scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/run.h"
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kMaxShaderLights = 16;
+// Per instance: the model matrix's four columns, then the light list.
+constexpr GLuint kInstanceColumns = 5;
+constexpr int kInstanceFloats = int(kInstanceColumns) * 4;
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aLights;
+uniform mat4 uViewProjection;
+flat out vec4 vLights;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vUv = aUv;
+  vLights = aLights;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+flat in vec4 vLights;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform vec4 uLightPos[16];
+uniform vec4 uLightColor[16];
+uniform vec4 uLightSpot[16];
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec2 uTiling;
+uniform float uWorldMapping;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 an = abs(n);
+  vec2 worldUv = an.x > an.y && an.x > an.z ? vWorld.zy : (an.y > an.z ? vWorld.xz : vWorld.xy);
+  vec2 uv = mix(vUv, worldUv, uWorldMapping) * uTiling;
+  vec4 albedo = uColor * texture(uTexture, uv);
+  vec3 light = uAmbient;
+  // Only the lights that reach this object: a software rasteriser pays for
+  // every iteration, even one every pixel skips.
+  int count = int(vLights.w);
+  for (int k = 0; k < 16; ++k) {
+    if (k >= count) break;
+    int word = k / 6;
+    float bits = word == 0 ? vLights.x : (word == 1 ? vLights.y : vLights.z);
+    int i = (int(bits) >> (4 * (k - word * 6))) & 15;
+    vec3 toLight = uLightPos[i].xyz - vWorld;
+    float d = length(toLight);
+    float range = uLightPos[i].w;
+    if (d >= range) continue;
+    vec3 l = toLight / max(d, 1e-4);
+    float falloff = 1.0 - d / range;
+    float spot = 1.0;
+    if (uLightSpot[i].w > -1.5) {
+      float c = dot(-l, uLightSpot[i].xyz);
+      spot = smoothstep(uLightSpot[i].w, min(1.0, uLightSpot[i].w + 0.08), c);
+    }
+    light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * falloff * falloff * spot);
+  }
+  vec3 color = albedo.rgb * light + uEmission;
+  float dist = length(vWorld - uCameraPos);
+  float keep = 1.0;
+  if (uFogMode == 1) keep = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+  if (uFogMode == 2) keep = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
+  fragColor = vec4(mix(uFogColor, color, keep), albedo.a);
+}
+)";
+
+struct Plane {
+  float a, b, c, d;
+};
+
+void frustumPlanes(const Mat4& m, Plane out[6]) {
+  for (int i = 0; i < 3; ++i) {
+    for (int sign = 0; sign < 2; ++sign) {
+      float s = sign ? -1.0f : 1.0f;
+      Plane p{m.at(3, 0) + s * m.at(i, 0), m.at(3, 1) + s * m.at(i, 1), m.at(3, 2) + s * m.at(i, 2),
+              m.at(3, 3) + s * m.at(i, 3)};
+      float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+      out[i * 2 + sign] = {p.a / len, p.b / len, p.c / len, p.d / len};
+    }
+  }
+}
+
+bool sphereVisible(const Plane planes[6], Vec3 c, float r) {
+  for (int i = 0; i < 6; ++i) {
+    if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -r)
+      return false;
+  }
+  return true;
+}
+
+Mat4 worldMatrix(const Transform& t) {
+  Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
+  return t.parent() ? worldMatrix(*t.parent()) * local : local;
+}
+
+float maxAxisScale(const Mat4& m) {
+  float s = 0;
+  for (int c = 0; c < 3; ++c) {
+    Vec3 axis{m.at(0, c), m.at(1, c), m.at(2, c)};
+    s = std::max(s, axis.magnitude());
+  }
+  return s;
+}
+
+}  // namespace
+
+ScenePass::ScenePass(const GlApi& gl, const RenderOptions& options) : gl_(gl), options_(options) {
+  if (!lit_.build(gl, "lit shader", kLitVertex, kLitFragment, error_))
+    return;
+  uViewProjection_ = lit_.uniform("uViewProjection");
+  uCameraPos_ = lit_.uniform("uCameraPos");
+  uAmbient_ = lit_.uniform("uAmbient");
+  uFogMode_ = lit_.uniform("uFogMode");
+  uFogColor_ = lit_.uniform("uFogColor");
+  uFogParams_ = lit_.uniform("uFogParams");
+  uLightPos_ = lit_.uniform("uLightPos");
+  uLightColor_ = lit_.uniform("uLightColor");
+  uLightSpot_ = lit_.uniform("uLightSpot");
+  uColor_ = lit_.uniform("uColor");
+  uEmission_ = lit_.uniform("uEmission");
+  uTiling_ = lit_.uniform("uTiling");
+  uWorldMapping_ = lit_.uniform("uWorldMapping");
+  uTexture_ = lit_.uniform("uTexture");
+
+  gl.GenBuffers(1, &instanceBuffer_);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  gl.GenTextures(1, &white_);
+  gl.BindTexture(GL_TEXTURE_2D, white_);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  materials_.push_back({});  // slot 0: no material, plain grey
+  items_.reserve(4096);
+  instances_.reserve(4096 * kInstanceFloats);
+  lightPicks_.reserve(256);
+  lightPos_.resize(kMaxShaderLights * 4);
+  lightColor_.resize(kMaxShaderLights * 4);
+  lightSpot_.resize(kMaxShaderLights * 4);
+}
+
+ScenePass::~ScenePass() {
+  for (GpuMesh& m : meshes_) {
+    gl_.DeleteVertexArrays(1, &m.vao);
+    gl_.DeleteBuffers(1, &m.vertices);
+    gl_.DeleteBuffers(1, &m.indices);
+  }
+  for (auto& [name, id] : textures_)
+    gl_.DeleteTextures(1, &id);
+  gl_.DeleteTextures(1, &white_);
+  gl_.DeleteBuffers(1, &instanceBuffer_);
+}
+
+bool ScenePass::ready(std::string& error) const {
+  error = error_;
+  return error_.empty();
+}
+
+int ScenePass::upload(const MeshData& data) {
+  GpuMesh m;
+  m.indexCount = GLsizei(data.indices.size());
+  m.radius = data.boundingRadius();
+  gl_.GenVertexArrays(1, &m.vao);
+  gl_.BindVertexArray(m.vao);
+  gl_.GenBuffers(1, &m.vertices);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, m.vertices);
+  gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+  gl_.GenBuffers(1, &m.indices);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 4), data.indices.data(),
+                 GL_STATIC_DRAW);
+  gl_.EnableVertexAttribArray(0);
+  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+  gl_.EnableVertexAttribArray(1);
+  gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  gl_.EnableVertexAttribArray(2);
+  gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  for (GLuint i = 3; i < 3 + kInstanceColumns; ++i) {
+    gl_.EnableVertexAttribArray(i);
+    gl_.VertexAttribDivisor(i, 1);
+  }
+  gl_.BindVertexArray(0);
+  meshes_.push_back(m);
+  return int(meshes_.size()) - 1;
+}
+
+int ScenePass::meshSlot(Run& run, const std::string& name, const std::string& owner) {
+  auto it = meshByName_.find(name);
+  if (it != meshByName_.end())
+    return it->second;
+  MeshData data;
+  int slot = -1;
+  if (builtinMesh(name, data)) {
+    slot = upload(data);
+  } else if (const Mesh* asset = run.assets().find<Mesh>(name)) {
+    std::filesystem::path file = std::filesystem::path(options_.contentDir) / asset->file;
+    std::string text, error;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+      char buffer[65536];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+      std::fclose(f);
+      if (parseObj(text, data, error))
+        slot = upload(data);
+      else
+        run.log().errorOnce("mesh:" + name, "mesh " + name + ": " + asset->file + " " + error);
+    } else {
+      run.log().errorOnce("mesh:" + name, "mesh " + name + ": cannot read " + file.string());
+    }
+  } else {
+    run.log().errorOnce("mesh:" + name, owner +
+                                            ": MeshRenderer.mesh names no built-in shape or "
+                                            "mesh asset: \"" +
+                                            name + "\"");
+  }
+  meshByName_[name] = slot;
+  return slot;
+}
+
+int ScenePass::resolveMesh(Run& run, MeshRenderer& r) {
+  if (r.meshSlot_ == -1 || r.resolvedName_ != r.mesh) {
+    r.resolvedName_ = r.mesh;
+    r.meshSlot_ = meshSlot(run, r.mesh, r.gameObject().path());
+    if (r.meshSlot_ < 0)
+      r.meshSlot_ = -2;
+  }
+  return r.meshSlot_;
+}
+
+GLuint ScenePass::texture(Run& run, const std::string& name, const std::string& owner) {
+  if (name.empty())
+    return white_;
+  auto it = textures_.find(name);
+  if (it != textures_.end())
+    return it->second;
+  Image image;
+  std::string error;
+  if (!proceduralTexture(name, image)) {
+    std::filesystem::path file = std::filesystem::path(options_.contentDir);
+    file /= name.starts_with("textures/") ? name : "textures/" + name;
+    if (!loadImage(file.string(), image, error)) {
+      run.log().errorOnce("texture:" + name, owner + ": texture \"" + name +
+                                                 "\" is neither a procedural texture nor a "
+                                                 "readable image (" +
+                                                 error + ")");
+      textures_[name] = white_;
+      return white_;
+    }
+  }
+  GLuint id = 0;
+  gl_.GenTextures(1, &id);
+  gl_.BindTexture(GL_TEXTURE_2D, id);
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+  gl_.GenerateMipmap(GL_TEXTURE_2D);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  textures_[name] = id;
+  return id;
+}
+
+int ScenePass::materialSlot(Run& run, const Material* m) {
+  if (!m)
+    return 0;
+  if (m->gpuSlot_ < 0) {
+    const_cast<Material*>(m)->gpuSlot_ = int(materials_.size());
+    materials_.push_back({m, "", 0});
+  }
+  MaterialSlot& slot = materials_[std::size_t(m->gpuSlot_)];
+  // A material's texture may be swapped at run time (quality presets).
+  if (slot.texture == 0 || slot.textureName != m->texture) {
+    slot.textureName = m->texture;
+    slot.texture = texture(run, m->texture, "material " + m->name);
+  }
+  return m->gpuSlot_;
+}
+
+void ScenePass::gatherLights(const std::vector<Light*>& lights, Vec3 eye, double seconds,
+                             int maxLights) {
+  lightPicks_.clear();
+  for (Light* l : lights) {
+    float reach = distance(eye, l->transform().position()) - l->range;
+    lightPicks_.push_back({reach, l});
+  }
+  std::size_t keep = std::min<std::size_t>(lightPicks_.size(),
+                                           std::size_t(std::clamp(maxLights, 0, kMaxShaderLights)));
+  std::partial_sort(lightPicks_.begin(), lightPicks_.begin() + std::ptrdiff_t(keep),
+                    lightPicks_.end(),
+                    [](const LightPick& a, const LightPick& b) { return a.score < b.score; });
+  lightCount_ = int(keep);
+  for (std::size_t i = 0; i < keep; ++i) {
+    const Light& l = *lightPicks_[i].light;
+    Vec3 p = l.transform().position();
+    float k = l.intensityAt(seconds);
+    Vec3 dir = l.transform().forward();
+    float cutoff =
+        l.isSpot() ? std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad) : -2.0f;
+    float* pos = &lightPos_[i * 4];
+    float* col = &lightColor_[i * 4];
+    float* spot = &lightSpot_[i * 4];
+    pos[0] = p.x, pos[1] = p.y, pos[2] = p.z, pos[3] = std::max(l.range, 1e-3f);
+    col[0] = l.color.r * k, col[1] = l.color.g * k, col[2] = l.color.b * k, col[3] = 1;
+    spot[0] = dir.x, spot[1] = dir.y, spot[2] = dir.z, spot[3] = cutoff;
+  }
+}
+
+// Indices of the lights whose reach meets the object's bounding sphere, four
+// bits each, six to a float (exact in a float's mantissa), and their count.
+void ScenePass::appendLightList(const MeshRenderer& r) {
+  Vec3 c{r.world_.at(0, 3), r.world_.at(1, 3), r.world_.at(2, 3)};
+  float words[3] = {0, 0, 0};
+  int count = 0;
+  for (int i = 0; i < lightCount_; ++i) {
+    const float* p = &lightPos_[std::size_t(i) * 4];
+    float reach = p[3] + r.worldRadius_;
+    Vec3 d{p[0] - c.x, p[1] - c.y, p[2] - c.z};
+    if (d.sqrMagnitude() >= reach * reach)
+      continue;
+    words[count / 6] += float(i << (4 * (count % 6)));
+    ++count;
+  }
+  instances_.insert(instances_.end(), {words[0], words[1], words[2], float(count)});
+}
+
+void ScenePass::bindMaterial(Run& run, int slot) {
+  const Material* m = materials_[std::size_t(slot)].material;
+  Color c = m ? m->color : Color{0.7f, 0.7f, 0.7f, 1};
+  Color e = m ? m->emission : Color{0, 0, 0, 1};
+  Vec2 tiling = m ? m->tiling : Vec2{1, 1};
+  gl_.Uniform4f(uColor_, c.r, c.g, c.b, c.a);
+  gl_.Uniform3f(uEmission_, e.r, e.g, e.b);
+  gl_.Uniform2f(uTiling_, tiling.x, tiling.y);
+  gl_.Uniform1f(uWorldMapping_, !m || m->worldMapping ? 1.0f : 0.0f);
+  gl_.BindTexture(GL_TEXTURE_2D, m ? materials_[std::size_t(slot)].texture : white_);
+}
+
+void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRenderer*>& renderers,
+                     const std::vector<Light*>& lights, const RenderSettings& settings,
+                     float aspect, RenderStats& stats) {
+  if (!error_.empty())
+    return;
+  Vec3 eye = camera.transform().position();
+  viewProjection_ = camera.projectionMatrix(aspect) * camera.viewMatrix();
+  Vec3 forward = camera.transform().forward();
+  Plane planes[6];
+  frustumPlanes(viewProjection_, planes);
+
+  gatherLights(lights, eye, run.time().time, options_.maxLights);
+  items_.clear();
+  visible_.clear();
+  for (MeshRenderer* r : renderers) {
+    int mesh = resolveMesh(run, *r);
+    if (mesh < 0)
+      continue;
+    unsigned stamp = r->transform().changeStamp();
+    if (stamp != r->matrixStamp_) {
+      r->matrixStamp_ = stamp;
+      r->world_ = worldMatrix(r->transform());
+      r->worldRadius_ = meshes_[std::size_t(mesh)].radius * maxAxisScale(r->world_);
+    }
+    Vec3 center{r->world_.at(0, 3), r->world_.at(1, 3), r->world_.at(2, 3)};
+    if (!sphereVisible(planes, center, r->worldRadius_))
+      continue;
+    int material = materialSlot(run, r->material.get());
+    const Material* m = r->material.get();
+    std::uint32_t transparent = m && m->color.a < 0.999f ? 1u : 0u;
+    std::uint32_t key =
+        transparent << 31 | std::uint32_t(material & 0x7fff) << 16 | std::uint32_t(mesh & 0xffff);
+    // A non-negative float's bits sort as its value; blended ones go far to near.
+    float d = std::max(0.0f, dot(center - eye, forward));
+    std::uint32_t depth;
+    std::memcpy(&depth, &d, sizeof depth);
+    if (transparent)
+      depth = ~depth;
+    items_.push_back({std::uint64_t(key) << 32 | depth, std::uint32_t(visible_.size())});
+    visible_.push_back(r);
+  }
+  std::sort(items_.begin(), items_.end());
+
+  instances_.clear();
+  for (const DrawItem& item : items_) {
+    const MeshRenderer& r = *visible_[item.index];
+    instances_.insert(instances_.end(), r.world_.m, r.world_.m + 16);
+    appendLightList(r);
+  }
+  gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  std::size_t bytes = instances_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes)
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+
+  lit_.use();
+  gl_.UniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  gl_.Uniform3f(uCameraPos_, eye.x, eye.y, eye.z);
+  gl_.Uniform3f(uAmbient_, settings.ambient.r, settings.ambient.g, settings.ambient.b);
+  int fogMode = !settings.fog ? 0 : settings.fogDensity > 0 ? 2 : 1;
+  gl_.Uniform1i(uFogMode_, fogMode);
+  gl_.Uniform3f(uFogColor_, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  gl_.Uniform3f(uFogParams_, settings.fogStart, settings.fogEnd, settings.fogDensity);
+  gl_.Uniform4fv(uLightPos_, kMaxShaderLights, lightPos_.data());
+  gl_.Uniform4fv(uLightColor_, kMaxShaderLights, lightColor_.data());
+  gl_.Uniform4fv(uLightSpot_, kMaxShaderLights, lightSpot_.data());
+  gl_.Uniform1i(uTexture_, 0);
+  gl_.ActiveTexture(GL_TEXTURE0);
+
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LESS);
+  gl_.Enable(GL_CULL_FACE);
+  gl_.CullFace(GL_BACK);
+  gl_.FrontFace(GL_CCW);
+  auto firstTransparent =
+      std::find_if(items_.begin(), items_.end(), [](DrawItem d) { return d.key() >> 31; });
+  std::size_t split = std::size_t(firstTransparent - items_.begin());
+  gl_.Disable(GL_BLEND);
+  drawBatches(run, 0, split, stats);
+  if (split < items_.size()) {
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.DepthMask(GL_FALSE);
+    drawBatches(run, split, items_.size(), stats);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Disable(GL_BLEND);
+  }
+  gl_.BindVertexArray(0);
+  stats.visibleObjects = int(items_.size());
+  stats.lights = lightCount_;
+}
+
+void ScenePass::drawBatches(Run& run, std::size_t begin, std::size_t end, RenderStats& stats) {
+  int boundMaterial = -1;
+  for (std::size_t i = begin; i < end;) {
+    std::size_t j = i + 1;
+    std::uint32_t key = items_[i].key();
+    while (j < end && items_[j].key() == key)
+      ++j;
+    int material = int(key >> 16 & 0x7fff);
+    const GpuMesh& mesh = meshes_[key & 0xffff];
+    if (material != boundMaterial) {
+      bindMaterial(run, material);
+      boundMaterial = material;
+    }
+    gl_.BindVertexArray(mesh.vao);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint column = 0; column < kInstanceColumns; ++column) {
+      std::size_t offset = (i * kInstanceFloats + column * 4) * sizeof(float);
+      gl_.VertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>(offset));
+    }
+    gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                              GLsizei(j - i));
+    ++stats.drawCalls;
+    i = j;
+  }
+}
+
+}  // namespace qv

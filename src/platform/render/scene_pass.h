@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/gl_api.h"
+#include "platform/render/matrix.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shader_program.h"
+
+namespace qv {
+
+class Material;
+class Run;
+
+// The lit 3D picture of one camera: meshes batched by (mesh, material) and
+// drawn instanced, up to RenderOptions::maxLights lights, distance fog.
+class ScenePass {
+ public:
+  ScenePass(const GlApi& gl, const RenderOptions& options);
+  ~ScenePass();
+  bool ready(std::string& error) const;
+
+  void draw(Run& run, const Camera& camera, const std::vector<MeshRenderer*>& renderers,
+            const std::vector<Light*>& lights, const RenderSettings& settings, float aspect,
+            RenderStats& stats);
+  // The camera basis of the last draw, for billboards.
+  const Mat4& viewProjection() const { return viewProjection_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    float radius = 0;
+  };
+  struct MaterialSlot {
+    const Material* material = nullptr;
+    std::string textureName;
+    GLuint texture = 0;
+  };
+  // Batch key (transparent, material, mesh) above, distance below: opaque
+  // batches draw near to far so hidden pixels fail the depth test early.
+  struct DrawItem {
+    std::uint64_t order;
+    std::uint32_t index;
+    std::uint32_t key() const { return std::uint32_t(order >> 32); }
+    friend bool operator<(DrawItem a, DrawItem b) { return a.order < b.order; }
+  };
+
+  int resolveMesh(Run& run, MeshRenderer& r);
+  int meshSlot(Run& run, const std::string& name, const std::string& owner);
+  int upload(const MeshData& data);
+  int materialSlot(Run& run, const Material* m);
+  GLuint texture(Run& run, const std::string& name, const std::string& owner);
+  void gatherLights(const std::vector<Light*>& lights, Vec3 eye, double seconds, int maxLights);
+  void bindMaterial(Run& run, int slot);
+  void appendLightList(const MeshRenderer& r);
+  void drawBatches(Run& run, std::size_t begin, std::size_t end, RenderStats& stats);
+
+  const GlApi& gl_;
+  RenderOptions options_;
+  std::string error_;
+  ShaderProgram lit_;
+  GLint uViewProjection_, uCameraPos_, uAmbient_, uFogMode_, uFogColor_, uFogParams_, uLightPos_,
+      uLightColor_, uLightSpot_, uColor_, uEmission_, uTiling_, uWorldMapping_, uTexture_;
+  GLuint instanceBuffer_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  GLuint white_ = 0;
+
+  std::vector<GpuMesh> meshes_;
+  std::unordered_map<std::string, int> meshByName_;
+  std::vector<MaterialSlot> materials_;
+  std::unordered_map<std::string, GLuint> textures_;
+
+  // Per-frame scratch, kept between frames so steady state allocates nothing.
+  std::vector<DrawItem> items_;
+  std::vector<float> instances_;
+  std::vector<MeshRenderer*> visible_;
+  struct LightPick {
+    float score;
+    Light* light;
+  };
+  std::vector<LightPick> lightPicks_;
+  std::vector<float> lightPos_, lightColor_, lightSpot_;
+  int lightCount_ = 0;
+  Mat4 viewProjection_;
+};
+
+}  // namespace qv

@@ -1,0 +1,249 @@
+#include "platform/render/windowed_game.h"
+
+#include <SDL2/SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/run.h"
+#include "platform/input/input_system.h"
+#include "platform/input/sdl_input_source.h"
+#include "platform/render/gl_window.h"
+#include "platform/render/renderer.h"
+
+namespace qv {
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  auto x = text.find('x');
+  if (x == std::string::npos)
+    return false;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  auto [p1, e1] = std::from_chars(begin, begin + x, width);
+  auto [p2, e2] = std::from_chars(begin + x + 1, end, height);
+  return e1 == std::errc() && e2 == std::errc() && p1 == begin + x && p2 == end && width > 0 &&
+         height > 0 && width <= 16384 && height <= 16384;
+}
+
+namespace {
+
+bool writeScreenshot(Renderer& renderer, const std::string& path, Run& run) {
+  std::string error;
+  if (savePng(path, renderer.readPixels(), error))
+    return true;
+  run.log().error("screenshot: " + error);
+  return false;
+}
+
+// The window's side of a run: events, pause on focus loss, pacing.
+class WindowedGame {
+ public:
+  WindowedGame(Run& run, Renderer& renderer, const WindowOptions& options)
+      : run_(run), renderer_(renderer), window_(*renderer.window()), options_(options) {
+    if (InputSystem* input = run.system<InputSystem>()) {
+      input_ = input;
+      source_ = std::make_unique<SdlInputSource>(*input);
+    }
+    fullscreen_ = options.fullscreen;
+    resized();
+  }
+
+  int loop() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+    for (long long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+      if (!pollEvents())
+        break;
+      if (paused_) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        // Resuming starts from now: the time away is not a frame.
+        last = SDL_GetPerformanceCounter();
+        --frame;
+        continue;
+      }
+      Uint64 now = SDL_GetPerformanceCounter();
+      float dt = float(double(now - last) * tick);
+      last = now;
+      if (source_)
+        source_->pump(dt);
+      run_.frame(dt);
+      bool lastFrame = run_.quitRequested() || (options_.frames && frame + 1 >= *options_.frames);
+      if (lastFrame && !options_.screenshot.empty() &&
+          !writeScreenshot(renderer_, options_.screenshot, run_))
+        return 1;
+      if (lastFrame)
+        break;
+      window_.swap();
+      pace(now, tick);
+    }
+    return 0;
+  }
+
+ private:
+  bool pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT)
+        return false;
+      if (e.type == SDL_WINDOWEVENT)
+        windowEvent(e.window);
+      else if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND)
+        setPaused(true);
+      else if (e.type == SDL_APP_DIDENTERFOREGROUND)
+        setPaused(false);
+      else if (e.type == SDL_KEYDOWN && isFullscreenToggle(e.key))
+        toggleFullscreen();
+      if (source_)
+        source_->handleEvent(e);
+    }
+    return true;
+  }
+
+  void windowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        setPaused(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED:
+        setPaused(false);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        resized();
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        run_.quit();
+        break;
+      default:
+        break;
+    }
+  }
+
+  static bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
+    return k.keysym.sym == SDLK_F11 ||
+           (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT) != 0);
+  }
+
+  void toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    window_.setFullscreen(fullscreen_);
+    resized();
+  }
+
+  // Nothing runs while paused, so sound stops when the device's short queue
+  // runs dry and no game time passes.
+  void setPaused(bool paused) {
+    if (paused == paused_)
+      return;
+    paused_ = paused;
+    run_.log().info(paused ? "window: paused" : "window: resumed");
+  }
+
+  void resized() {
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    renderer_.setScreenSize(w, h);
+    if (input_)
+      input_->setScreenSize(w, h);
+  }
+
+  // With a target frame rate we wait out the rest of the frame ourselves;
+  // without one the display's vertical sync sets the pace.
+  void pace(Uint64 frameStart, double tick) {
+    int target = run_.time().targetFrameRate;
+    if (target != appliedTarget_) {
+      appliedTarget_ = target;
+      SDL_GL_SetSwapInterval(target > 0 ? 0 : 1);
+    }
+    if (target <= 0)
+      return;
+    double budget = 1.0 / double(target);
+    for (;;) {
+      double spent = double(SDL_GetPerformanceCounter() - frameStart) * tick;
+      if (spent >= budget)
+        break;
+      double left = budget - spent;
+      if (left > 0.002)
+        SDL_Delay(Uint32((left - 0.001) * 1000));
+    }
+  }
+
+  Run& run_;
+  Renderer& renderer_;
+  GlWindow& window_;
+  const WindowOptions& options_;
+  InputSystem* input_ = nullptr;
+  std::unique_ptr<SdlInputSource> source_;
+  bool paused_ = false;
+  bool fullscreen_ = false;
+  int appliedTarget_ = -2;
+};
+
+}  // namespace
+
+int runWindowed(Run& run, const WindowOptions& options) {
+  std::string error;
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+    run.log().warning(std::string("window: no game controllers: ") + SDL_GetError());
+  GlWindowOptions w{.width = options.width,
+                    .height = options.height,
+                    .fullscreen = options.fullscreen,
+                    .gles = options.gles,
+                    .hidden = false,
+                    .vsync = true,
+                    .title = options.title};
+  std::unique_ptr<GlWindow> window = GlWindow::open(w, error);
+  if (!window) {
+    std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+    return 1;
+  }
+  run.log().info("window: " + window->description());
+  Renderer& renderer = installRenderer(
+      run, std::move(window),
+      RenderOptions{.contentDir = options.contentDir, .fontFile = options.fontFile});
+  if (!renderer.ready(error)) {
+    std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+    return 1;
+  }
+  int code = WindowedGame(run, renderer, options).loop();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  return code;
+}
+
+bool saveHeadlessScreenshot(Run& run, const std::string& path, int width, int height,
+                            const std::string& contentDir, std::string& error) {
+  if (width <= 0 || height <= 0) {
+    const InputSystem* input = run.system<InputSystem>();
+    width = input ? input->screenWidth() : 1280;
+    height = input ? input->screenHeight() : 720;
+  }
+  Renderer* renderer = run.system<Renderer>();
+  if (!renderer) {
+    // No display is needed: SDL's offscreen driver draws into an EGL pbuffer.
+    if (!std::getenv("SDL_VIDEODRIVER"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    auto window =
+        GlWindow::open({.width = width, .height = height, .hidden = true, .vsync = false}, error);
+    if (!window) {
+      error = "screenshot: " + error;
+      return false;
+    }
+    renderer = &installRenderer(run, std::move(window),
+                                RenderOptions{.contentDir = contentDir, .fontFile = ""});
+    if (!renderer->ready(error))
+      return false;
+  }
+  renderer->setScreenSize(width, height);
+  renderer->render(run);
+  if (!savePng(path, renderer->readPixels(), error)) {
+    error = "screenshot: " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+// Mesa's drivers keep allocations for the life of the process and are
+// unloaded at exit, so the leak checker sees them with no module to name.
+// Pinning the loaded GL libraries keeps them named, and these lines leave
+// the driver's own bookkeeping out of our leak reports.
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+#include "gl_fixture.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:_dri.so\n"
+         "leak:libEGL_mesa\n"
+         "leak:libGLX_mesa\n"
+         "leak:libLLVM\n"
+         "leak:libgallium\n"
+         "leak:libglapi\n"
+         "leak:libSDL2\n"
+         "leak:libdbus\n"
+         "leak:libfontconfig\n";
+}
+
+namespace qv::test {
+
+void pinGlDrivers() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "mesa") ||
+                     std::strstr(name, "LLVM") || std::strstr(name, "glapi"))) {
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace qv::test

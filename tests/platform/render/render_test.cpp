@@ -1,0 +1,142 @@
+#include <set>
+
+#include "gl_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace qv::test {
+namespace {
+
+class RenderTest : public GlTest {
+ protected:
+  Material& material(const char* name, Color color, std::string texture = "") {
+    auto m = std::make_unique<Material>();
+    m->name = name;
+    m->color = color;
+    m->texture = std::move(texture);
+    return static_cast<Material&>(run->assets().add(std::move(m)));
+  }
+  GameObject& box(const char* name, Vec3 position, Vec3 scale, Material& m,
+                  const char* mesh = "box") {
+    GameObject& o = run->createObject(name);
+    o.transform().setPosition(position);
+    o.transform().setLocalScale(scale);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.material = &m;
+    return o;
+  }
+  Camera& camera(const char* name, Vec3 position, Vec3 euler, float depth) {
+    GameObject& o = run->createObject(name);
+    o.transform().setPosition(position);
+    o.transform().setEulerAngles(euler);
+    Camera& c = o.addComponent<Camera>();
+    c.depth = depth;
+    c.clearColor = {0, 0, 0, 1};
+    return c;
+  }
+  Light& light(Vec3 position, float range) {
+    GameObject& o = run->createObject("light");
+    o.transform().setPosition(position);
+    Light& l = o.addComponent<Light>();
+    l.range = range;
+    l.intensity = 1.5f;
+    return l;
+  }
+
+  // A 6 x 3 x 8 room: carpet, wallpaper, tiles; a red box in the middle.
+  void buildRoom() {
+    Material& carpet = material("carpet", {1, 1, 1, 1}, "carpet");
+    Material& wall = material("wall", {1, 1, 1, 1}, "wallpaper");
+    Material& ceiling = material("ceiling", {1, 1, 1, 1}, "ceiling_tiles");
+    box("floor", {0, -0.05f, 0}, {6, 0.1f, 8}, carpet);
+    box("ceiling", {0, 3.05f, 0}, {6, 0.1f, 8}, ceiling);
+    box("wall_back", {0, 1.5f, 4}, {6, 3, 0.1f}, wall);
+    box("wall_left", {-3, 1.5f, 0}, {0.1f, 3, 8}, wall);
+    box("wall_right", {3, 1.5f, 0}, {0.1f, 3, 8}, wall);
+    box("red", {0, 1.2f, 1.5f}, {0.8f, 0.8f, 0.8f}, material("red", {1, 0.05f, 0.05f, 1}));
+    light({0, 2.6f, 0.5f}, 8);
+  }
+};
+
+TEST_F(RenderTest, RoomIsDrawnLitWithTheBoxWhereTheCameraLooks) {
+  buildRoom();
+  camera("main", {0, 1.2f, -3}, {0, 0, 0}, 0);
+  Image image = frame();
+
+  // Not blank: many distinct colours (textures, light falloff).
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+    colours.insert(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 50u);
+
+  Color centre = meanColor(image, kWidth / 2 - 4, kHeight / 2 - 4, kWidth / 2 + 4, kHeight / 2 + 4);
+  EXPECT_GT(centre.r, 0.25f);
+  EXPECT_GT(centre.r, 3 * centre.g) << "the red box fills the middle";
+  EXPECT_GT(centre.r, 3 * centre.b);
+
+  // The wallpaper at the left edge is yellow: red and green above blue.
+  Color left = meanColor(image, 2, kHeight / 2 - 4, 10, kHeight / 2 + 4);
+  EXPECT_GT(left.r + left.g, 0.1f) << "the wall is lit";
+  EXPECT_GT(left.g, 1.3f * left.b);
+  EXPECT_GE(renderer->stats().visibleObjects, 6);
+  EXPECT_LE(renderer->stats().drawCalls, 6) << "objects batch by mesh and material";
+}
+
+TEST_F(RenderTest, TheHighestDepthCameraIsShownAndASwitchChangesThePicture) {
+  buildRoom();
+  box("green", {20, 1, 3}, {1, 1, 1}, material("green", {0.05f, 1, 0.05f, 1}));
+  light({20, 2, 1.5f}, 6);
+  Camera& main = camera("main", {0, 1.2f, -3}, {0, 0, 0}, 0);
+  Camera& side = camera("side", {20, 1, 0}, {0, 0, 0}, 1);
+
+  auto centre = [&] {
+    Image image = frame();
+    return meanColor(image, kWidth / 2 - 4, kHeight / 2 - 4, kWidth / 2 + 4, kHeight / 2 + 4);
+  };
+  Color c = centre();
+  EXPECT_EQ(renderer->shownCamera(), &side);
+  EXPECT_GT(c.g, 3 * c.r) << "the deeper camera sees the green box";
+
+  side.setEnabled(false);
+  c = centre();
+  EXPECT_EQ(renderer->shownCamera(), &main);
+  EXPECT_GT(c.r, 3 * c.g) << "back on the room's red box";
+
+  side.setEnabled(true);
+  main.depth = 5;
+  c = centre();
+  EXPECT_EQ(renderer->shownCamera(), &main);
+
+  side.gameObject().setActive(false);
+  main.gameObject().setActive(false);
+  Image none = frame();
+  EXPECT_EQ(renderer->shownCamera(), nullptr);
+  EXPECT_EQ(meanColor(none, 0, 0, kWidth, kHeight).r, 0) << "no camera: a black screen";
+}
+
+TEST_F(RenderTest, FogHidesTheFarAndAMissingTextureIsNamedNotFatal) {
+  Material& broken = material("poster", {1, 1, 1, 1}, "no_such_poster.png");
+  box("near", {0, 0, 2}, {1, 1, 1}, broken);
+  box("far", {0, 0, 60}, {200, 200, 1}, material("white", {1, 1, 1, 1}));
+  light({0, 1, 0}, 200).intensity = 3;
+  Camera& c = camera("main", {0, 0, 0}, {0, 0, 0}, 0);
+  c.farClipPlane = 100;
+  run->activeScene().settingsJson =
+      R"({"ambientColor": [1, 1, 1], "fog": true, "fogColor": [0, 0, 1], "fogStart": 5, "fogEnd": 30})";
+  renderer->sceneActivated(*run, run->activeScene());
+
+  Image image = frame();
+  EXPECT_TRUE(run->log().contains("no_such_poster.png")) << "the fault names the file";
+  EXPECT_TRUE(run->log().contains("material poster"));
+  Color nearC = meanColor(image, kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3);
+  Color farC = meanColor(image, 4, 4, 12, 12);
+  EXPECT_GT(nearC.r, 0.8f) << "the near box is drawn plain white";
+  EXPECT_LT(farC.r, 0.05f) << "the far wall is lost in blue fog";
+  EXPECT_GT(farC.b, 0.9f);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/run.h"
+#include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_window.h"
+#include "platform/render/image.h"
+#include "platform/render/register_types.h"
+#include "platform/render/windowed_game.h"
+
+namespace qv {
+namespace {
+
+class Quitter : public Component {
+  QV_TYPE(Quitter)
+ public:
+  int frames = 0;
+  void update() override {
+    if (++frames == 4)
+      run().quit();
+  }
+};
+QV_DEFINE_TYPE(Quitter, "Quitter", Component)
+void Quitter::reflect(TypeBuilder<Quitter>&) {}
+
+Registry& registry() {
+  static Registry r = [] {
+    Registry reg;
+    registerRenderTypes(reg);
+    reg.add<Quitter>();
+    return reg;
+  }();
+  return r;
+}
+
+TEST(WindowSizeTest, ParsesWidthByHeight) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int w, h;
+  } cases[] = {{"1280x720", true, 1280, 720}, {"64x48", true, 64, 48}, {"1280", false, 0, 0},
+               {"0x720", false, 0, 0},        {"12x-3", false, 0, 0},  {"1280x720x2", false, 0, 0},
+               {"x720", false, 0, 0}};
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    EXPECT_EQ(parseWindowSize(c.text, w, h), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(w, c.w) << c.text;
+      EXPECT_EQ(h, c.h) << c.text;
+    }
+  }
+}
+
+class WindowedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    if (!GlWindow::open({.width = 8, .height = 8, .hidden = true, .vsync = false}, error))
+      GTEST_SKIP() << "no GL context on this machine: " << error;
+    GameObject& cam = run.createObject("cam");
+    cam.addComponent<Camera>().clearColor = {0, 1, 0, 1};
+    quitter = &cam.addComponent<Quitter>();
+    installInput(run, 96, 64);
+  }
+  std::filesystem::path shot = std::filesystem::temp_directory_path() /
+                               ("quorvale-shot-" + std::to_string(::getpid()) + ".png");
+  void TearDown() override { std::filesystem::remove(shot); }
+  qv::Run run{registry(), RunOptions{.echoLog = false}};
+  Quitter* quitter = nullptr;
+};
+
+TEST_F(WindowedTest, RunsUntilTheGameQuitsAndWritesTheLastFrame) {
+  WindowOptions o;
+  o.width = 96;
+  o.height = 64;
+  o.contentDir = "";
+  o.screenshot = shot.string();
+  EXPECT_EQ(runWindowed(run, o), 0);
+  EXPECT_EQ(quitter->frames, 4) << "the loop ends on the frame that asked to quit";
+  Image image;
+  std::string error;
+  ASSERT_TRUE(loadImage(shot.string(), image, error)) << error;
+  EXPECT_EQ(image.width, 96);
+  EXPECT_EQ(image.height, 64);
+  EXPECT_GT(image.pixel(48, 32).g, 0.9f) << "the camera's clear colour";
+}
+
+TEST_F(WindowedTest, StopsAfterTheGivenFramesAndShootsHeadlessToo) {
+  WindowOptions o;
+  o.width = 32;
+  o.height = 32;
+  o.contentDir = "";
+  o.frames = 2;
+  EXPECT_EQ(runWindowed(run, o), 0);
+  EXPECT_EQ(quitter->frames, 2);
+
+  std::string error;
+  ASSERT_TRUE(saveHeadlessScreenshot(run, shot.string(), 0, 0, "", error)) << error;
+  Image image;
+  ASSERT_TRUE(loadImage(shot.string(), image, error)) << error;
+  EXPECT_EQ(image.width, 32) << "the screen the window left to the input system";
+  EXPECT_EQ(quitter->frames, 2) << "a screenshot draws without running a frame";
+}
+
+}  // namespace
+}  // namespace qv

@@ -32,14 +32,15 @@ NavMeshSettings navMeshSettings(const ProjectSettings& project) {
 }  // namespace
 
 SceneManager& installEngineSystems(Run& run, ContentLibrary content,
-                                   const std::filesystem::path& dataDir) {
+                                   const std::filesystem::path& dataDir,
+                                   std::unique_ptr<AudioBackend> speakers) {
   const std::filesystem::path contentDir = content.dir();
   const ProjectSettings project = content.project();
   installUi(run);
   installPhysics(run, physicsSettings(project));
   NavigationSystem& navigation = installNavigation(run, navMeshSettings(project));
   installAnimation(run, contentDir);
-  installAudio(run, contentDir);
+  installAudio(run, contentDir, std::move(speakers));
   installStorage(run, UserFolders::resolve(dataDir));
   SceneManager& scenes = installSceneManager(run, std::move(content));
 

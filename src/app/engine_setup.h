@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/audio/audio_backend.h"
 #include "platform/core/run.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
@@ -13,7 +14,9 @@ namespace qv {
 // animation, audio and storage; the scene manager comes last, since it
 // switches scenes at the very end of the frame. An empty `dataDir` keeps
 // preferences, saves and the log in the user's usual folders.
+// Sound goes to `speakers`, or nowhere when it is null.
 SceneManager& installEngineSystems(Run& run, ContentLibrary content,
-                                   const std::filesystem::path& dataDir);
+                                   const std::filesystem::path& dataDir,
+                                   std::unique_ptr<AudioBackend> speakers = nullptr);
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "platform/input/register_types.h"
 #include "platform/navigation/register_types.h"
 #include "platform/physics/register_types.h"
+#include "platform/render/register_types.h"
 #include "platform/ui/action_binding.h"
 #include "platform/ui/register_types.h"
 
@@ -24,6 +25,7 @@ const Registry& gameRegistry() {
     registerUiTypes(r);
     registerPhysicsTypes(r);
     registerNavigationTypes(r);
+    registerRenderTypes(r);
     registerAnimationTypes(r);
     registerAudioTypes(r);
     registerFlowTypes(r);

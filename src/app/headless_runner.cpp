@@ -3,6 +3,8 @@
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "flow/save_flag.h"
+#include "platform/audio/sdl_backend.h"
+#include "platform/render/windowed_game.h"
 
 #include <charconv>
 #include <cstdio>
@@ -78,7 +80,40 @@ int startIndex(const RunnerOptions& options, const ContentLibrary& content) {
 
 }  // namespace
 
-int runHeadless(const RunnerOptions& options, const Registry& registry) {
+namespace {
+
+int playHeadless(Run& run, const RunnerOptions& options, const std::filesystem::path& content) {
+  for (long long i = 0; !options.frames || i < *options.frames; ++i) {
+    run.frame(options.dt);
+    if (run.quitRequested())
+      break;
+  }
+  if (options.screenshot.empty())
+    return 0;
+  std::string error;
+  if (!saveHeadlessScreenshot(run, options.screenshot, options.width, options.height,
+                              content.string(), error)) {
+    std::fprintf(stderr, "warning: no screenshot: %s\n", error.c_str());
+  }
+  return 0;
+}
+
+int playWindowed(Run& run, const RunnerOptions& options, const std::filesystem::path& content) {
+  WindowOptions window;
+  if (options.width > 0 && options.height > 0) {
+    window.width = options.width;
+    window.height = options.height;
+  }
+  window.fullscreen = options.fullscreen && !options.windowed;
+  window.contentDir = content.string();
+  window.frames = options.frames;
+  window.screenshot = options.screenshot;
+  return runWindowed(run, window);
+}
+
+}  // namespace
+
+int runGame(const RunnerOptions& options, const Registry& registry) {
   std::filesystem::path dir =
       options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
   ContentLibrary content;
@@ -123,7 +158,14 @@ int runHeadless(const RunnerOptions& options, const Registry& registry) {
   ScriptedInputSink* sink = installScriptedInput(run);
   run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
   addGameSceneChecks(content);
-  SceneManager& scenes = installEngineSystems(run, std::move(content), options.dataDir);
+  std::unique_ptr<AudioBackend> speakers;
+  if (!options.headless) {
+    auto device = std::make_unique<SdlBackend>();
+    if (device->open(run.log()))
+      speakers = std::move(device);
+  }
+  SceneManager& scenes =
+      installEngineSystems(run, std::move(content), options.dataDir, std::move(speakers));
 
   ContentErrors shared;
   scenes.loadShared(shared);
@@ -138,18 +180,13 @@ int runHeadless(const RunnerOptions& options, const Registry& registry) {
   if (!scenes.loadSceneNow(start))
     return 1;
 
-  const float dt = options.dt;
-  for (long long i = 0; !options.frames || i < *options.frames; ++i) {
-    run.frame(dt);
-    if (run.quitRequested())
-      break;
-  }
+  int code = options.headless ? playHeadless(run, options, dir) : playWindowed(run, options, dir);
   for (const std::string& path : options.watch)
     emitState(run, path);
-  std::fprintf(stderr, "headless: %lld frames in \"%s\", %.3f s of game time, targetFrameRate %d\n",
-               run.time().frameCount, scenes.activeSceneName().c_str(), run.time().time,
-               run.time().targetFrameRate);
-  return 0;
+  std::fprintf(stderr, "%s: %lld frames in \"%s\", %.3f s of game time, targetFrameRate %d\n",
+               options.headless ? "headless" : "windowed", run.time().frameCount,
+               scenes.activeSceneName().c_str(), run.time().time, run.time().targetFrameRate);
+  return code;
 }
 
 }  // namespace qv

@@ -12,9 +12,15 @@ namespace qv {
 // one beside the build folder the binary lives in.
 std::filesystem::path defaultContentDir();
 
-// A whole run without a window: fixed frame time, no sound, deterministic
-// for a seed and an input script. Returns the process exit code: 0, 1 when
-// the content cannot start, 2 for a bad input script or trace file.
-int runHeadless(const RunnerOptions& options, const Registry& registry);
+// A whole run of the game. Headless (options.headless): fixed frame time,
+// no sound, deterministic for a seed and an input script. Otherwise in a
+// window with sound. Returns the process exit code: 0, 1 when the content
+// (or the window) cannot start, 2 for a bad input script or trace file.
+int runGame(const RunnerOptions& options, const Registry& registry);
+
+inline int runHeadless(RunnerOptions options, const Registry& registry) {
+  options.headless = true;
+  return runGame(options, registry);
+}
 
 }  // namespace qv

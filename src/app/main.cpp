@@ -19,13 +19,5 @@ int main(int argc, char** argv) {
     std::printf("quorvale %s\n", QV_VERSION);
     return 0;
   }
-  if (!options.headless) {
-    // The window comes with the renderer; until then the game plays headless.
-    std::fprintf(stderr, "quorvale: the game window is not available yet; running headless\n");
-    if (!options.frames)
-      options.frames = 600;
-  }
-  if (!options.screenshot.empty())
-    std::fprintf(stderr, "quorvale: screenshots need the renderer; --screenshot ignored\n");
-  return qv::runHeadless(options, qv::gameRegistry());
+  return qv::runGame(options, qv::gameRegistry());
 }

@@ -39,6 +39,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& o, std::string& 
     return nullptr;
   }
   w->gl_.es = o.gles;
+  pinGlDrivers();
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   return w;
 }

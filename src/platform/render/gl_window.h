@@ -20,6 +20,9 @@ struct GlWindowOptions {
   std::string title = "Quorvale";
 };
 
+// Keeps the loaded GL driver libraries mapped until the process ends.
+void pinGlDrivers();
+
 // An SDL window with a current GL context and its entry points. Under
 // SDL_VIDEODRIVER=offscreen it is a pbuffer on EGL: no display needed.
 class GlWindow {

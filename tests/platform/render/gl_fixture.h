@@ -26,9 +26,6 @@ inline Registry& renderRegistry() {
   return r;
 }
 
-// Keeps the GL driver loaded to the end of the process (driver_leaks.cpp).
-void pinGlDrivers();
-
 class GlTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 160;
@@ -41,7 +38,6 @@ class GlTest : public ::testing::Test {
         GlWindow::open({.width = kWidth, .height = kHeight, .hidden = true, .vsync = false}, error);
     if (!window)
       GTEST_SKIP() << "no GL context on this machine: " << error;
-    pinGlDrivers();
     run = std::make_unique<qv::Run>(renderRegistry(), RunOptions{.echoLog = false});
     renderer = &installRenderer(*run, window->gl(),
                                 {.contentDir = QV_SOURCE_DIR "/content", .fontFile = ""});

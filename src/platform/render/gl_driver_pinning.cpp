@@ -1,14 +1,15 @@
 // Mesa's drivers keep allocations for the life of the process and are
 // unloaded at exit, so the leak checker sees them with no module to name.
 // Pinning the loaded GL libraries keeps them named, and these lines leave
-// the driver's own bookkeeping out of our leak reports.
+// the driver's own bookkeeping out of our leak reports. They live beside
+// the window code so every program that opens a GL context links them.
 
 #include <dlfcn.h>
 #include <link.h>
 
 #include <cstring>
 
-#include "gl_fixture.h"
+#include "platform/render/gl_window.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:_dri.so\n"
@@ -22,7 +23,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libfontconfig\n";
 }
 
-namespace qv::test {
+namespace qv {
 
 void pinGlDrivers() {
   dl_iterate_phdr(
@@ -37,4 +38,4 @@ void pinGlDrivers() {
       nullptr);
 }
 
-}  // namespace qv::test
+}  // namespace qv

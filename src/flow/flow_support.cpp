@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/save_file.h"
 #include "platform/core/run.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_manager.h"
@@ -45,6 +46,19 @@ qv::SaveStore* saveStore(const qv::Component& self) {
 void loadSceneAt(const qv::Component& self, int buildIndex) {
   if (qv::SceneManager* scenes = sceneManager(self))
     scenes->loadScene(buildIndex);
+}
+
+void loadSceneByFlag(const qv::Component& self, int flag, int noSaveIndex, int& savedIndex) {
+  if (flag == 0)
+    loadSceneAt(self, noSaveIndex);
+  if (flag == 1) {
+    qv::SaveStore* store = saveStore(self);
+    std::optional<int> saved = store ? store->loadInt(saveFile::kSceneIndex) : std::nullopt;
+    if (!saved)
+      return;
+    savedIndex = *saved;
+    loadSceneAt(self, savedIndex);
+  }
 }
 
 bool sightRayHits(const qv::Component& self, qv::Transform& eye, qv::Vec3 target) {

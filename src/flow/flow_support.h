@@ -29,6 +29,12 @@ qv::SaveStore* saveStore(const qv::Component& self);
 // harmless, the request stands until the scene is replaced.
 void loadSceneAt(const qv::Component& self, int buildIndex);
 
+// The scene choice by the save flag that the loading scene and the death
+// reload share: flag 0 loads `noSaveIndex`; flag 1 reads the saved level into
+// `savedIndex` and loads it, or ends the step when the save cannot be read;
+// any other flag loads nothing.
+void loadSceneByFlag(const qv::Component& self, int flag, int noSaveIndex, int& savedIndex);
+
 // The sight test: turns `eye` to look at `target`, then casts an unbounded ray
 // along its forward on the default layers. Any hit counts.
 bool sightRayHits(const qv::Component& self, qv::Transform& eye, qv::Vec3 target);

@@ -1,8 +1,6 @@
 #include "flow/scene_loading.h"
 
 #include "flow/flow_support.h"
-#include "flow/save_file.h"
-#include "platform/storage/save_store.h"
 
 QV_DEFINE_TYPE(场景加载, "场景加载", qv::Component)
 
@@ -22,16 +20,6 @@ void 场景加载::start() {
 // read yet is tried once more on the next frame.
 void 场景加载::update() {
   tim += run().time().deltaTime;
-  if (tim >= static_cast<float>(加载时长)) {
-    if (存档判定() == 0)
-      loadSceneAt(*this, 无存档加载场景序号);
-    if (存档判定() == 1) {
-      qv::SaveStore* store = saveStore(*this);
-      std::optional<int> saved = store ? store->loadInt(saveFile::kSceneIndex) : std::nullopt;
-      if (!saved)
-        return;
-      加载存档场景 = *saved;
-      loadSceneAt(*this, 加载存档场景);
-    }
-  }
+  if (tim >= static_cast<float>(加载时长))
+    loadSceneByFlag(*this, 存档判定(), 无存档加载场景序号, 加载存档场景);
 }

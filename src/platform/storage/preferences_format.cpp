@@ -43,24 +43,14 @@ std::optional<PreferenceValue> valueFromJson(const Json& j) {
 }  // namespace
 
 std::string encodePreferences(const PreferenceValues& values) {
-  Json object = Json::object();
-  for (const auto& [key, value] : values)
-    object[key] = std::visit(ValueToJson{}, value);
-  return seal(kPreferencesFormat, object);
+  return sealValues(kPreferencesFormat, values, ValueToJson{});
 }
 
 DecodedPreferences decodePreferences(std::string_view text) {
-  Unsealed file = unseal(kPreferencesFormat, text);
-  if (!file.values)
-    return {std::nullopt, file.error};
-  PreferenceValues values;
-  for (const auto& [key, j] : file.values->items()) {
-    auto v = valueFromJson(j);
-    if (!v)
-      return {std::nullopt, "key \"" + key + "\" holds no value of a known type"};
-    values.emplace(key, std::move(*v));
-  }
-  return {std::move(values), {}};
+  DecodedPreferences decoded;
+  decoded.values =
+      unsealValues<PreferenceValues>(kPreferencesFormat, text, valueFromJson, decoded.error);
+  return decoded;
 }
 
 }  // namespace qv

@@ -141,24 +141,13 @@ std::optional<SaveValue> valueFromJson(const Json& j) {
 }  // namespace
 
 std::string encodeSave(const SaveValues& values) {
-  Json object = Json::object();
-  for (const auto& [key, value] : values)
-    object[key] = std::visit(ValueToJson{}, value);
-  return seal(kSaveFormat, object);
+  return sealValues(kSaveFormat, values, ValueToJson{});
 }
 
 DecodedSave decodeSave(std::string_view text) {
-  Unsealed file = unseal(kSaveFormat, text);
-  if (!file.values)
-    return {std::nullopt, file.error};
-  SaveValues values;
-  for (const auto& [key, j] : file.values->items()) {
-    auto v = valueFromJson(j);
-    if (!v)
-      return {std::nullopt, "key \"" + key + "\" holds no value of a known type"};
-    values.emplace(key, std::move(*v));
-  }
-  return {std::move(values), {}};
+  DecodedSave decoded;
+  decoded.values = unsealValues<SaveValues>(kSaveFormat, text, valueFromJson, decoded.error);
+  return decoded;
 }
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,36 @@ struct Unsealed {
   std::string error;
 };
 Unsealed unseal(std::string_view format, std::string_view text);
+
+// A map of typed values as one sealed file: `toJson` tags a value with its
+// type, `fromJson` reads one back or gives nullopt for an unknown one.
+template <class Values, class ToJson>
+std::string sealValues(std::string_view format, const Values& values, ToJson toJson) {
+  Json object = Json::object();
+  for (const auto& [key, value] : values)
+    object[key] = std::visit(toJson, value);
+  return seal(format, object);
+}
+
+template <class Values, class FromJson>
+std::optional<Values> unsealValues(std::string_view format, std::string_view text,
+                                   FromJson fromJson, std::string& error) {
+  Unsealed file = unseal(format, text);
+  if (!file.values) {
+    error = std::move(file.error);
+    return std::nullopt;
+  }
+  Values values;
+  for (const auto& [key, j] : file.values->items()) {
+    auto v = fromJson(j);
+    if (!v) {
+      error = "key \"" + key + "\" holds no value of a known type";
+      return std::nullopt;
+    }
+    values.emplace(key, std::move(*v));
+  }
+  return values;
+}
 
 // JSON has no NaN or infinity; they go in as the strings "nan", "inf", "-inf".
 Json floatToJson(float f);

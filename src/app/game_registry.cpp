@@ -2,6 +2,8 @@
 
 #include "flow/flow_lint.h"
 #include "flow/register_types.h"
+#include "items/items_lint.h"
+#include "items/register_types.h"
 #include "player/register_types.h"
 
 #include "platform/animation/register_types.h"
@@ -30,6 +32,7 @@ const Registry& gameRegistry() {
     registerAudioTypes(r);
     registerFlowTypes(r);
     registerPlayerTypes(r);
+    registerItemsTypes(r);
     return r;
   }();
   return registry;

@@ -1,16 +1,138 @@
 #pragma once
-// The interaction ray and the backpack. The fields others read (the backpack
-// lists and the presence flags) come first; the rest of the component is
-// built with the items.
+// The player's interaction component: the scan for interactables in front of
+// the camera and its two on-screen markers, item use on what a marker
+// points at, the backpack with its panel, the presence flags of a level, and
+// the small actions of the HUD (almond water, closing the paper view).
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/run.h"
 
+namespace qv {
+class AudioClip;
+class AudioSource;
+class Material;
+}  // namespace qv
+
 class 射线检测 : public qv::Component {
   QV_TYPE(射线检测)
  public:
+  // Later than the restore (加载存档管理器), whose backpack would otherwise
+  // replace the arcade prize granted on the same first frame.
+  static constexpr int kExecutionOrder = 0;
+
+  static constexpr int kLadderPiece = 1;
+  static constexpr int kArcadeCoin = 6;
+  static constexpr int kFuelCan = 7;
+  static constexpr int kAlmondWater = 8;
+  static constexpr int kIdCard = 9;
+  static constexpr int kUsbStick = 10;
+
+  float 射线检测距离 = 0;
+  std::vector<qv::Ref<qv::GameObject>> 可拾取的物体;
+  qv::Ref<qv::Transform> 摄像机;
+  qv::Ref<qv::GameObject> 跟随物体1;
+  qv::Ref<qv::GameObject> 跟随物体2;
+  qv::Ref<qv::AudioClip> 拾取声音;
+  qv::Ref<qv::AudioClip> 错误声音;
+  qv::Ref<qv::AudioClip> 获胜声音;
+  qv::Ref<qv::AudioSource> 音频播放器;
   std::vector<int> id;
   std::vector<int> 数量;
+  qv::Ref<qv::GameObject> 显示器;
+  qv::Ref<qv::GameObject> 背包;
+  qv::Ref<qv::GameObject> 画布;
+  std::vector<qv::Ref<qv::GameObject>> 对象池;
+  bool 是否检测 = false;
+  qv::Ref<qv::GameObject> 提示信息;
+  qv::Ref<qv::GameObject> 不允许等于的物体;
+  qv::Ref<qv::GameObject> 纸质显示;
+  qv::Ref<qv::GameObject> 纸质;
+  std::vector<qv::Ref<qv::Material>> 纸质材质;
+  std::vector<qv::Ref<qv::AudioClip>> 音效合集;
   std::vector<bool> 可拾取物品存在判定;
+  int CG = 0;
+  bool 当前是否可使用杏仁水 = false;
+
+  // --- button actions
+  void 捡起1();
+  void 捡起2();
+  void 显示背包();
+  void 关闭背包();
+  void 关闭纸质();
+  void 玩家喝掉杏仁水();
+  void 清空背包();
+
+  // --- the backpack, for the other item components
+  void 去除某件物品(int index);
+  void 检测是否删除物品(int index);
+  // Index of the entry holding item `n`, or -1.
+  int entryOf(int n) const;
+  bool has(int n) const { return entryOf(n) >= 0; }
+  // One of entry k is used: its count goes down, the entry goes after the last.
+  void useOneAt(int k);
+
+  // A copy of the hint template under the HUD canvas, showing `text`.
+  void showHint(std::string_view text);
+
+  // Presence flags by presence number; a number past the list is a content
+  // fault of `asker`, reported once: it reads false and is never written.
+  bool presenceFlag(int number, const qv::Component& asker) const;
+  void setPresenceFlag(int number, const qv::Component& asker);
+
+  void start() override;
+  void update() override;
+
+ private:
+  static constexpr float kConeDegrees = 50;
+  static constexpr int kLadderPieces = 4;
+  static constexpr double kAlmondWaterCooldown = 4.1;
+
+  // --- the scan and the markers
+  void scan();
+  void examine(qv::GameObject& o);
+  bool isCandidate(const qv::GameObject& o) const;
+  void removeCandidate(const qv::GameObject& o);
+  void forgetDestroyedCandidates();
+  void 处理显示信息();
+  void 处理位置信息(qv::GameObject& marker, int index);
+  void showMarker(const qv::Ref<qv::GameObject>& marker, int index, const char* field);
+  void hideMarker(const qv::Ref<qv::GameObject>& marker);
+
+  // --- first frame
+  void takePlayerCamera();
+  void grantArcadePrize();
+
+  // --- item use
+  void 进入执行(int jjx);
+  void pickUp(qv::GameObject& o, int n);
+  void pickUpKey(qv::GameObject& o);
+  void markTaken(qv::GameObject& o);
+  void useLadder(qv::GameObject& o);
+  void showPaper(int q);
+  void useKeyDoor(qv::GameObject& o);
+  void useKeypadDoor(qv::GameObject& o);
+  void useElevator(qv::GameObject& o);
+  void useTv(qv::GameObject& o);
+  void useArcadeCabinet(qv::GameObject& o);
+  void useVendingMachine(qv::GameObject& o);
+  void useRefuelPoint(qv::GameObject& o);
+  void freezePlayer();
+  std::string ladderHint(const char* lead, int fitted) const;
+
+  // --- the backpack
+  void 共同部分(int n);
+  void addSlot(int k);
+  void 播放拾取音效();
+  void 播放音效(qv::AudioClip* clip);
+  void playFromCollection(std::size_t i);
+  void 使用杏仁水1();
+  qv::Sequence wdwad();
+
+  // Scratch for the per-frame tag search; refilled every frame.
+  std::vector<qv::GameObject*> found_;
+  bool cameraReported_ = false;
+  bool markerReported_ = false;
 };

@@ -1,0 +1,67 @@
+#include "items/document_view.h"
+
+#include "items/items_support.h"
+
+QV_DEFINE_TYPE(文档查看, "文档查看", qv::Component)
+
+void 文档查看::reflect(qv::TypeBuilder<文档查看>& type) {
+  type.field("跟随", &文档查看::跟随)
+      .field("玩家画布", &文档查看::玩家画布)
+      .field("画布2", &文档查看::画布2)
+      .field("文档内容", &文档查看::文档内容)
+      .field("摄像机", &文档查看::摄像机)
+      .field("射线检测距离", &文档查看::射线检测距离)
+      .field("是否检测", &文档查看::是否检测)
+      .field("可拾取的物体", &文档查看::可拾取的物体)
+      .field("不允许等于的物体", &文档查看::不允许等于的物体)
+      .field("翻页音效", &文档查看::翻页音效)
+      .action("open", &文档查看::open)
+      .action("close", &文档查看::close);
+}
+
+// Distance only, no cone: the marker shows from behind the player too.
+void 文档查看::update() {
+  if (!摄像机 || !可拾取的物体 || !跟随) {
+    if (!reported_)
+      items::reportOnce(*this, "fields", "摄像机, 可拾取的物体 and 跟随 must all be set");
+    reported_ = true;
+    return;
+  }
+  float d = qv::distance(摄像机->position(), 可拾取的物体->transform().position());
+  if (d < 射线检测距离) {
+    处理位置信息(*跟随, 0);
+    跟随->setActive(true);
+  } else {
+    跟随->setActive(false);
+  }
+}
+
+void 文档查看::处理位置信息(qv::GameObject& marker, int) {
+  if (!items::placeOnScreen(run(), marker.transform(), 可拾取的物体->transform().position())) {
+    if (!reported_)
+      items::reportOnce(*this, "main camera", "no main camera to place the marker with");
+    reported_ = true;
+  }
+}
+
+void 文档查看::open() {
+  run().time().timeScale = 0;
+  items::setActive(*this, 文档内容, "文档内容", true);
+  items::setActive(*this, 玩家画布, "玩家画布", false);
+  items::setActive(*this, 画布2, "画布2", false);
+  items::setTouchLook(*this, false);
+  run().log().debug("翻页");
+  // The copy removes itself; the template's own placement is kept.
+  if (翻页音效)
+    run().instantiate(*翻页音效, nullptr, true);
+  else
+    items::reportOnce(*this, "翻页音效", "翻页音效 is not set: the page turns silently");
+}
+
+void 文档查看::close() {
+  run().time().timeScale = 1;
+  items::setActive(*this, 文档内容, "文档内容", false);
+  items::setActive(*this, 玩家画布, "玩家画布", true);
+  items::setActive(*this, 画布2, "画布2", true);
+  items::setTouchLook(*this, true);
+}

@@ -1,0 +1,25 @@
+#include "items/door_swing.h"
+
+namespace items {
+
+namespace {
+// What counts as equal vectors throughout the game's content.
+constexpr float kSameSquared = 9.9999994e-11f;
+}  // namespace
+
+Swing swingStep(qv::Transform& leaf, float& amplitude, int speed, float sign, float deltaTime) {
+  qv::Vec3 e = leaf.localEulerAngles();
+  float dz = e.z - amplitude;
+  if (dz * dz < kSameSquared)
+    return Swing::Caught;
+  if (amplitude > 0)
+    amplitude -= 90 * deltaTime;
+  else
+    amplitude = 0;
+  e = leaf.localEulerAngles();
+  qv::Vec3 target{e.x, e.y, sign * amplitude};
+  leaf.setLocalEulerAngles(qv::moveTowards(e, target, float(speed) * deltaTime));
+  return amplitude > 0 ? Swing::Going : Swing::RunOut;
+}
+
+}  // namespace items

@@ -1,0 +1,36 @@
+#pragma once
+// An elevator car: its sounds and animator follow the player stepping in and
+// out; its start plays the ride and, 9 seconds later, loads the destination.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/run.h"
+
+namespace qv {
+class Animator;
+class AudioClip;
+class AudioSource;
+}  // namespace qv
+
+class 电梯代码 : public qv::Component {
+  QV_TYPE(电梯代码)
+ public:
+  qv::Ref<qv::Animator> 动画;
+  qv::Ref<qv::AudioSource> 播放机;
+  std::vector<qv::Ref<qv::AudioClip>> 音频;
+  std::string 到达的场景;
+
+  void 电梯启动();
+
+  void start() override;
+  void onTriggerEnter(qv::Collider& other) override;
+  void onTriggerExit(qv::Collider& other) override;
+
+ private:
+  static constexpr double kRideSeconds = 9.0;
+
+  void playClip(std::size_t i);
+  void setInside(bool inside);
+  qv::Sequence 切换场景();
+};

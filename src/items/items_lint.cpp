@@ -1,0 +1,137 @@
+#include "items/items_lint.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "items/elevator_code.h"
+#include "items/interaction_ray.h"
+#include "items/item_presence.h"
+#include "items/key_door_trigger.h"
+#include "items/key_holder.h"
+#include "items/ladder_count.h"
+#include "items/password_door_settings.h"
+#include "items/vending_machine.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+void collectObjects(const qv::GameObject& object, std::vector<const qv::GameObject*>& out) {
+  out.push_back(&object);
+  const qv::Transform& t = object.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i)
+    collectObjects(t.child(i)->gameObject(), out);
+}
+
+std::vector<const qv::GameObject*> sceneObjectsOf(const qv::Component& c) {
+  std::vector<const qv::GameObject*> out;
+  if (qv::Scene* scene = c.gameObject().scene()) {
+    for (const auto& root : scene->roots())
+      collectObjects(*root, out);
+  } else {
+    collectObjects(c.gameObject().transform().root().gameObject(), out);
+  }
+  return out;
+}
+
+const 射线检测* levelRay(const qv::Component& c) {
+  for (const qv::GameObject* o : sceneObjectsOf(c)) {
+    if (const auto* ray = o->getComponent<射线检测>())
+      return ray;
+  }
+  return nullptr;
+}
+
+template <class T>
+void listHolds(qv::LintReporter& report, const std::vector<qv::Ref<T>>& list, std::size_t n,
+               const char* field) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i >= list.size() || !list[i])
+      report.error(field, "element " + std::to_string(i) + " is missing");
+  }
+}
+
+int pickUpNumber(const std::string& name) {
+  if (name == "01")
+    return 射线检测::kLadderPiece;
+  if (name == "油桶")
+    return 射线检测::kFuelCan;
+  if (name == "杏仁水")
+    return 射线检测::kAlmondWater;
+  if (name == "身份证")
+    return 射线检测::kIdCard;
+  if (name == "u盘")
+    return 射线检测::kUsbStick;
+  return 0;
+}
+
+// Item numbers the level itself can put into the backpack.
+std::set<int> itemsOfLevel(const qv::Component& c) {
+  std::set<int> numbers;
+  for (const qv::GameObject* o : sceneObjectsOf(c)) {
+    if (o->tag() != "道具")
+      continue;
+    if (int n = pickUpNumber(o->name()))
+      numbers.insert(n);
+    if (const auto* key = o->getComponent<钥匙器>(); key && o->name() == "钥匙")
+      numbers.insert(key->钥匙id);
+    if (o->getComponent<售卖机>())
+      numbers.insert(射线检测::kArcadeCoin);
+  }
+  return numbers;
+}
+
+void checkRay(const 射线检测& ray, qv::LintReporter& report) {
+  listHolds(report, ray.音效合集, 3, "音效合集");
+  listHolds(report, ray.纸质材质, 2, "纸质材质");
+  const qv::Transform* first = ray.提示信息 ? ray.提示信息->transform().child(0) : nullptr;
+  if (!first || !first->gameObject().getComponent<qv::Text>())
+    report.error("提示信息", "needs a first child with a text component");
+  for (int n : itemsOfLevel(ray)) {
+    if (n < 1 || std::size_t(n) > ray.对象池.size() || !ray.对象池[std::size_t(n - 1)])
+      report.error("对象池", "no slot template for item " + std::to_string(n) + " (element " +
+                                 std::to_string(n - 1) + ")");
+  }
+}
+
+void presenceFits(const qv::Component& c, int number, const 射线检测* ray,
+                  qv::LintReporter& report) {
+  if (!ray)
+    return;
+  std::size_t flags = ray->可拾取物品存在判定.size();
+  if (number < 0 || std::size_t(number) >= flags)
+    report.error("物品编号", std::to_string(number) + " is past the " + std::to_string(flags) +
+                                 " presence flags of " + ray->gameObject().path());
+}
+
+}  // namespace
+
+void addItemsLintChecks(qv::LintChecks& checks) {
+  checks.add("射线检测", [](const qv::Component& c, qv::LintReporter& report) {
+    checkRay(static_cast<const 射线检测&>(c), report);
+  });
+  checks.add("物品存在", [](const qv::Component& c, qv::LintReporter& report) {
+    presenceFits(c, static_cast<const 物品存在&>(c).物品编号, levelRay(c), report);
+  });
+  checks.add("密码门设置", [](const qv::Component& c, qv::LintReporter& report) {
+    const auto& k = static_cast<const 密码门设置&>(c);
+    listHolds(report, k.音频, 3, "音频");
+    if (!k.背包)
+      report.error("背包", "not set");
+    presenceFits(c, k.物品编号, k.背包 ? k.背包.get() : levelRay(c), report);
+    if (!k.门 || !k.摄像机 || !k.ui || !k.文字输入)
+      report.error("门", "门, 摄像机, ui and 文字输入 must all be set");
+  });
+  checks.add("梯子数量", [](const qv::Component& c, qv::LintReporter& report) {
+    listHolds(report, static_cast<const 梯子数量&>(c).梯子, 4, "梯子");
+  });
+  checks.add("电梯代码", [](const qv::Component& c, qv::LintReporter& report) {
+    listHolds(report, static_cast<const 电梯代码&>(c).音频, 3, "音频");
+  });
+  checks.add("门触发器需要的钥匙", [](const qv::Component& c, qv::LintReporter& report) {
+    const auto& d = static_cast<const 门触发器需要的钥匙&>(c);
+    if (c.gameObject().name() == "门触发器" && !d.父物体)
+      report.error("父物体", "not set: the door has no leaf to swing");
+  });
+}

@@ -1,0 +1,41 @@
+#include "items/vending_machine.h"
+
+#include "items/interaction_ray.h"
+#include "items/items_support.h"
+#include "player/global_references.h"
+
+QV_DEFINE_TYPE(售卖机, "售卖机", qv::Component)
+
+void 售卖机::reflect(qv::TypeBuilder<售卖机>& type) {
+  type.field("投币按钮", &售卖机::投币按钮)
+      .field("油桶", &售卖机::油桶)
+      .field("售卖界面", &售卖机::售卖界面)
+      .field("qingko", &售卖机::qingko)
+      .action("点击投币按钮", &售卖机::点击投币按钮)
+      .action("关闭售卖界面", &售卖机::关闭售卖界面);
+}
+
+void 售卖机::开启售卖界面(bool 检测) {
+  items::setActive(*this, 售卖界面, "售卖界面", true);
+  items::setActive(*this, 投币按钮, "投币按钮", 检测);
+}
+
+// Takes one coin and nothing else: the rest of the backpack (keys, fuel,
+// almond water) is the player's to keep.
+void 售卖机::点击投币按钮() {
+  if (!qingko) {
+    items::reportOnce(*this, "qingko", "qingko (the backpack) is not set: no coin to take");
+    return;
+  }
+  int coin = qingko->entryOf(射线检测::kArcadeCoin);
+  if (coin < 0)
+    return;
+  items::setActive(*this, 油桶, "油桶", true);
+  items::setActive(*this, 投币按钮, "投币按钮", false);
+  qingko->useOneAt(coin);
+}
+
+void 售卖机::关闭售卖界面() {
+  全局变量::使玩家恢复移动(run());
+  items::setActive(*this, 售卖界面, "售卖界面", false);
+}

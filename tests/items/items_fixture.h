@@ -128,7 +128,8 @@ class ItemsTest : public ::testing::Test {
     saves = &storage.saves;
     qv::ContentLibrary content;
     qv::ContentErrors errors;
-    ASSERT_TRUE(content.open(std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/items", errors));
+    ASSERT_TRUE(
+        content.open(std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/items", errors));
     scenes = &qv::installSceneManager(*run, std::move(content));
     ASSERT_TRUE(scenes->loadShared(errors));
     ASSERT_TRUE(scenes->loadSceneNow(k关卡));

@@ -7,6 +7,7 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "platform/core/run.h"
+#include "platform/ui/register_types.h"
 
 namespace qv::test {
 namespace {
@@ -54,6 +55,17 @@ const Registry& runnerRegistry() {
   return r;
 }
 
+// The runner's registry with the UI, for commands that go through buttons.
+const Registry& uiRunnerRegistry() {
+  static const Registry r = [] {
+    Registry reg;
+    registerUiTypes(reg);
+    reg.add<Announcer>();
+    return reg;
+  }();
+  return r;
+}
+
 class RunnerTest : public ::testing::Test {
  protected:
   std::filesystem::path dir =
@@ -75,17 +87,18 @@ class RunnerTest : public ::testing::Test {
   }
   // A headless run of the runner fixture; returns its trace.
   std::string play(std::uint64_t seed, const std::string& input, long long frames = 120,
-                   int* exitCode = nullptr) {
+                   int* exitCode = nullptr, const char* fixture = "runner",
+                   const Registry& registry = runnerRegistry()) {
     RunnerOptions o;
     o.headless = true;
-    o.contentDir = QV_SOURCE_DIR "/tests/fixtures/scenes/runner";
+    o.contentDir = std::string(QV_SOURCE_DIR "/tests/fixtures/scenes/") + fixture;
     o.seed = seed;
     o.frames = frames;
     o.inputFile = write("input.txt", input);
     o.traceFile = (dir / ("trace" + std::to_string(runs_++) + ".jsonl")).string();
     o.watch = {"游荡者", "不存在"};
     o.dataDir = (dir / "data").string();
-    int code = runHeadless(o, runnerRegistry());
+    int code = runHeadless(o, registry);
     if (exitCode)
       *exitCode = code;
     return read(o.traceFile);
@@ -120,6 +133,17 @@ TEST_F(RunnerTest, CallCommandsReachRegisteredActionsInTheirFrame) {
   EXPECT_NE(trace.find(R"({"event":"state","frame":120,"t":2.0000,"path":"游荡者","found":true,)"),
             std::string::npos);
   EXPECT_NE(trace.find(R"("path":"不存在","found":false})"), std::string::npos);
+}
+
+TEST_F(RunnerTest, PressClicksTheButtonAndRunsItsActionsInOrder) {
+  int code = -1;
+  std::string trace = play(1, "at 12 press 画布/按钮\n", 60, &code, "press", uiRunnerRegistry());
+  EXPECT_EQ(code, 0);
+  std::size_t hint = trace.find(R"("event":"hint","frame":12,"t":0.2000,"text":"按下")");
+  std::size_t quit = trace.find(R"("event":"quit","frame":12)");
+  ASSERT_NE(hint, std::string::npos) << trace;
+  ASSERT_NE(quit, std::string::npos) << trace;
+  EXPECT_LT(hint, quit);
 }
 
 TEST_F(RunnerTest, QuitEndsTheRunAndBadCallsAreLoggedNotFatal) {

@@ -1,5 +1,6 @@
 #include "platform/animation/particle_effect.h"
 
+#include "platform/animation/animation_system.h"
 #include "platform/core/run.h"
 
 namespace qv {
@@ -30,11 +31,15 @@ void ParticleEffect::stop() {
 }
 
 void ParticleEffect::onEnable() {
+  if (auto* animation = run().system<AnimationSystem>())
+    animation->add(*this);
   if (playOnAwake)
     play();
 }
 
 void ParticleEffect::onDisable() {
+  if (auto* animation = run().system<AnimationSystem>())
+    animation->remove(*this);
   stop();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/animation/live_list.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -25,14 +28,22 @@ class ParticleEffect : public Component {
   bool isPlaying() const { return playing_; }
   // Scaled seconds since play().
   float elapsed() const { return elapsed_; }
+  // Varies the particles' directions between effects; set when it goes live.
+  std::uint32_t seed() const { return seed_; }
 
   void onEnable() override;
   void onDisable() override;
   void update() override;
 
  private:
+  friend class AnimationSystem;
+  template <class>
+  friend class LiveList;
+
   bool playing_ = false;
   float elapsed_ = 0;
+  std::uint32_t seed_ = 0;
+  LiveSlot liveSlot_;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/animation/live_list.h"
 #include "platform/core/component.h"
 
 namespace qv {
@@ -18,6 +19,15 @@ class ScreenEffectVolume : public Component {
 
   // What the renderer draws with: 0 unless live, else the weight within [0, 1].
   float shownWeight() const;
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  template <class>
+  friend class LiveList;
+
+  LiveSlot liveSlot_;
 };
 
 }  // namespace qv

@@ -13,6 +13,9 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual void mix(std::span<Voice* const> audible, double seconds) = 0;
+  // The game is paused (the window lost focus): the speaker goes quiet until
+  // resumed, and resuming plays nothing queued before the pause.
+  virtual void setPaused(bool) {}
 };
 
 // Headless runs and tests: playback state advances, nothing is heard.

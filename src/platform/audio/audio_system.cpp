@@ -210,7 +210,20 @@ void AudioSystem::advance(double seconds) {
   }
 }
 
+void AudioSystem::setPaused(bool paused) {
+  if (paused == paused_)
+    return;
+  paused_ = paused;
+  // The real-time clock may have run on meanwhile; the time away is not played.
+  clockStarted_ = false;
+  backend_->setPaused(paused);
+}
+
 void AudioSystem::beginFrame(Run& run) {
+  if (paused_) {
+    frameSeconds_ = 0;
+    return;
+  }
   // Real time, not the capped frame time: a stall in the window still lets
   // the clip run its course.
   double now = run.time().realtimeSinceStartup;
@@ -223,6 +236,8 @@ void AudioSystem::beginFrame(Run& run) {
 }
 
 void AudioSystem::endFrame(Run&) {
+  if (paused_)
+    return;
   audible_.clear();
   for (std::uint32_t index : active_) {
     Voice& v = voices_[index];

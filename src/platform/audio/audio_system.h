@@ -46,6 +46,11 @@ class AudioSystem : public System {
 
   AudioBackend& backend() { return *backend_; }
 
+  // While paused every source holds its place and nothing is mixed; the
+  // first frame after resuming advances them by its own frame time only.
+  void setPaused(bool paused);
+  bool isPaused() const { return paused_; }
+
   void beginFrame(Run& run) override;
   void endFrame(Run& run) override;
   void sceneActivated(Run& run, Scene& scene) override;
@@ -66,6 +71,7 @@ class AudioSystem : public System {
   double frameSeconds_ = 0;
   double lastRealtime_ = 0;
   bool clockStarted_ = false;
+  bool paused_ = false;
 };
 
 // Adds an audio system to the run: silent unless a backend is given.

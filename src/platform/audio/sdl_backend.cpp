@@ -49,7 +49,7 @@ bool SdlBackend::open(Log& log) {
   }
   rate_ = have.freq;
   buffer_.reserve(std::size_t(rate_ * kStaleSeconds) + 1);
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
   return true;
 }
 
@@ -66,8 +66,27 @@ void SdlBackend::keepQueueFilled() {
   }
 }
 
+void SdlBackend::setPaused(bool paused) {
+  paused_ = paused;
+  if (!device_)
+    return;
+  SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  // What was queued belongs to the moment of the pause, not to the resume.
+  if (paused) {
+    SDL_ClearQueuedAudio(device_);
+    carry_ = 0;
+  }
+}
+
+double SdlBackend::queuedSeconds() const {
+  if (!device_ || rate_ <= 0)
+    return 0;
+  return double(SDL_GetQueuedAudioSize(device_)) / sizeof(float) / rate_;
+}
+
 void SdlBackend::mix(std::span<Voice* const> audible, double seconds) {
-  if (!device_ || seconds <= 0)
+  // A paused device does not drain, so nothing more is queued on it.
+  if (!device_ || paused_ || seconds <= 0)
     return;
   keepQueueFilled();
   double exact = seconds * rate_ + carry_;

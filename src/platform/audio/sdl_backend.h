@@ -25,6 +25,10 @@ class SdlBackend : public AudioBackend {
   int outputRate() const { return rate_; }
 
   void mix(std::span<Voice* const> audible, double seconds) override;
+  void setPaused(bool paused) override;
+  bool isPaused() const { return paused_; }
+  // Sound queued on the device and not yet played.
+  double queuedSeconds() const;
 
  private:
   void keepQueueFilled();
@@ -32,6 +36,7 @@ class SdlBackend : public AudioBackend {
   std::uint32_t device_ = 0;
   int rate_ = 0;
   double carry_ = 0;  // the fraction of a sample a frame's time leaves over
+  bool paused_ = false;
   std::vector<float> buffer_;
 };
 

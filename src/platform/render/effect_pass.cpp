@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/animation/animation_system.h"
+#include "platform/animation/screen_effect_volume.h"
 #include "platform/core/run.h"
-#include "platform/render/scene_walk.h"
 
 namespace qv {
 
@@ -77,10 +78,6 @@ bool EffectPass::ready(std::string& error) const {
   return error_.empty();
 }
 
-void EffectPass::sceneActivated(Run& run) {
-  collectInScene(run, volumes_);
-}
-
 void EffectPass::resize(int width, int height) {
   if (width == width_ && height == height_)
     return;
@@ -136,12 +133,12 @@ void EffectPass::finish(Run& run, RenderStats& stats) {
   ++stats.drawCalls;
 }
 
-void EffectPass::readVolumes(Run&) {
+void EffectPass::readVolumes(Run& run) {
   exhaustion_ = glitch_ = 0;
-  for (const Ref<ScreenEffectVolume>& ref : volumes_) {
-    const ScreenEffectVolume* v = ref.get();
-    if (!v)
-      continue;
+  const auto* animation = run.system<AnimationSystem>();
+  if (!animation)
+    return;
+  for (const ScreenEffectVolume* v : animation->screenEffects()) {
     float w = v->shownWeight();
     if (v->effect == "exhaustion" || v->effect == "vignette")
       exhaustion_ = std::max(exhaustion_, w);

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "platform/animation/screen_effect_volume.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader_program.h"
@@ -21,7 +19,6 @@ class EffectPass {
   explicit EffectPass(const GlApi& gl);
   ~EffectPass();
   bool ready(std::string& error) const;
-  void sceneActivated(Run& run);
 
   // True when an effect shows this frame: the picture is then drawn into
   // this pass's target until finish() puts it on the screen.
@@ -43,8 +40,6 @@ class EffectPass {
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, emptyVao_ = 0;
   int width_ = 0, height_ = 0;
   float exhaustion_ = 0, glitch_ = 0;
-  // Volumes of the scene, found when it was activated.
-  std::vector<Ref<ScreenEffectVolume>> volumes_;
 };
 
 }  // namespace qv

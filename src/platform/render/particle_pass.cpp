@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/animation_system.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
-#include "platform/render/scene_walk.h"
 
 namespace qv {
 
@@ -80,10 +80,6 @@ bool ParticlePass::ready(std::string& error) const {
   return error_.empty();
 }
 
-void ParticlePass::sceneActivated(Run& run) {
-  collectInScene(run, effects_);
-}
-
 namespace {
 
 float hashUnit(std::uint32_t n) {
@@ -122,15 +118,13 @@ void ParticlePass::emit(const ParticleEffect& e, Vec3 origin, std::uint32_t seed
   }
 }
 
-void ParticlePass::simulate(Run&) {
+void ParticlePass::simulate(Run& run) {
   billboards_.clear();
-  std::uint32_t seed = 0;
-  for (const Ref<ParticleEffect>& ref : effects_) {
-    ++seed;
-    const ParticleEffect* e = ref.get();
-    if (e && e->isActiveAndEnabled())
-      emit(*e, e->transform().position(), seed, billboards_);
-  }
+  const auto* animation = run.system<AnimationSystem>();
+  if (!animation)
+    return;
+  for (const ParticleEffect* e : animation->particleEffects())
+    emit(*e, e->transform().position(), e->seed(), billboards_);
 }
 
 void ParticlePass::draw(Run& run, const Camera& camera, const Mat4& viewProjection,

@@ -28,7 +28,6 @@ class ParticlePass {
   explicit ParticlePass(const GlApi& gl);
   ~ParticlePass();
   bool ready(std::string& error) const;
-  void sceneActivated(Run& run);
 
   void draw(Run& run, const Camera& camera, const Mat4& viewProjection, RenderStats& stats);
 
@@ -49,7 +48,6 @@ class ParticlePass {
   GLuint vao_ = 0, corners_ = 0, instances_ = 0;
   std::size_t capacity_ = 0;
   std::vector<Billboard> billboards_;
-  std::vector<Ref<ParticleEffect>> effects_;
 };
 
 }  // namespace qv

@@ -113,8 +113,6 @@ void Renderer::sceneActivated(Run& run, Scene& scene) {
   if (!error.empty())
     run.log().errorOnce("render-settings:" + scene.name(),
                         "scene " + scene.name() + ": settings: " + error);
-  effectPass_->sceneActivated(run);
-  particlePass_->sceneActivated(run);
   uiPass_->sceneActivated(run);
 }
 

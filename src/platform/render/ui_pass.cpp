@@ -226,12 +226,13 @@ void UiPass::end(RenderStats& stats) {
   gl_.Disable(GL_BLEND);
 }
 
-GLuint UiPass::spriteTexture(Run& run, const std::string& file, const std::string& owner) {
-  if (file.empty())
+GLuint UiPass::spriteTexture(Run& run, const std::string& name, const GameObject& owner) {
+  if (name.empty())
     return 0;
-  auto it = sprites_.find(file);
+  auto it = sprites_.find(name);
   if (it != sprites_.end())
     return it->second;
+  const std::string file = name.starts_with("textures/") ? name : "textures/" + name;
   Image image;
   std::string error;
   GLuint id = 0;
@@ -253,9 +254,9 @@ GLuint UiPass::spriteTexture(Run& run, const std::string& file, const std::strin
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   } else {
-    run.log().errorOnce("sprite:" + file, owner + ": sprite image " + error);
+    run.log().errorOnce("sprite:" + file, owner.path() + ": sprite image " + error);
   }
-  sprites_[file] = id;
+  sprites_[name] = id;
   return id;
 }
 
@@ -292,11 +293,8 @@ void UiPass::drawElement(Run& run, GameObject& o) {
       const Sprite* sprite = image->sprite.get();
       Color color = sprite ? tint(image->color, sprite->color) : image->color;
       GLuint texture = 0;
-      if (sprite && !sprite->image.empty()) {
-        const std::string& file = sprite->image;
-        texture =
-            spriteTexture(run, file.starts_with("textures/") ? file : "textures/" + file, o.path());
-      }
+      if (sprite)
+        texture = spriteTexture(run, sprite->image, o);
       if (color.a > 0)
         quad(r.min.x, r.min.y, size.x, size.y, color, texture);
     }

@@ -38,8 +38,10 @@ class UiPass {
   void text(std::string_view s, float x, float y, float w, float h, int pixelSize, Color color,
             TextAlign horizontal, TextAlign vertical);
   void end(RenderStats& stats);
-  // A sprite image under content/ by name; 0 (and one log line) when missing.
-  GLuint spriteTexture(Run& run, const std::string& file, const std::string& owner);
+  // A sprite image by the name its sprite gives, under content/textures/;
+  // 0, and one log line naming `owner`, when it cannot be read. Known names
+  // cost one lookup: this runs for every sprite every frame.
+  GLuint spriteTexture(Run& run, const std::string& image, const GameObject& owner);
   bool hasFont() const { return font_.isOpen(); }
 
  private:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
@@ -46,6 +47,7 @@ class WindowedGame {
       input_ = input;
       source_ = std::make_unique<SdlInputSource>(*input);
     }
+    audio_ = run.system<AudioSystem>();
     fullscreen_ = options.fullscreen;
     resized();
   }
@@ -134,12 +136,14 @@ class WindowedGame {
     resized();
   }
 
-  // Nothing runs while paused, so sound stops when the device's short queue
-  // runs dry and no game time passes.
+  // Nothing runs while paused, so no game or sound time passes; the speaker
+  // stops at once rather than when its queue runs dry.
   void setPaused(bool paused) {
     if (paused == paused_)
       return;
     paused_ = paused;
+    if (audio_)
+      audio_->setPaused(paused);
     run_.log().info(paused ? "window: paused" : "window: resumed");
   }
 
@@ -177,6 +181,7 @@ class WindowedGame {
   GlWindow& window_;
   const WindowOptions& options_;
   InputSystem* input_ = nullptr;
+  AudioSystem* audio_ = nullptr;
   std::unique_ptr<SdlInputSource> source_;
   bool paused_ = false;
   bool fullscreen_ = false;

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -161,6 +164,49 @@ TEST_F(AudioTest, ACopyPlaysOnItsOwnVoice) {
   run.destroyImmediate(box);
   EXPECT_TRUE(twin->isPlaying());
   EXPECT_EQ(audio.playingCount(), 1u);
+}
+
+// Records what the audio system tells the speaker.
+class RecordingBackend : public AudioBackend {
+ public:
+  void mix(std::span<Voice* const>, double seconds) override { mixed.push_back(seconds); }
+  void setPaused(bool paused) override { pauses.push_back(paused); }
+  std::vector<double> mixed;
+  std::vector<bool> pauses;
+};
+
+// The window pauses the game on focus loss; the sound must hold where it was
+// and go on from there, not skip the time away or replay it.
+TEST(AudioPauseTest, PausingHoldsEverySourceAndTellsTheSpeakerOnce) {
+  qv::Run run{audioRegistry(), RunOptions{.echoLog = false}};
+  AudioSystem& audio = installAudio(run, {}, std::make_unique<RecordingBackend>());
+  auto& speaker = static_cast<RecordingBackend&>(audio.backend());
+  auto c = std::make_unique<AudioClip>();
+  c->name = "drone";
+  c->setSamples(std::vector<float>(1000, 0.25f), 1000);
+  auto& clip = static_cast<AudioClip&>(run.assets().add(std::move(c)));
+  auto& source = run.createObject("radio").addComponent<AudioSource>();
+  source.setClip(&clip);
+  source.play();
+  for (int i = 0; i < 2; ++i)
+    run.frame(0.1f);
+
+  audio.setPaused(true);
+  audio.setPaused(true);
+  std::size_t mixesBefore = speaker.mixed.size();
+  for (int i = 0; i < 9; ++i)
+    run.frame(0.1f);
+  EXPECT_EQ(speaker.pauses, std::vector<bool>{true});
+  EXPECT_EQ(speaker.mixed.size(), mixesBefore) << "nothing is mixed while paused";
+  EXPECT_NEAR(source.time(), 0.2, 1e-5);
+  EXPECT_TRUE(source.isPlaying()) << "the one-shot would have ended in the time away";
+
+  audio.setPaused(false);
+  run.frame(0.1f);
+  EXPECT_EQ(speaker.pauses, (std::vector<bool>{true, false}));
+  EXPECT_NEAR(source.time(), 0.3, 1e-5);
+  ASSERT_EQ(speaker.mixed.size(), mixesBefore + 1);
+  EXPECT_NEAR(speaker.mixed.back(), 0.1, 1e-5);
 }
 
 // A WAV file in memory.

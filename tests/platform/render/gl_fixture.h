@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/animation/animation_system.h"
 #include "platform/core/run.h"
 #include "platform/render/gl_window.h"
 #include "platform/render/image.h"
@@ -39,6 +40,8 @@ class GlTest : public ::testing::Test {
     if (!window)
       GTEST_SKIP() << "no GL context on this machine: " << error;
     run = std::make_unique<qv::Run>(renderRegistry(), RunOptions{.echoLog = false});
+    // The renderer draws the screen and particle effects this system keeps.
+    installAnimation(*run, QV_SOURCE_DIR "/content");
     renderer = &installRenderer(*run, window->gl(),
                                 {.contentDir = QV_SOURCE_DIR "/content", .fontFile = ""});
     renderer->setScreenSize(kWidth, kHeight);

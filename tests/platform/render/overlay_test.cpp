@@ -122,7 +122,6 @@ TEST_F(EffectsTest, ExhaustionWeightDarkensTheEdgesAndDrainsColour) {
   auto& v = volume.addComponent<ScreenEffectVolume>();
   v.effect = "exhaustion";
   v.weight = 0;
-  renderer->sceneActivated(*run, run->activeScene());
 
   Image plain = frame();
   v.weight = 1;
@@ -142,7 +141,6 @@ TEST_F(EffectsTest, ExhaustionWeightDarkensTheEdgesAndDrainsColour) {
 
   auto& glitch = run->createObject("故障").addComponent<ScreenEffectVolume>();
   glitch.effect = "glitch";
-  renderer->sceneActivated(*run, run->activeScene());
   Image torn = frame();
   int changed = 0;
   for (std::size_t i = 0; i < torn.rgba.size(); ++i)
@@ -158,7 +156,6 @@ TEST_F(EffectsTest, BillboardParticlesShowWhilePlaying) {
   p.size = 0.4f;
   p.speed = 0.3f;
   p.rate = 40;
-  renderer->sceneActivated(*run, run->activeScene());
   for (int i = 0; i < 30; ++i)
     run->frame(1.0f / 60);
   Image image = frame();
@@ -167,6 +164,32 @@ TEST_F(EffectsTest, BillboardParticlesShowWhilePlaying) {
   EXPECT_GT(middle.g, middle.r) << "green particles over the orange wall";
 
   p.stop();
+  frame();
+  EXPECT_EQ(renderer->stats().particles, 0);
+}
+
+TEST_F(EffectsTest, ParticlesMadeWhileTheSceneRunsAreDrawnUntilTheyGo) {
+  frame();
+  GameObject& dust = run->createObject("dust");
+  dust.transform().setPosition({0, 0, 2});
+  auto& p = dust.addComponent<ParticleEffect>();
+  p.color = {0, 1, 0, 1};
+  p.size = 0.4f;
+  p.rate = 40;
+  GameObject& copy = run->instantiate(dust);
+  for (int i = 0; i < 30; ++i)
+    run->frame(1.0f / 60);
+  frame();
+  int both = renderer->stats().particles;
+  EXPECT_GT(both, 20);
+
+  run->destroy(dust);
+  run->frame(1.0f / 60);
+  frame();
+  EXPECT_GT(renderer->stats().particles, 10) << "the copy goes on";
+  EXPECT_LT(renderer->stats().particles, both);
+  run->destroy(copy);
+  run->frame(1.0f / 60);
   frame();
   EXPECT_EQ(renderer->stats().particles, 0);
 }

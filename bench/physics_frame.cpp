@@ -1,8 +1,9 @@
-// One whole frame of the 2,000-box level: a controller walking, 32 agents
-// walking and 50 rays, with the physics and navigation systems installed.
+// Whole frames of the 2,000-box level: the game's load (a controller walking, 32 agents
+// walking and 50 rays), a level at rest, and one moving wall.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -92,6 +93,59 @@ void BM_PhysicsFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(driver.hits);
 }
 BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// A frame of a level where nothing moves: the physics world's share of it
+// should not grow with the number of boxes.
+void BM_PhysicsFrameStill(benchmark::State& state) {
+  qv::Run run(registry(), RunOptions{.echoLog = false});
+  installPhysics(run);
+  auto scene = std::make_unique<Scene>("level", 0);
+  buildLevel(*scene, levelBoxes(int(state.range(0))));
+  run.activateScene(std::move(scene));
+  for (int i = 0; i < 3; ++i)
+    run.frame(1.0f / 60);
+  for (auto _ : state)
+    run.frame(1.0f / 60);
+  state.counters["boxes"] = double(state.range(0));
+}
+BENCHMARK(BM_PhysicsFrameStill)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+class WallMover : public Component {
+  QV_TYPE(WallMover)
+ public:
+  Transform* wall = nullptr;
+  PhysicsWorld* world = nullptr;
+  float phase = 0;
+  long long hits = 0;
+
+  void update() override {
+    phase += 0.1f;
+    wall->setPosition({std::sin(phase) * 3, 1, 0});
+    hits += world->raycast({0, 1, -20}, {0, 0, 1}).has_value();
+  }
+};
+QV_DEFINE_TYPE(WallMover, "WallMover", Component)
+void WallMover::reflect(TypeBuilder<WallMover>&) {}
+
+// The same level with one wall moved and a ray cast at it every frame.
+void BM_PhysicsFrameOneMover(benchmark::State& state) {
+  qv::Run run(registry(), RunOptions{.echoLog = false});
+  PhysicsWorld& world = installPhysics(run);
+  auto scene = std::make_unique<Scene>("level", 0);
+  buildLevel(*scene, levelBoxes(int(state.range(0))));
+  run.activateScene(std::move(scene));
+  GameObject& wall = run.createObject("wall");
+  wall.addComponent<BoxCollider>().size = {4, 2, 0.5f};
+  auto& mover = run.createObject("mover").addComponent<WallMover>();
+  mover.wall = &wall.transform();
+  mover.world = &world;
+  for (int i = 0; i < 3; ++i)
+    run.frame(1.0f / 60);
+  for (auto _ : state)
+    run.frame(1.0f / 60);
+  benchmark::DoNotOptimize(mover.hits);
+}
+BENCHMARK(BM_PhysicsFrameOneMover)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv::bench

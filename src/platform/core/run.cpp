@@ -114,6 +114,8 @@ void Run::attach(GameObject& root) {
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back(it->get());
   }
+  // Appearing in the scene counts as a move for whoever mirrors placements.
+  moved_.record(root.transform_);
   Transform* parent = root.transform_.parent_;
   propagateActive(root, parent ? parent->owner_->activeInHierarchy_ : true);
 }
@@ -536,6 +538,7 @@ void Run::freeGraveyard() {
   }
   graveyardOwners_.clear();
   componentGraveyard_.clear();
+  moved_.dropDestroyed();
   graveyard_.clear();
 }
 
@@ -578,8 +581,12 @@ void Run::frame(float unscaledSeconds) {
   time_.realtimeSinceStartup =
       realtimeClock_ ? realtimeClock_() - realtimeStart_ : time_.unscaledTime;
 
+  moved_.beforeSystems();
   for (auto& s : systems_)
     s->beginFrame(*this);
+  // Every system has read the moves made before the frame: the list starts
+  // over, keeping what the beginFrames themselves moved.
+  moved_.reset();
   runStarts();
   runFixedSteps();
   runStarts();

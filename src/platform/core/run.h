@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/moved_transforms.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
@@ -69,6 +70,10 @@ class Run {
   Log& log() { return log_; }
   Trace& trace() { return trace_; }
   AssetStore& assets() { return assets_; }
+  // Transforms moved lately; read in beginFrame and as needed in the frame
+  // (its rules are in moved_transforms.h).
+  MovedTransforms& movedTransforms() { return moved_; }
+  const MovedTransforms& movedTransforms() const { return moved_; }
 
   // --- systems
   template <class S>
@@ -183,6 +188,7 @@ class Run {
   Log log_;
   Trace trace_;
   AssetStore assets_;
+  MovedTransforms moved_;
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<const void*> systemKeys_;
   std::unique_ptr<Scene> scene_;

@@ -10,9 +10,17 @@ Transform::Transform(GameObject& owner) : owner_(&owner) {}
 Transform::~Transform() = default;
 
 void Transform::touch() {
+  bumpStamps();
+  if (listedAsMoved_)
+    return;
+  if (Run* run = owner_->run())
+    run->movedTransforms().record(*this);
+}
+
+void Transform::bumpStamps() {
   ++changeStamp_;
   for (auto& c : children_)
-    c->transform_.touch();
+    c->transform_.bumpStamps();
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -74,9 +74,12 @@ class Transform : public Object {
 
  private:
   friend class GameObject;
+  friend class MovedTransforms;
   friend class Run;
   friend class Scene;
+  // Bumps the subtree's stamps and lists this transform as moved.
   void touch();
+  void bumpStamps();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -85,6 +88,7 @@ class Transform : public Object {
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   unsigned changeStamp_ = 0;
+  bool listedAsMoved_ = false;  // owned by the run's MovedTransforms
 };
 
 }  // namespace qv

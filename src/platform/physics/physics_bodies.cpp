@@ -158,8 +158,8 @@ void PhysicsWorld::Impl::writeBack(BodySlot& b) {
   rb.velocity = fromBt(b.body->getLinearVelocity());
   for (const auto& c : rb.gameObject().components()) {
     auto* collider = dynamic_cast<Collider*>(c.get());
-    if (collider && collider->handle.valid() && syncSlot(slots[collider->handle.index]))
-      markMoving(collider->handle.index);
+    if (collider && collider->handle.valid())
+      syncSlot(slots[collider->handle.index]);
   }
 }
 

@@ -16,9 +16,6 @@ namespace {
 // Rays "of unlimited length" stop here: far past any level, near enough
 // that Bullet's fractions keep millimetre precision.
 constexpr float kLongestRay = 10000.0f;
-// A collider that has not moved for this many frames stops being checked
-// before every query; the start of each frame still checks it.
-constexpr long long kRestFrames = 60;
 
 bool hitsTriggers(const Collider& c, bool queriesHitTriggers) {
   return queriesHitTriggers || !c.isTrigger;
@@ -283,41 +280,43 @@ bool PhysicsWorld::Impl::syncSlot(Slot& s) {
   return true;
 }
 
-void PhysicsWorld::Impl::markMoving(int id) {
+void PhysicsWorld::Impl::note(int id) {
   Slot& s = slots[id];
-  s.lastMoved = frame;
-  if (s.movingPos < 0) {
-    s.movingPos = static_cast<int>(moving.size());
-    moving.push_back(id);
+  if (s.noted != noteMark) {
+    s.noted = noteMark;
+    noted.push_back(id);
   }
 }
 
-void PhysicsWorld::Impl::syncMoving() {
-  for (int id : moving) {
-    if (syncSlot(slots[id]))
-      slots[id].lastMoved = frame;
+void PhysicsWorld::Impl::followMoves() {
+  if (!run)
+    return;
+  // Also before a new generation drops the notes: a system's beginFrame may
+  // have moved a noted collider after ours read the list.
+  for (int id : noted) {
+    if (slots[id].collider)
+      syncSlot(slots[id]);
   }
+  const MovedTransforms& moved = run->movedTransforms();
+  if (cursor.generation != moved.generation()) {
+    noted.clear();
+    ++noteMark;
+  }
+  moved.read(cursor, [this](const Transform& t) { followSubtree(t); });
 }
 
-void PhysicsWorld::Impl::syncAll() {
-  // Any object may be moved by game code without telling physics; this scan
-  // of change stamps (one load per collider) is what finds the first move of
-  // a resting collider. Movers then sit in `moving` for cheap checks.
-  for (int id : live) {
-    if (syncSlot(slots[id]))
-      markMoving(id);
-  }
-  for (std::size_t i = 0; i < moving.size();) {
-    Slot& s = slots[moving[i]];
-    if (frame - s.lastMoved > kRestFrames && !s.controller) {
-      s.movingPos = -1;
-      moving[i] = moving.back();
-      moving.pop_back();
-      if (i < moving.size())
-        slots[moving[i]].movingPos = static_cast<int>(i);
-    } else {
-      ++i;
+void PhysicsWorld::Impl::followSubtree(const Transform& t) {
+  for (const auto& c : t.gameObject().components()) {
+    auto* collider = dynamic_cast<Collider*>(c.get());
+    if (collider && collider->handle.valid()) {
+      note(collider->handle.index);
+      syncSlot(slots[collider->handle.index]);
     }
+  }
+  for (std::size_t i = 0; i < t.childCount(); ++i) {
+    const Transform& child = *t.child(i);
+    if (!child.gameObject().isDestroyed())
+      followSubtree(child);
   }
 }
 
@@ -325,8 +324,6 @@ void PhysicsWorld::Impl::removeSlot(int id) {
   Slot& s = slots[id];
   world.removeCollisionObject(s.object.get());
   swapRemove(live, s.livePos, slots, &Slot::livePos);
-  if (s.movingPos >= 0)
-    swapRemove(moving, s.movingPos, slots, &Slot::movingPos);
   if (s.controller)
     controllers.erase(std::find(controllers.begin(), controllers.end(), id));
   s = Slot{};
@@ -353,6 +350,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     return;
   Impl& m = *impl_;
   m.log = &c.run().log();
+  m.run = &c.run();
   ColliderShape desc = c.shape();
   Vec3 scale = c.transform().lossyScale();
   std::unique_ptr<MeshData> mesh;
@@ -388,10 +386,11 @@ void PhysicsWorld::addCollider(Collider& c) {
   m.live.push_back(id);
   m.world.addCollisionObject(s.object.get(), kColliderGroup, kBodyGroup);
   c.handle.index = id;
-  if (s.controller) {
+  if (s.controller)
     m.controllers.push_back(id);
-    m.markMoving(id);
-  }
+  // A transform above it may already be listed as moved, and would not be
+  // listed again on its next move.
+  m.note(id);
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -405,14 +404,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
 void PhysicsWorld::colliderMoved(Collider& c) {
   if (!c.handle.valid())
     return;
-  if (impl_->syncSlot(impl_->slots[c.handle.index]))
-    impl_->markMoving(c.handle.index);
+  impl_->syncSlot(impl_->slots[c.handle.index]);
 }
 
 void PhysicsWorld::beginFrame(Run& run) {
   impl_->log = &run.log();
-  impl_->frame = run.time().frameCount;
-  impl_->syncAll();
+  impl_->run = &run;
+  impl_->followMoves();
 }
 
 void PhysicsWorld::shutdown(Run&) {
@@ -427,7 +425,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   float length = direction.magnitude();
   if (!(length > 1e-12f) || !(maxDistance > 0))
     return std::nullopt;
-  impl_->syncMoving();
+  impl_->followMoves();
   Vec3 dir = direction / length;
   float reach = std::min(maxDistance, kLongestRay);
   btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
@@ -441,7 +439,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 }
 
 bool PhysicsWorld::checkSphere(Vec3 center, float radius, LayerMask mask) {
-  impl_->syncMoving();
+  impl_->followMoves();
   Impl& m = *impl_;
   m.probeShape.setUnscaledRadius(std::max(radius, 1e-4f));
   m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
@@ -486,7 +484,8 @@ Vec3 PhysicsWorld::depenetrate(const CharacterController& c, Vec3 center) {
 void PhysicsWorld::fixedStep(Run& run) {
   Impl& m = *impl_;
   m.log = &run.log();
-  m.syncMoving();
+  m.run = &run;
+  m.followMoves();
   if (!m.liveBodies.empty()) {
     for (int id : m.liveBodies)
       m.prepareBody(m.bodies[id], settings_);

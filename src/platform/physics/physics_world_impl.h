@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/moved_transforms.h"
 #include "platform/core/ref.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
@@ -16,6 +17,7 @@
 namespace qv {
 
 class Rigidbody;
+class Run;
 class Transform;
 
 namespace physics {
@@ -44,9 +46,8 @@ struct Slot {
   const Transform* transform = nullptr;
   unsigned stamp = 0;
   Vec3 scale{};
-  long long lastMoved = 0;
+  unsigned noted = 0;  // equals Impl::noteMark while listed in `noted`
   int livePos = -1;
-  int movingPos = -1;
   bool controller = false;
 };
 
@@ -106,8 +107,14 @@ struct PhysicsWorld::Impl {
   std::vector<physics::Slot> slots;
   std::vector<int> freeSlots;
   std::vector<int> live;         // every used slot, packed
-  std::vector<int> moving;       // slots seen moving lately, checked before each query
   std::vector<int> controllers;  // slots of character controllers
+  // Slots under the transforms moved this generation of the run's list (and
+  // those added since), checked again before each query: a listed transform
+  // is not listed again when it moves once more. Ids of freed slots may linger.
+  std::vector<int> noted;
+  unsigned noteMark = 1;
+  MovedTransforms::Cursor cursor;
+  Run* run = nullptr;
   std::vector<physics::BodySlot> bodies;
   std::vector<int> freeBodies;
   std::vector<int> liveBodies;
@@ -116,16 +123,16 @@ struct PhysicsWorld::Impl {
   std::vector<physics::TriggerEvent> events;
   std::vector<physics::TriggerEvent> delivering;
   unsigned step = 0;
-  long long frame = 0;
 
   btSphereShape probeShape{1};
   btCollisionObject probe;
   Log* log = nullptr;
 
   bool syncSlot(physics::Slot& s);
-  void markMoving(int id);
-  void syncMoving();
-  void syncAll();
+  void note(int id);
+  // Brings every collider moved since the last call up to date.
+  void followMoves();
+  void followSubtree(const Transform& t);
   void removeSlot(int id);
   void purgePairs(const Collider& c);
 

@@ -1,4 +1,7 @@
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "physics_fixture.h"
 #include "platform/physics/capsule_collider.h"
@@ -99,8 +102,7 @@ TEST_F(RayTest, CollidersLeaveTheWorldAndFollowTheirObject) {
   wall.setActive(true);
   ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}).has_value());
 
-  // A resting collider's first move is seen from the next frame; from then
-  // on it is checked before every query.
+  // Moves are seen by the next query, across frames and within one.
   wall.transform().setPosition({0, 0, 8});
   step();
   EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 7.75f, 2e-3f);
@@ -109,6 +111,129 @@ TEST_F(RayTest, CollidersLeaveTheWorldAndFollowTheirObject) {
 
   run.destroyImmediate(wall);
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}).has_value());
+}
+
+// Runs a step of the test in its object's update, in scene order.
+class UpdateHook : public Component {
+  QV_TYPE(UpdateHook)
+ public:
+  std::function<void()> onUpdate;
+  void update() override {
+    if (onUpdate)
+      onUpdate();
+  }
+};
+QV_DEFINE_TYPE(UpdateHook, "UpdateHook", Component)
+void UpdateHook::reflect(TypeBuilder<UpdateHook>&) {}
+
+// Moves a wall in its beginFrame, after the physics world has read the moves.
+class WallPusher : public System {
+ public:
+  Transform* wall = nullptr;
+  Vec3 to{};
+  void beginFrame(Run&) override {
+    if (wall)
+      wall->setPosition(to);
+    wall = nullptr;
+  }
+};
+
+TEST_F(RayTest, ARestingWallsMovesAreSeenWithinTheFrame) {
+  Transform& wall = run.find("wall")->transform();
+  std::vector<float> seen;
+  auto hook = [&](const char* name) -> std::function<void()>& {
+    return run.createObject(name).addComponent<UpdateHook>().onUpdate;
+  };
+  auto cast = [&] { seen.push_back(world.raycast({0, 0, 0}, {0, 0, 1})->distance); };
+  step(100);  // long at rest
+  hook("mover") = [&] { wall.setPosition({0, 0, 8}); };
+  hook("caster") = cast;
+  hook("mover again") = [&] { wall.setPosition({0, 0, 3}); };
+  hook("caster again") = cast;
+  step();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(seen[0], 7.75f, 2e-3f);
+  EXPECT_NEAR(seen[1], 2.75f, 2e-3f);
+}
+
+TEST_F(RayTest, AMoveMadeByALaterSystemsBeginFrameIsSeen) {
+  auto& pusher = run.addSystem(std::make_unique<WallPusher>());
+  Transform& wall = run.find("wall")->transform();
+  wall.setPosition({0, 0, 8});  // listed, and read in the next beginFrame
+  pusher.wall = &wall;
+  pusher.to = {0, 0, 3};
+  step();
+  EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 2.75f, 2e-3f);
+}
+
+TEST_F(PhysicsTest, CollidersFollowWhatTheirAncestorsDo) {
+  GameObject& door = inactive("door", {});
+  GameObject& hinge = run.createObject("hinge", &door.transform());
+  hinge.transform().setLocalPosition({0, 0, 5});
+  hinge.addComponent<BoxCollider>().size = {4, 4, 0.5f};
+  door.setActive(true);
+  GameObject& cart = run.createObject("cart");
+  step(100);
+  auto distance = [&] {
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1});
+    return hit ? hit->distance : -1;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    float distance;  // -1: no hit
+  };
+  const Case cases[] = {
+      {"parent moved",
+       [&] {
+         door.transform().setPosition({0, 0, 2});
+       },
+       6.75f},
+      {"parent turned away",
+       [&] {
+         door.transform().setEulerAngles({0, 90, 0});
+       },
+       -1},
+      {"parent turned back",
+       [&] {
+         door.transform().setEulerAngles({0, 0, 0});
+       },
+       6.75f},
+      {"parent scaled",
+       [&] {
+         door.transform().setLocalScale({1, 1, 0.5f});
+       },
+       4.375f},
+      {"put on a cart", [&] { hinge.transform().setParent(&cart.transform()); }, 4.375f},
+      {"cart moved",
+       [&] {
+         cart.transform().setPosition({0, 0, 1});
+       },
+       5.375f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.move();
+    EXPECT_NEAR(distance(), c.distance, 2e-3f);
+    step();
+    EXPECT_NEAR(distance(), c.distance, 2e-3f);
+  }
+}
+
+// A collider that joins under an object already listed as moved is checked
+// again when that object moves once more in the same frame.
+TEST_F(PhysicsTest, AColliderAddedUnderAMovedObjectFollowsItsNextMove) {
+  GameObject& door = run.createObject("door");
+  GameObject& panel = run.createObject("panel", &door.transform());
+  panel.setActive(false);
+  step();
+  door.transform().setPosition({0, 0, 2});
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}).has_value());
+  panel.addComponent<BoxCollider>().size = {4, 4, 0.5f};
+  panel.setActive(true);
+  EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 1.75f, 2e-3f);
+  door.transform().setPosition({0, 0, 6});
+  EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 5.75f, 2e-3f);
 }
 
 class TriggerQueryTest : public PhysicsTest {

@@ -166,6 +166,7 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   }
   SceneManager& scenes =
       installEngineSystems(run, std::move(content), options.dataDir, std::move(speakers));
+  scenes.setDeterministic(options.headless);
 
   ContentErrors shared;
   scenes.loadShared(shared);

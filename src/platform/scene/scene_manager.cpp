@@ -127,6 +127,11 @@ void SceneManager::endFrame(Run&) {
     requested_ = -1;
     loadSceneNow(index);
   }
+  for (auto& l : loads_) {
+    if (deterministic_ && l->worker_.joinable())
+      l->worker_.join();
+    l->shownProgress_ = l->progress_.load();
+  }
   // Background loads switch in the order they were asked for.
   if (loads_.empty())
     return;
@@ -134,7 +139,8 @@ void SceneManager::endFrame(Run&) {
   if (!head.built_.load(std::memory_order_acquire))
     return;
   if (!head.scene_) {
-    head.worker_.join();
+    if (head.worker_.joinable())
+      head.worker_.join();
     head.failed_ = true;
     reportErrors(head.errors_);
     run_.log().error("scene \"" + content_.buildList().scenes[head.index_] +
@@ -144,11 +150,13 @@ void SceneManager::endFrame(Run&) {
   }
   if (!head.allowSceneActivation)
     return;
-  head.worker_.join();
+  if (head.worker_.joinable())
+    head.worker_.join();
   std::shared_ptr<AsyncLoad> keep = loads_.front();
   loads_.erase(loads_.begin());
   activate(std::move(head.scene_));
   head.progress_.store(1.0f);
+  head.shownProgress_ = 1.0f;
   head.done_ = true;
 }
 

@@ -21,8 +21,9 @@ class AsyncLoad {
  public:
   ~AsyncLoad();
 
-  // 0.9 once only the activation remains; 1 when done.
-  float progress() const { return progress_.load(std::memory_order_relaxed); }
+  // 0.9 once only the activation remains; 1 when done. It moves at the end
+  // of a frame, so every reader within a frame sees the same value.
+  float progress() const { return shownProgress_; }
   // The scene is the active one.
   bool isDone() const { return done_; }
   // The scene was refused (its faults are in the log); it never activates.
@@ -36,6 +37,7 @@ class AsyncLoad {
   friend class SceneManager;
   int index_ = -1;
   std::atomic<float> progress_{0};
+  float shownProgress_ = 0;
   std::atomic<bool> built_{false};
   bool done_ = false;
   bool failed_ = false;
@@ -80,6 +82,11 @@ class SceneManager : public System {
 
   void addPrepareHook(PrepareHook hook) { prepareHooks_.push_back(std::move(hook)); }
 
+  // Headless runs: a background load is finished by the end of the frame
+  // that asked for it, so the frame a scene arrives in never depends on how
+  // fast the loader thread ran.
+  void setDeterministic(bool deterministic) { deterministic_ = deterministic; }
+
   void endFrame(Run& run) override;
   void shutdown(Run& run) override;
 
@@ -95,6 +102,7 @@ class SceneManager : public System {
   ContentLibrary content_;
   std::vector<PrepareHook> prepareHooks_;
   int requested_ = -1;
+  bool deterministic_ = false;
   std::vector<std::shared_ptr<AsyncLoad>> loads_;
 };
 

@@ -112,6 +112,22 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyUntilAllowedThenSwitchesOnTh
   EXPECT_NE(run.find("two/inner"), nullptr);
 }
 
+TEST_F(SceneManagerTest, DeterministicLoadsArriveOnTheSameFrameEveryTime) {
+  scenes->setDeterministic(true);
+  auto load = scenes->loadSceneAsync(1);
+  ASSERT_TRUE(load);
+  load->allowSceneActivation = false;
+  // Within the frame that asked, every reader sees the same progress.
+  EXPECT_EQ(load->progress(), 0.0f);
+  step();
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  EXPECT_FALSE(load->isDone());
+  load->allowSceneActivation = true;
+  step();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(scenes->activeSceneName(), "second");
+}
+
 TEST_F(SceneManagerTest, EndingTheRunDuringABackgroundLoadWaitsForTheWorker) {
   auto load = scenes->loadSceneAsync(1);
   load->allowSceneActivation = false;

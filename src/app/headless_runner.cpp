@@ -4,6 +4,7 @@
 #include "app/game_registry.h"
 #include "flow/save_flag.h"
 #include "platform/audio/sdl_backend.h"
+#include "platform/input/input_system.h"
 #include "platform/render/windowed_game.h"
 
 #include <charconv>
@@ -167,6 +168,11 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   SceneManager& scenes =
       installEngineSystems(run, std::move(content), options.dataDir, std::move(speakers));
   scenes.setDeterministic(options.headless);
+  // The window reports its own size; a headless run takes --size as its screen.
+  if (options.headless && options.width > 0 && options.height > 0) {
+    if (InputSystem* input = run.system<InputSystem>())
+      input->setScreenSize(options.width, options.height);
+  }
 
   ContentErrors shared;
   scenes.loadShared(shared);

@@ -5,6 +5,7 @@
 #include "items/items_lint.h"
 #include "items/register_types.h"
 #include "player/register_types.h"
+#include "settings/register_types.h"
 
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
@@ -33,6 +34,7 @@ const Registry& gameRegistry() {
     registerFlowTypes(r);
     registerPlayerTypes(r);
     registerItemsTypes(r);
+    registerSettingsTypes(r);
     return r;
   }();
   return registry;

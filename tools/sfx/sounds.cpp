@@ -280,6 +280,21 @@ Buffer breathing() {
   return loop;
 }
 
+// A ceiling tube's buzz: the mains hum and its harmonics in whole cycles
+// only (2 s holds 240 of 120 Hz), so the loop has no seam.
+Buffer lightHum() {
+  Noise rng(31);
+  const double seconds = 2.0;
+  Buffer hum = tone(Wave::Sine, seconds, 120);
+  mixInto(hum, tone(Wave::Sine, seconds, 240), 0, 0.5f);
+  mixInto(hum, tone(Wave::Square, seconds, 360), 0, 0.06f);
+  Buffer hiss = noise(seconds, rng);
+  bandPass(hiss, 4000, 0.7);
+  mixInto(hum, hiss, 0, 0.05f);
+  normalize(hum, 0.35f);
+  return hum;
+}
+
 // ---------------------------------------------------------------- interface
 
 Buffer uiClick() {
@@ -370,6 +385,7 @@ std::vector<Sound> allSounds() {
   s.push_back({"elevator_ride", elevatorRide()});
   s.push_back({"chase", chase()});
   s.push_back({"breathing", breathing()});
+  s.push_back({"light_hum", lightHum()});
   s.push_back({"ui_click", uiClick()});
   s.push_back({"ui_back", uiBack()});
   s.push_back({"quality_change", qualityChange()});

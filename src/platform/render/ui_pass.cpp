@@ -1,6 +1,7 @@
 #include "platform/render/ui_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/core/run.h"
@@ -281,6 +282,13 @@ Color tint(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// The atlas rasterises whole pixel sizes; a scaled-down size never vanishes.
+int screenFontSize(int fontSize, float scale) {
+  if (fontSize <= 0)
+    return 0;
+  return std::max(1, int(std::lround(float(fontSize) * scale)));
+}
+
 }  // namespace
 
 void UiPass::drawElement(Run& run, GameObject& o) {
@@ -301,7 +309,8 @@ void UiPass::drawElement(Run& run, GameObject& o) {
     if (const Text* text = o.getComponent<Text>(); text && text->isActiveAndEnabled()) {
       TextAlign h, v;
       alignmentAxes(text->anchor(), h, v);
-      this->text(text->text, r.min.x, r.min.y, size.x, size.y, text->fontSize, text->color, h, v);
+      int px = screenFontSize(text->fontSize, o.transform().lossyScale().y);
+      this->text(text->text, r.min.x, r.min.y, size.x, size.y, px, text->color, h, v);
     }
   }
   // Children after their parent, in order: later siblings draw on top.

@@ -1,5 +1,8 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/run.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_system.h"
@@ -11,24 +14,62 @@ QV_DEFINE_TYPE(Canvas, "Canvas", Component)
 void Canvas::reflect(TypeBuilder<Canvas>& type) {
   type.field("sortOrder", &Canvas::sortOrder)
       .field("referenceWidth", &Canvas::referenceWidth)
-      .field("referenceHeight", &Canvas::referenceHeight);
+      .field("referenceHeight", &Canvas::referenceHeight)
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+namespace {
+
+bool positive(Vec2 v) {
+  return v.x > 0 && v.y > 0;
+}
+
+}  // namespace
+
+float Canvas::scaleFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight) {
+  if (!positive(screen) || !positive(reference))
+    return 1;
+  float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  float logWidth = std::log2(screen.x / reference.x);
+  float logHeight = std::log2(screen.y / reference.y);
+  return std::exp2(logWidth + (logHeight - logWidth) * m);
 }
 
 void Canvas::fitScreen(Vec2 screen) {
-  if (size_ == Vec2{}) {
-    bool hasReference = referenceWidth > 0 && referenceHeight > 0;
-    size_ = hasReference ? Vec2{referenceWidth, referenceHeight} : screen;
+  // No window yet: nothing to lay out for.
+  if (!positive(screen))
+    return;
+  bool first = size_ == Vec2{};
+  if (first)
+    firstScreen_ = screen;
+  Vec2 authored{referenceWidth, referenceHeight};
+  Vec2 reference = positive(authored) ? authored : firstScreen_;
+  if (!first && screen == screen_ && reference == reference_ && matchWidthOrHeight == match_)
+    return;
+  if (first) {
+    size_ = reference;
     transform().setPosition({});
     transform().setRotation(Quat::identity());
   }
+  screen_ = screen;
+  reference_ = reference;
+  match_ = matchWidthOrHeight;
+  float scale = scaleFor(screen, reference, matchWidthOrHeight);
+  if (Vec3 s{scale, scale, 1}; !(transform().localScale() == s))
+    transform().setLocalScale(s);
+  // Taken from the aspect ratios alone, so a screen of the reference's shape
+  // gives exactly the reference size and moves nothing.
+  float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  float aspect = std::log2((screen.x * reference.y) / (screen.y * reference.x));
+  Vec2 local{reference.x * std::exp2(m * aspect), reference.y * std::exp2((m - 1) * aspect)};
   if (Rect* r = getComponent<Rect>()) {
     r->pivot = {0, 0};
-    r->size = screen;
+    r->size = local;
   }
-  if (screen == size_)
+  if (local == size_)
     return;
-  Vec2 delta = screen - size_;
-  size_ = screen;
+  Vec2 delta = local - size_;
+  size_ = local;
   propagateResize(transform(), delta, {0, 0});
 }
 

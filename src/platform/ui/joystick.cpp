@@ -59,15 +59,21 @@ void Joystick::onPointerDown(const PointerEvent& e) {
     handle->setPosition({centre_.x, centre_.y, 0});
 }
 
+// Fingers move in screen pixels, so the range is measured there too.
+float Joystick::screenRange() const {
+  return handleRange * transform().lossyScale().x;
+}
+
 void Joystick::drag(Vec2 position) {
-  if (!held_ || handleRange <= 0)
+  float range = screenRange();
+  if (!held_ || range <= 0)
     return;
-  Vec2 raw = (position - centre_) / handleRange;
+  Vec2 raw = (position - centre_) / range;
   float length = raw.length();
   Vec2 tip = length > 1 ? raw / length : raw;
   touchInput_ = shaped(raw);
   if (handle) {
-    Vec2 at = centre_ + tip * handleRange;
+    Vec2 at = centre_ + tip * range;
     handle->setPosition({at.x, at.y, 0});
   }
 }

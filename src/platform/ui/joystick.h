@@ -11,13 +11,13 @@ struct PointerEvent;
 
 // "Joystick": a floating on-screen stick. A finger that lands on its area
 // (its Rect, or the left half of the screen when it has no size) becomes the
-// stick's centre; its offset over handleRange pixels gives the axes, limited
-// to the unit circle. Without a finger the keys, the game controller or the
+// stick's centre; its offset over handleRange gives the axes, limited to the
+// unit circle. Without a finger the keys, the game controller or the
 // input script drive it. Deflections shorter than deadZone read as zero.
 class Joystick : public Component {
   QV_TYPE(Joystick)
  public:
-  float handleRange = 100;  // pixels
+  float handleRange = 100;  // local units: reference pixels under a canvas
   float deadZone = 0.1f;    // share of handleRange
   // Drawn at the finger's landing point and at the stick's tip; optional.
   Ref<Transform> background;
@@ -41,6 +41,7 @@ class Joystick : public Component {
 
  private:
   Vec2 shaped(Vec2 raw) const;
+  float screenRange() const;
   void release();
 
   InputSystem* source_ = nullptr;

@@ -15,7 +15,7 @@ struct ScreenRect {
 // under a screen-overlay canvas its world position is the pivot's pixel
 // position, so game code can read and write it directly. Anchors only say how
 // the element follows its parent when the parent's size changes (the canvas
-// taking the real screen size): a point anchor keeps its offset from that
+// taking the real screen's shape): a point anchor keeps its offset from that
 // point, a stretched axis keeps its margins.
 class Rect : public Component {
   QV_TYPE(Rect)
@@ -23,7 +23,8 @@ class Rect : public Component {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
-  // Local units; pixels times the canvas's scale (1).
+  // Local units: reference pixels under a canvas, whose scale maps them to
+  // the screen.
   Vec2 size{100, 100};
 
   // Rotation is not taken into account: UI elements stay upright.

@@ -28,7 +28,8 @@ class Text : public Component {
   QV_TYPE(Text)
  public:
   std::string text;
-  int fontSize = 14;  // pixels
+  // Local units like the Rect's size: the canvas's scale applies to it too.
+  int fontSize = 14;
   Color color{0.2f, 0.2f, 0.2f, 1};
   // "UpperLeft" ... "LowerRight"; an unknown name is reported and reads as
   // UpperLeft.

@@ -199,7 +199,7 @@ void UiSystem::runCommand(Run& run, const PointerCommand& command) {
 void UiSystem::beginFrame(Run& run) {
   Vec2 screen = input_.screenSize();
   for (std::size_t i = 0; i < canvases_.size(); ++i) {
-    if (Canvas* c = canvases_[i].get(); c && !(c->size() == screen))
+    if (Canvas* c = canvases_[i].get())
       c->fitScreen(screen);
   }
   // Handlers may open panels or change scenes; every step re-reads its refs.

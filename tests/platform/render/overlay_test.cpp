@@ -34,10 +34,13 @@ class UiDrawTest : public GlTest {
     installInput(*run, kWidth, kHeight);
     installUi(*run);
     GameObject& root = run->createObject("画布");
+    // Built inactive: a canvas takes its scale when it goes live.
+    root.setActive(false);
     root.addComponent<Rect>();
     Canvas& c = root.addComponent<Canvas>();
     c.referenceWidth = kWidth;
     c.referenceHeight = kHeight;
+    root.setActive(true);
     canvas = &root.transform();
   }
   GameObject& element(const char* name, Vec2 centre, Vec2 size) {
@@ -92,6 +95,46 @@ TEST_F(UiDrawTest, ImagesFillTheirRectsInHierarchyOrder) {
   front.setActive(false);
   overlap = meanColor(frame(), 45, kHeight - 38, 55, kHeight - 22);
   EXPECT_GT(overlap.b, 0.9f) << "an inactive element is not drawn";
+}
+
+// Content laid out for twice the screen draws at half its authored size.
+class ScaledUiDrawTest : public UiDrawTest {
+ protected:
+  void SetUp() override {
+    UiDrawTest::SetUp();
+    if (IsSkipped())
+      return;
+    Canvas* c = canvas->gameObject().getComponent<Canvas>();
+    c->referenceWidth = 2 * kWidth;
+    c->referenceHeight = 2 * kHeight;
+    frame();
+  }
+};
+
+TEST_F(ScaledUiDrawTest, ImagesCoverTheirScaledRects) {
+  element("image", {40, 30}, {80, 40}).addComponent<UiImage>().color = {0, 0, 1, 1};
+  Image image = frame();
+  EXPECT_GT(meanColor(image, 22, kHeight - 38, 58, kHeight - 22).b, 0.9f);
+  EXPECT_LT(meanColor(image, 62, kHeight - 38, 80, kHeight - 22).b, 0.01f);
+  EXPECT_LT(meanColor(image, 22, kHeight - 50, 58, kHeight - 42).b, 0.01f);
+}
+
+TEST_F(ScaledUiDrawTest, TextSizeScalesWithTheCanvas) {
+  if (!renderer->overlay().hasFont())
+    GTEST_SKIP() << "no CJK font here (fonts-wqy-microhei)";
+  Text& label = element("提示", {80, 60}, {300, 100}).addComponent<Text>();
+  label.fontSize = 64;
+  label.color = {1, 1, 1, 1};
+  label.alignment = "MiddleCenter";
+  label.text = "已打开";
+  Image image = frame();
+  // As the unscaled 32 px line: one row of three glyphs in a 150 px box.
+  for (int glyph = 0; glyph < 3; ++glyph) {
+    int x0 = 32 + glyph * 32;
+    EXPECT_GT(brightPixels(image, x0, 44, x0 + 32, 76), 40) << "glyph " << glyph;
+  }
+  EXPECT_EQ(brightPixels(image, 0, 0, kWidth, 30), 0);
+  EXPECT_EQ(brightPixels(image, 0, 90, kWidth, kHeight), 0);
 }
 
 class EffectsTest : public GlTest {

@@ -64,6 +64,42 @@ TEST_F(JoystickTest, OnlyTheLeftHalfGrabsTheStickAndButtonsAboveItWin) {
   EXPECT_TRUE(stick.held());
 }
 
+// Laid out for twice the screen: the 100-unit range is 50 px under the finger.
+TEST_F(JoystickTest, TheRangeScalesWithTheCanvas) {
+  canvas.referenceWidth = 1600;
+  canvas.referenceHeight = 1200;
+  GameObject& tip = run.createObject("摇杆头", &stickObject.transform());
+  tip.addComponent<Rect>();
+  stick.handle = &tip.transform();
+  frame();
+  struct Case {
+    Vec2 offset;
+    Vec2 axes;
+    Vec2 tipOffset;  // pixels from the landing point
+  };
+  const Case cases[] = {
+      {{25, 0}, {0.5f, 0}, {25, 0}},
+      {{0, -50}, {0, -1}, {0, -50}},
+      {{90, 120}, {0.6f, 0.8f}, {30, 40}},
+      {{4, 0}, {0, 0}, {4, 0}},
+  };
+  const Vec2 landing{200, 300};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
+    input.fingerDown(0, landing);
+    frame();
+    input.fingerMove(0, landing + c.offset);
+    frame();
+    EXPECT_NEAR(stick.horizontal(), c.axes.x, 1e-5f);
+    EXPECT_NEAR(stick.vertical(), c.axes.y, 1e-5f);
+    Vec3 at = tip.transform().position();
+    EXPECT_NEAR(at.x, landing.x + c.tipOffset.x, 1e-3f);
+    EXPECT_NEAR(at.y, landing.y + c.tipOffset.y, 1e-3f);
+    input.fingerUp(0, landing + c.offset);
+    frame();
+  }
+}
+
 TEST_F(JoystickTest, WithoutAFingerTheStickSourceDrivesItUntilItIsHidden) {
   input.scriptJoystick(0.05f, 0);
   EXPECT_EQ(stick.input(), (Vec2{0, 0}));

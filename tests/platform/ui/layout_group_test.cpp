@@ -52,5 +52,29 @@ TEST_F(LayoutGroupTest, ChildrenFillRowsFromTheUpperLeft) {
   }
 }
 
+// Content for twice the screen: the same grid at half its size in pixels,
+// from the container's upper-left corner wherever the canvas put it.
+TEST_F(LayoutGroupTest, CellsScaleWithTheCanvas) {
+  canvas.referenceWidth = 1600;
+  canvas.referenceHeight = 1200;
+  frame();
+  ScreenRect container = box.getComponent<Rect>()->screenRect();
+  EXPECT_NEAR(container.max.x - container.min.x, 170, 1e-3f);
+  std::vector<GameObject*> slots;
+  for (int n = 0; n < 4; ++n)
+    slots.push_back(&slot(n));
+  frame();
+  for (int n = 0; n < 4; ++n) {
+    int col = n % 3, row = n / 3;
+    ScreenRect r = slots[std::size_t(n)]->getComponent<Rect>()->screenRect();
+    float left = container.min.x + (5 + col * 110) * 0.5f;
+    float top = container.max.y - (10 + row * 85) * 0.5f;
+    EXPECT_NEAR(r.min.x, left, 1e-3f) << n;
+    EXPECT_NEAR(r.max.y, top, 1e-3f) << n;
+    EXPECT_NEAR(r.max.x - r.min.x, 50, 1e-3f) << n;
+    EXPECT_NEAR(r.max.y - r.min.y, 40, 1e-3f) << n;
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -25,9 +25,7 @@ TEST_F(PointerRoutingTest, TheTopmostElementUnderTheFingerGetsDownAndUp) {
 }
 
 TEST_F(PointerRoutingTest, AHigherCanvasCoversLowerOnesOnlyWhereItsElementsAreActive) {
-  auto& top = run.createObject("top").addComponent<Canvas>();
-  top.sortOrder = 1;
-  top.referenceWidth = top.referenceHeight = 0;
+  Canvas& top = addCanvas("top", 1);
   GameObject& panel = element("panel", {0, 0}, {800, 600}, &top.transform());
   panel.addComponent<UiImage>().raycastTarget = false;
   GameObject& cover = element("cover", {0, 0}, {800, 600}, &panel.transform());

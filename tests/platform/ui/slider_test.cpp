@@ -72,5 +72,22 @@ TEST_F(SliderTest, FillFollowsTheValueAndAFingerDragsIt) {
   EXPECT_FLOAT_EQ(fill.getComponent<Rect>()->size.x, 200);
 }
 
+// Content for twice the screen: 400 units of bar are 200 px from x = 100.
+TEST_F(SliderTest, AFingerDragsAlongTheScaledBar) {
+  canvas.referenceWidth = 1600;
+  canvas.referenceHeight = 1200;
+  frame();
+  GameObject& bar = element("bar", {100, 100}, {400, 40});
+  bar.addComponent<UiImage>();
+  auto& s = bar.addComponent<Slider>();
+  s.maxValue = 100;
+  input.fingerDown(0, {150, 110});
+  frame();
+  EXPECT_FLOAT_EQ(s.value(), 25);
+  input.fingerMove(0, {299, 110});
+  frame();
+  EXPECT_NEAR(s.value(), 99.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -57,8 +57,17 @@ class UiTest : public ::testing::Test {
 
   Canvas& makeCanvas() {
     input.setScreenSize(800, 600);
-    auto& c = run.createObject("画布").addComponent<Canvas>();
+    return addCanvas("画布", 0);
+  }
+  // Laid out for the screen it first meets, so it starts unscaled.
+  Canvas& addCanvas(const std::string& name, int sortOrder) {
+    GameObject& o = run.createObject(name);
+    // Built inactive: a canvas takes its scale when it goes live.
+    o.setActive(false);
+    auto& c = o.addComponent<Canvas>();
+    c.sortOrder = sortOrder;
     c.referenceWidth = c.referenceHeight = 0;
+    o.setActive(true);
     return c;
   }
   void frame() { run.frame(1.0f / 60); }

@@ -20,6 +20,7 @@ namespace qv {
   X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
   X(PFNGLDEPTHMASKPROC, DepthMask)                             \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
+  X(PFNGLCOLORMASKPROC, ColorMask)                             \
   X(PFNGLCULLFACEPROC, CullFace)                               \
   X(PFNGLFRONTFACEPROC, FrontFace)                             \
   X(PFNGLREADPIXELSPROC, ReadPixels)                           \

@@ -32,6 +32,7 @@ class MeshRenderer : public Component {
   unsigned matrixStamp_ = ~0u;
   Mat4 world_;
   float worldRadius_ = 0;
+  Vec3 worldLow_, worldHigh_;
 };
 
 }  // namespace qv

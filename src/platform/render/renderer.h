@@ -28,6 +28,10 @@ struct RenderOptions {
   std::string fontFile;
   // Lights that shade one frame: the nearest to the camera win.
   int maxLights = 16;
+  // Lay down the depth of large near opaque objects first, so the lit shader
+  // skips what they hide: a win where fragments are dear (software
+  // rasterisers); a GPU that removes hidden surfaces itself may do without.
+  bool depthPrepass = true;
 };
 
 // What the last frame cost, for benchmarks and tests.

@@ -21,6 +21,9 @@ constexpr int kMaxShaderLights = 16;
 // Per instance: the model matrix's four columns, then the light list.
 constexpr GLuint kInstanceColumns = 5;
 constexpr int kInstanceFloats = int(kInstanceColumns) * 4;
+// Bounding radius over distance above which an object goes in the depth
+// pass: small far things hide little and cost the vertex stage twice.
+constexpr float kOccluderSize = 0.1f;
 
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -32,6 +35,8 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aLights;
 uniform mat4 uViewProjection;
+// The depth pass must land on exactly these depths for the lit pass's LEQUAL.
+invariant gl_Position;
 flat out vec4 vLights;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -40,11 +45,34 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The cofactor matrix is the inverse transpose times the determinant:
+  // the same direction once normalised, without the division.
+  mat3 m = mat3(model);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal);
   vUv = aUv;
   vLights = aLights;
   gl_Position = uViewProjection * world;
 }
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+invariant gl_Position;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
 )";
 
 const char* kLitFragment = R"(
@@ -141,6 +169,26 @@ float maxAxisScale(const Mat4& m) {
   return s;
 }
 
+// The world box that holds a local box under a transform.
+void worldBounds(const Mat4& m, Vec3 low, Vec3 high, Vec3& outLow, Vec3& outHigh) {
+  Vec3 c = (low + high) * 0.5f, h = (high - low) * 0.5f;
+  float centre[3], half[3];
+  for (int row = 0; row < 3; ++row) {
+    centre[row] = m.at(row, 0) * c.x + m.at(row, 1) * c.y + m.at(row, 2) * c.z + m.at(row, 3);
+    half[row] = std::fabs(m.at(row, 0)) * h.x + std::fabs(m.at(row, 1)) * h.y +
+                std::fabs(m.at(row, 2)) * h.z;
+  }
+  outLow = {centre[0] - half[0], centre[1] - half[1], centre[2] - half[2]};
+  outHigh = {centre[0] + half[0], centre[1] + half[1], centre[2] + half[2]};
+}
+
+float boxDistanceSquared(Vec3 low, Vec3 high, Vec3 p) {
+  float dx = std::max({low.x - p.x, 0.0f, p.x - high.x});
+  float dy = std::max({low.y - p.y, 0.0f, p.y - high.y});
+  float dz = std::max({low.z - p.z, 0.0f, p.z - high.z});
+  return dx * dx + dy * dy + dz * dz;
+}
+
 }  // namespace
 
 ScenePass::ScenePass(const GlApi& gl, const RenderOptions& options) : gl_(gl), options_(options) {
@@ -160,6 +208,9 @@ ScenePass::ScenePass(const GlApi& gl, const RenderOptions& options) : gl_(gl), o
   uTiling_ = lit_.uniform("uTiling");
   uWorldMapping_ = lit_.uniform("uWorldMapping");
   uTexture_ = lit_.uniform("uTexture");
+  if (!depth_.build(gl, "depth shader", kDepthVertex, kDepthFragment, error_))
+    return;
+  uDepthViewProjection_ = depth_.uniform("uViewProjection");
 
   gl.GenBuffers(1, &instanceBuffer_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -198,6 +249,15 @@ int ScenePass::upload(const MeshData& data) {
   GpuMesh m;
   m.indexCount = GLsizei(data.indices.size());
   m.radius = data.boundingRadius();
+  if (!data.vertices.empty()) {
+    m.low = m.high = data.vertices[0].position;
+    for (const Vertex& v : data.vertices) {
+      m.low = {std::min(m.low.x, v.position.x), std::min(m.low.y, v.position.y),
+               std::min(m.low.z, v.position.z)};
+      m.high = {std::max(m.high.x, v.position.x), std::max(m.high.y, v.position.y),
+                std::max(m.high.z, v.position.z)};
+    }
+  }
   gl_.GenVertexArrays(1, &m.vao);
   gl_.BindVertexArray(m.vao);
   gl_.GenBuffers(1, &m.vertices);
@@ -264,6 +324,8 @@ int ScenePass::resolveMesh(Run& run, MeshRenderer& r) {
   if (r.meshSlot_ == -1 || r.resolvedName_ != r.mesh) {
     r.resolvedName_ = r.mesh;
     r.meshSlot_ = meshSlot(run, r.mesh, r.gameObject().path());
+    // The bounds belong to the mesh too.
+    r.matrixStamp_ = ~0u;
     if (r.meshSlot_ < 0)
       r.meshSlot_ = -2;
   }
@@ -350,8 +412,9 @@ void ScenePass::gatherLights(const std::vector<Light*>& lights, Vec3 eye, double
   }
 }
 
-// Indices of the lights whose reach meets the object's bounding sphere, four
-// bits each, six to a float (exact in a float's mantissa), and their count.
+// Indices of the lights whose reach meets the object's bounding sphere and
+// box, four bits each, six to a float (exact in a float's mantissa), and
+// their count. A light left out adds nothing to any pixel of the object.
 void ScenePass::appendLightList(const MeshRenderer& r) {
   Vec3 c{r.world_.at(0, 3), r.world_.at(1, 3), r.world_.at(2, 3)};
   float words[3] = {0, 0, 0};
@@ -361,6 +424,10 @@ void ScenePass::appendLightList(const MeshRenderer& r) {
     float reach = p[3] + r.worldRadius_;
     Vec3 d{p[0] - c.x, p[1] - c.y, p[2] - c.z};
     if (d.sqrMagnitude() >= reach * reach)
+      continue;
+    // A hair of slack, so rounding never drops a light that grazes the box.
+    float range = p[3] * 1.0001f + 1e-4f;
+    if (boxDistanceSquared(r.worldLow_, r.worldHigh_, {p[0], p[1], p[2]}) >= range * range)
       continue;
     words[count / 6] += float(i << (4 * (count % 6)));
     ++count;
@@ -402,7 +469,9 @@ void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRende
     if (stamp != r->matrixStamp_) {
       r->matrixStamp_ = stamp;
       r->world_ = worldMatrix(r->transform());
-      r->worldRadius_ = meshes_[std::size_t(mesh)].radius * maxAxisScale(r->world_);
+      const GpuMesh& g = meshes_[std::size_t(mesh)];
+      r->worldRadius_ = g.radius * maxAxisScale(r->world_);
+      worldBounds(r->world_, g.low, g.high, r->worldLow_, r->worldHigh_);
     }
     Vec3 center{r->world_.at(0, 3), r->world_.at(1, 3), r->world_.at(2, 3)};
     if (!sphereVisible(planes, center, r->worldRadius_))
@@ -411,14 +480,15 @@ void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRende
     const Material* m = r->material.get();
     std::uint32_t transparent = m && m->color.a < 0.999f ? 1u : 0u;
     std::uint32_t key =
-        transparent << 31 | std::uint32_t(material & 0x7fff) << 16 | std::uint32_t(mesh & 0xffff);
+        transparent << 31 | std::uint32_t(mesh & 0x7fff) << 16 | std::uint32_t(material & 0xffff);
     // A non-negative float's bits sort as its value; blended ones go far to near.
     float d = std::max(0.0f, dot(center - eye, forward));
     std::uint32_t depth;
     std::memcpy(&depth, &d, sizeof depth);
     if (transparent)
       depth = ~depth;
-    items_.push_back({std::uint64_t(key) << 32 | depth, std::uint32_t(visible_.size())});
+    bool occluder = !transparent && r->worldRadius_ >= kOccluderSize * std::max(d, 1e-3f);
+    items_.push_back({std::uint64_t(key) << 32 | depth, std::uint32_t(visible_.size()), occluder});
     visible_.push_back(r);
   }
   std::sort(items_.begin(), items_.end());
@@ -429,6 +499,18 @@ void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRende
     instances_.insert(instances_.end(), r.world_.m, r.world_.m + 16);
     appendLightList(r);
   }
+  // The depth pass reads its own copy of the occluders, contiguous per mesh.
+  occluders_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].occluder)
+      occluders_.push_back(std::uint32_t(i));
+  }
+  instances_.resize((items_.size() + occluders_.size()) * kInstanceFloats);
+  for (std::size_t k = 0; k < occluders_.size(); ++k) {
+    std::copy_n(instances_.begin() + std::ptrdiff_t(occluders_[k] * kInstanceFloats),
+                kInstanceFloats,
+                instances_.begin() + std::ptrdiff_t((items_.size() + k) * kInstanceFloats));
+  }
   gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   std::size_t bytes = instances_.size() * sizeof(float);
   if (bytes > instanceCapacity_) {
@@ -437,6 +519,19 @@ void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRende
   }
   if (bytes)
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LESS);
+  gl_.Enable(GL_CULL_FACE);
+  gl_.CullFace(GL_BACK);
+  gl_.FrontFace(GL_CCW);
+  gl_.Disable(GL_BLEND);
+  auto firstTransparent =
+      std::find_if(items_.begin(), items_.end(), [](DrawItem d) { return d.key() >> 31; });
+  std::size_t split = std::size_t(firstTransparent - items_.begin());
+  bool prepass = options_.depthPrepass && !occluders_.empty();
+  if (prepass)
+    drawDepth(stats);
 
   lit_.use();
   gl_.UniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
@@ -452,27 +547,53 @@ void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRende
   gl_.Uniform1i(uTexture_, 0);
   gl_.ActiveTexture(GL_TEXTURE0);
 
-  gl_.Enable(GL_DEPTH_TEST);
-  gl_.DepthFunc(GL_LESS);
-  gl_.Enable(GL_CULL_FACE);
-  gl_.CullFace(GL_BACK);
-  gl_.FrontFace(GL_CCW);
-  auto firstTransparent =
-      std::find_if(items_.begin(), items_.end(), [](DrawItem d) { return d.key() >> 31; });
-  std::size_t split = std::size_t(firstTransparent - items_.begin());
-  gl_.Disable(GL_BLEND);
+  // Occluders meet their own depth again; the rest still write theirs.
+  if (prepass)
+    gl_.DepthFunc(GL_LEQUAL);
   drawBatches(run, 0, split, stats);
+  gl_.DepthFunc(GL_LESS);
   if (split < items_.size()) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
     drawBatches(run, split, items_.size(), stats);
-    gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
   }
+  gl_.DepthMask(GL_TRUE);
   gl_.BindVertexArray(0);
   stats.visibleObjects = int(items_.size());
   stats.lights = lightCount_;
+}
+
+void ScenePass::bindInstances(const GpuMesh& mesh, std::size_t first) {
+  gl_.BindVertexArray(mesh.vao);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint column = 0; column < kInstanceColumns; ++column) {
+    std::size_t offset = (first * kInstanceFloats + column * 4) * sizeof(float);
+    gl_.VertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                            reinterpret_cast<void*>(offset));
+  }
+}
+
+// Occluders of one mesh are contiguous (the mesh sorts above the material),
+// so this pass is one draw per mesh.
+void ScenePass::drawDepth(RenderStats& stats) {
+  depth_.use();
+  gl_.UniformMatrix4fv(uDepthViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  gl_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  std::size_t end = occluders_.size();
+  for (std::size_t i = 0; i < end;) {
+    std::size_t j = i + 1;
+    std::uint32_t mesh = items_[occluders_[i]].key() >> 16;
+    while (j < end && items_[occluders_[j]].key() >> 16 == mesh)
+      ++j;
+    const GpuMesh& m = meshes_[mesh];
+    bindInstances(m, items_.size() + i);
+    gl_.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    ++stats.drawCalls;
+    i = j;
+  }
+  gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void ScenePass::drawBatches(Run& run, std::size_t begin, std::size_t end, RenderStats& stats) {
@@ -482,19 +603,13 @@ void ScenePass::drawBatches(Run& run, std::size_t begin, std::size_t end, Render
     std::uint32_t key = items_[i].key();
     while (j < end && items_[j].key() == key)
       ++j;
-    int material = int(key >> 16 & 0x7fff);
-    const GpuMesh& mesh = meshes_[key & 0xffff];
+    int material = int(key & 0xffff);
+    const GpuMesh& mesh = meshes_[key >> 16 & 0x7fff];
     if (material != boundMaterial) {
       bindMaterial(run, material);
       boundMaterial = material;
     }
-    gl_.BindVertexArray(mesh.vao);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint column = 0; column < kInstanceColumns; ++column) {
-      std::size_t offset = (i * kInstanceFloats + column * 4) * sizeof(float);
-      gl_.VertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                              reinterpret_cast<void*>(offset));
-    }
+    bindInstances(mesh, i);
     gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                               GLsizei(j - i));
     ++stats.drawCalls;

@@ -17,7 +17,8 @@ class Material;
 class Run;
 
 // The lit 3D picture of one camera: meshes batched by (mesh, material) and
-// drawn instanced, up to RenderOptions::maxLights lights, distance fog.
+// drawn instanced after a depth-only pass of the large near ones, up to
+// RenderOptions::maxLights lights, distance fog.
 class ScenePass {
  public:
   ScenePass(const GlApi& gl, const RenderOptions& options);
@@ -35,17 +36,19 @@ class ScenePass {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
     float radius = 0;
+    Vec3 low, high;  // local bounds
   };
   struct MaterialSlot {
     const Material* material = nullptr;
     std::string textureName;
     GLuint texture = 0;
   };
-  // Batch key (transparent, material, mesh) above, distance below: opaque
+  // Batch key (transparent, mesh, material) above, distance below: opaque
   // batches draw near to far so hidden pixels fail the depth test early.
   struct DrawItem {
     std::uint64_t order;
     std::uint32_t index;
+    bool occluder;
     std::uint32_t key() const { return std::uint32_t(order >> 32); }
     friend bool operator<(DrawItem a, DrawItem b) { return a.order < b.order; }
   };
@@ -58,6 +61,8 @@ class ScenePass {
   void gatherLights(const std::vector<Light*>& lights, Vec3 eye, double seconds, int maxLights);
   void bindMaterial(Run& run, int slot);
   void appendLightList(const MeshRenderer& r);
+  void bindInstances(const GpuMesh& mesh, std::size_t first);
+  void drawDepth(RenderStats& stats);
   void drawBatches(Run& run, std::size_t begin, std::size_t end, RenderStats& stats);
 
   const GlApi& gl_;
@@ -66,6 +71,8 @@ class ScenePass {
   ShaderProgram lit_;
   GLint uViewProjection_, uCameraPos_, uAmbient_, uFogMode_, uFogColor_, uFogParams_, uLightPos_,
       uLightColor_, uLightSpot_, uColor_, uEmission_, uTiling_, uWorldMapping_, uTexture_;
+  ShaderProgram depth_;
+  GLint uDepthViewProjection_ = -1;
   GLuint instanceBuffer_ = 0;
   std::size_t instanceCapacity_ = 0;
   GLuint white_ = 0;
@@ -79,6 +86,7 @@ class ScenePass {
   std::vector<DrawItem> items_;
   std::vector<float> instances_;
   std::vector<MeshRenderer*> visible_;
+  std::vector<std::uint32_t> occluders_;  // positions in items_
   struct LightPick {
     float score;
     Light* light;

@@ -138,5 +138,54 @@ TEST_F(RenderTest, FogHidesTheFarAndAMissingTextureIsNamedNotFatal) {
   EXPECT_GT(farC.b, 0.9f);
 }
 
+// The depth pass must not change a pixel: its depths have to match the lit
+// pass's exactly, and the state it leaves must not leak into later passes.
+TEST_F(RenderTest, TheDepthPassLeavesThePictureAsItIs) {
+  auto build = [&] {
+    buildRoom();
+    // Near and large: a depth-pass occluder in front of the red box and walls.
+    box("pillar", {-0.6f, 1.2f, -1}, {0.9f, 2.4f, 0.9f}, material("grey", {0.6f, 0.6f, 0.6f, 1}));
+    box("glass", {0.5f, 1.2f, -1.5f}, {0.6f, 0.6f, 0.2f}, material("glass", {0.2f, 0.4f, 1, 0.5f}));
+    camera("main", {0, 1.2f, -3}, {5, 10, 0}, 0);
+  };
+  build();
+  Image first = frame();
+  Image with = frame();
+  int drawsWith = renderer->stats().drawCalls;
+
+  run = std::make_unique<qv::Run>(renderRegistry(), RunOptions{.echoLog = false});
+  installAnimation(*run, QV_SOURCE_DIR "/content");
+  renderer = &installRenderer(
+      *run, window->gl(),
+      {.contentDir = QV_SOURCE_DIR "/content", .fontFile = "", .depthPrepass = false});
+  renderer->setScreenSize(kWidth, kHeight);
+  build();
+  frame();
+  Image without = frame();
+
+  EXPECT_GT(drawsWith, renderer->stats().drawCalls) << "the depth pass ran";
+  ASSERT_EQ(with.rgba.size(), without.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < with.rgba.size(); ++i)
+    differing += with.rgba[i] != without.rgba[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(first.rgba, with.rgba) << "a second frame draws the same";
+}
+
+// Lights are listed per object by its world box: a long wall turned a
+// quarter round is still lit at its end by a short-reach lamp there.
+TEST_F(RenderTest, AShortLightLightsTheEndOfATurnedWall) {
+  Material& white = material("white", {1, 1, 1, 1});
+  GameObject& wall = box("wall", {0, 0, 6}, {0.2f, 3, 24}, white);
+  wall.transform().setEulerAngles({0, 90, 0});
+  light({3.5f, 0, 5.5f}, 1.5f);
+  camera("main", {0, 0, 0}, {0, 0, 0}, 0);
+  Image image = frame();
+  // x = 3.5 m at 6 m lands near column 140 of 160.
+  Color lit = meanColor(image, 136, kHeight / 2 - 3, 144, kHeight / 2 + 3);
+  Color dark = meanColor(image, 16, kHeight / 2 - 3, 24, kHeight / 2 + 3);
+  EXPECT_GT(lit.r, dark.r + 0.3f);
+}
+
 }  // namespace
 }  // namespace qv::test

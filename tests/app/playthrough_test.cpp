@@ -14,6 +14,8 @@ namespace {
 
 const std::string kContent = QV_SOURCE_DIR "/content";
 const std::string kScripts = QV_SOURCE_DIR "/tests/fixtures/playthrough/";
+// The whole first road, the same script scripts/play shows where there is no display.
+const std::string kFirstRoad = QV_SOURCE_DIR "/content/demo/first_road.txt";
 
 struct Position {
   bool found = false;
@@ -41,7 +43,7 @@ class PlaythroughTest : public ::testing::Test {
     o.contentDir = kContent;
     o.scene = scene;
     o.frames = frames;
-    o.inputFile = kScripts + script;
+    o.inputFile = script.front() == '/' ? script : kScripts + script;
     o.traceFile = (dir / ("trace" + std::to_string(runs_++) + ".jsonl")).string();
     o.watch = std::move(watch);
     o.dataDir = (dir / data).string();
@@ -93,7 +95,7 @@ class PlaythroughTest : public ::testing::Test {
 };
 
 TEST_F(PlaythroughTest, FromTheTitleThroughTheMazeToTheElevator) {
-  std::string maze = play("", "road.txt", 2200);
+  std::string maze = play("", kFirstRoad, 2200);
   EXPECT_EQ(road(maze, {"scene", "save", "restore", "hint", "death"}),
             (std::vector<std::string>{
                 R"({"event":"scene","name":"标题","index":0})",

@@ -117,18 +117,23 @@ void Animator::play(std::string_view name) {
     pendingState_ = s;
 }
 
+const AnimatorState* Animator::current() const {
+  if (!bound_ || state_ < 0 || bound_ != controller.get())
+    return nullptr;
+  return &bound_->states()[std::size_t(state_)];
+}
+
 const std::string& Animator::currentState() const {
   static const std::string none;
-  if (!bound_ || state_ < 0 || bound_ != controller.get())
-    return none;
-  return bound_->states()[std::size_t(state_)].name;
+  const AnimatorState* s = current();
+  return s ? s->name : none;
 }
 
 float Animator::normalizedTime() const {
-  if (!bound_ || state_ < 0)
+  const AnimatorState* s = current();
+  if (!s)
     return 0;
-  float length = bound_->states()[std::size_t(state_)].length;
-  return length > 0 ? time_ / length : 1.0f;
+  return s->length > 0 ? time_ / s->length : 1.0f;
 }
 
 void Animator::onEnable() {

@@ -44,6 +44,8 @@ class Animator : public Component {
 
  private:
   bool ready();
+  // Null while no controller is bound or the bound one was swapped out.
+  const AnimatorState* current() const;
   void bind();
   int parameter(std::string_view name, AnimatorParameter::Kind kind);
   void enter(int state);

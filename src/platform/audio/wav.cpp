@@ -64,8 +64,10 @@ float sampleAt(const std::uint8_t* p, const Format& f) {
     case 16:
       return float(std::int16_t(le16(p))) / 32768.0f;
     case 24: {
-      std::int32_t v = std::int32_t(le32(p) << 8) >> 8;
-      return float(v) / 8388608.0f;
+      // Three bytes only: a fourth may lie past the end of the file.
+      std::uint32_t u =
+          std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24;
+      return float(std::int32_t(u) >> 8) / 8388608.0f;
     }
     default:
       if (f.encoding == kFloat) {

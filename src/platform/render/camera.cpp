@@ -15,14 +15,6 @@ void Camera::reflect(TypeBuilder<Camera>& type) {
       .field("clearColor", &Camera::clearColor);
 }
 
-Camera::Camera(const Camera& other)
-    : Component(other),
-      fieldOfView(other.fieldOfView),
-      nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane),
-      depth(other.depth),
-      clearColor(other.clearColor) {}
-
 Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
   const Transform& t = transform();
   Vec3 local = t.rotation().normalized().inverse() * (world - t.position());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/live_list.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/matrix.h"
@@ -13,9 +14,6 @@ class Run;
 class Camera : public Component {
   QV_TYPE(Camera)
  public:
-  Camera() = default;
-  Camera(const Camera& other);
-
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.1f;
   float farClipPlane = 200;
@@ -32,8 +30,9 @@ class Camera : public Component {
   void onDisable() override;
 
  private:
-  friend class Renderer;
-  int renderSlot_ = -1;
+  template <class>
+  friend class LiveList;
+  LiveSlot liveSlot_;
 };
 
 // The first enabled camera on an active object tagged "MainCamera", or null.

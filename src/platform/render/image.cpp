@@ -22,6 +22,15 @@ void Image::setPixel(int x, int y, Color c) {
     p[i] = std::uint8_t(std::lround(std::clamp(v[i], 0.0f, 1.0f) * 255.0f));
 }
 
+void Image::flipRows() {
+  std::size_t row = std::size_t(width) * 4;
+  for (int y = 0; y < height / 2; ++y) {
+    std::swap_ranges(rgba.begin() + std::ptrdiff_t(y * row),
+                     rgba.begin() + std::ptrdiff_t((y + 1) * row),
+                     rgba.begin() + std::ptrdiff_t((height - 1 - y) * row));
+  }
+}
+
 bool loadImage(const std::string& path, Image& out, std::string& error) {
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);

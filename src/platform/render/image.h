@@ -16,6 +16,8 @@ struct Image {
 
   Color pixel(int x, int y) const;
   void setPixel(int x, int y, Color c);
+  // GL counts rows from the bottom, files from the top.
+  void flipRows();
 };
 
 // False with `error` set when the file is missing or not an image stb reads.

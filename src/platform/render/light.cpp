@@ -21,16 +21,6 @@ void Light::reflect(TypeBuilder<Light>& type) {
       .field("flickerSpeed", &Light::flickerSpeed);
 }
 
-Light::Light(const Light& other)
-    : Component(other),
-      kind(other.kind),
-      color(other.color),
-      intensity(other.intensity),
-      range(other.range),
-      spotAngle(other.spotAngle),
-      flickerAmount(other.flickerAmount),
-      flickerSpeed(other.flickerSpeed) {}
-
 namespace {
 
 float hashNoise(std::uint32_t n) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/animation/live_list.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -12,9 +13,6 @@ namespace qv {
 class Light : public Component {
   QV_TYPE(Light)
  public:
-  Light() = default;
-  Light(const Light& other);
-
   // "point" or "spot"; read as "lightType" since scene files use "type" for the component.
   std::string kind = "point";
   Color color{1, 1, 1, 1};
@@ -32,8 +30,9 @@ class Light : public Component {
   void onDisable() override;
 
  private:
-  friend class Renderer;
-  int renderSlot_ = -1;
+  template <class>
+  friend class LiveList;
+  LiveSlot liveSlot_;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/animation/live_list.h"
 #include "platform/core/component.h"
 #include "platform/render/material.h"
 #include "platform/render/matrix.h"
@@ -22,9 +23,10 @@ class MeshRenderer : public Component {
   void onDisable() override;
 
  private:
-  friend class Renderer;
+  template <class>
+  friend class LiveList;
   friend class ScenePass;
-  int renderSlot_ = -1;
+  LiveSlot liveSlot_;
   // What `mesh` resolved to, so a changed name is seen without a lookup per frame.
   std::string resolvedName_;
   int meshSlot_ = -1;

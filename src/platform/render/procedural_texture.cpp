@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 #include "platform/render/image.h"
 
@@ -100,7 +99,7 @@ Color tvStatic(int x, int y) {
 }  // namespace
 
 bool proceduralTexture(const std::string& name, Image& out) {
-  std::function<Color(int, int)> paint;
+  Color (*paint)(int, int) = nullptr;
   if (name == "wallpaper")
     paint = wallpaper;
   else if (name == "carpet")

@@ -29,26 +29,6 @@ void enlistTree(Renderer& r, GameObject& o) {
 
 }  // namespace
 
-// Live components in a flat list; each knows its slot, so leaving is O(1).
-template <class T>
-void Renderer::enlist(std::vector<T*>& list, T& c) {
-  if (c.renderSlot_ >= 0)
-    return;
-  c.renderSlot_ = int(list.size());
-  list.push_back(&c);
-}
-
-template <class T>
-void Renderer::delist(std::vector<T*>& list, T& c) {
-  int slot = c.renderSlot_;
-  if (slot < 0 || std::size_t(slot) >= list.size() || list[std::size_t(slot)] != &c)
-    return;
-  list[std::size_t(slot)] = list.back();
-  list[std::size_t(slot)]->renderSlot_ = slot;
-  list.pop_back();
-  c.renderSlot_ = -1;
-}
-
 Renderer::Renderer(const GlApi& gl, RenderOptions options) : gl_(gl), options_(std::move(options)) {
   scenePass_ = std::make_unique<ScenePass>(gl, options_);
   effectPass_ = std::make_unique<EffectPass>(gl);
@@ -79,24 +59,24 @@ bool Renderer::ready(std::string& error) const {
 }
 
 void Renderer::add(Camera& c) {
-  enlist(cameras_, c);
+  cameras_.add(c);
 }
 void Renderer::remove(Camera& c) {
-  delist(cameras_, c);
+  cameras_.remove(c);
   if (shown_ == &c)
     shown_ = nullptr;
 }
 void Renderer::add(MeshRenderer& r) {
-  enlist(meshRenderers_, r);
+  meshRenderers_.add(r);
 }
 void Renderer::remove(MeshRenderer& r) {
-  delist(meshRenderers_, r);
+  meshRenderers_.remove(r);
 }
 void Renderer::add(Light& l) {
-  enlist(lights_, l);
+  lights_.add(l);
 }
 void Renderer::remove(Light& l) {
-  delist(lights_, l);
+  lights_.remove(l);
 }
 
 void Renderer::enlistLiveComponents(Run& run) {
@@ -117,12 +97,6 @@ void Renderer::sceneActivated(Run& run, Scene& scene) {
 }
 
 void Renderer::shutdown(Run&) {
-  for (Camera* c : cameras_)
-    c->renderSlot_ = -1;
-  for (MeshRenderer* r : meshRenderers_)
-    r->renderSlot_ = -1;
-  for (Light* l : lights_)
-    l->renderSlot_ = -1;
   cameras_.clear();
   meshRenderers_.clear();
   lights_.clear();
@@ -136,7 +110,7 @@ void Renderer::setScreenSize(int width, int height) {
 
 Camera* Renderer::pickCamera() const {
   Camera* best = nullptr;
-  for (Camera* c : cameras_) {
+  for (Camera* c : cameras_.items()) {
     if (!best || c->depth > best->depth)
       best = c;
   }
@@ -158,7 +132,8 @@ void Renderer::render(Run& run) {
   gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (shown_) {
     float aspect = float(width_) / float(height_);
-    scenePass_->draw(run, *shown_, meshRenderers_, lights_, settings_, aspect, stats_);
+    scenePass_->draw(run, *shown_, meshRenderers_.items(), lights_.items(), settings_, aspect,
+                     stats_);
     particlePass_->draw(run, *shown_, scenePass_->viewProjection(), stats_);
   }
   if (effects)
@@ -176,13 +151,7 @@ Image Renderer::readPixels() const {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  // GL's rows run from the bottom; pictures on disk from the top.
-  std::size_t row = std::size_t(width_) * 4;
-  for (int y = 0; y < height_ / 2; ++y) {
-    std::swap_ranges(image.rgba.begin() + std::ptrdiff_t(y * row),
-                     image.rgba.begin() + std::ptrdiff_t((y + 1) * row),
-                     image.rgba.begin() + std::ptrdiff_t((height_ - 1 - y) * row));
-  }
+  image.flipRows();
   for (std::size_t i = 3; i < image.rgba.size(); i += 4)
     image.rgba[i] = 255;
   return image;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
+#include "platform/animation/live_list.h"
 #include "platform/core/math.h"
 #include "platform/core/system.h"
 #include "platform/render/image.h"
@@ -86,15 +87,11 @@ class Renderer : public System {
   // The screen-space layer, for drawing over a finished frame.
   UiPass& overlay() { return *uiPass_; }
 
-  const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
-  const std::vector<Light*>& lights() const { return lights_; }
+  std::span<MeshRenderer* const> meshRenderers() const { return meshRenderers_.items(); }
+  std::span<Light* const> lights() const { return lights_.items(); }
 
  private:
   Camera* pickCamera() const;
-  template <class T>
-  static void enlist(std::vector<T*>& list, T& c);
-  template <class T>
-  static void delist(std::vector<T*>& list, T& c);
 
   std::unique_ptr<GlWindow> window_;
   const GlApi& gl_;
@@ -105,9 +102,9 @@ class Renderer : public System {
   RenderSettings settings_;
   RenderStats stats_;
   Camera* shown_ = nullptr;
-  std::vector<Camera*> cameras_;
-  std::vector<MeshRenderer*> meshRenderers_;
-  std::vector<Light*> lights_;
+  LiveList<Camera> cameras_;
+  LiveList<MeshRenderer> meshRenderers_;
+  LiveList<Light> lights_;
   std::unique_ptr<ScenePass> scenePass_;
   std::unique_ptr<EffectPass> effectPass_;
   std::unique_ptr<ParticlePass> particlePass_;

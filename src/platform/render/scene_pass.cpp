@@ -383,7 +383,7 @@ int ScenePass::materialSlot(Run& run, const Material* m) {
   return m->gpuSlot_;
 }
 
-void ScenePass::gatherLights(const std::vector<Light*>& lights, Vec3 eye, double seconds,
+void ScenePass::gatherLights(std::span<Light* const> lights, Vec3 eye, double seconds,
                              int maxLights) {
   lightPicks_.clear();
   for (Light* l : lights) {
@@ -435,7 +435,7 @@ void ScenePass::appendLightList(const MeshRenderer& r) {
   instances_.insert(instances_.end(), {words[0], words[1], words[2], float(count)});
 }
 
-void ScenePass::bindMaterial(Run& run, int slot) {
+void ScenePass::bindMaterial(int slot) {
   const Material* m = materials_[std::size_t(slot)].material;
   Color c = m ? m->color : Color{0.7f, 0.7f, 0.7f, 1};
   Color e = m ? m->emission : Color{0, 0, 0, 1};
@@ -447,9 +447,9 @@ void ScenePass::bindMaterial(Run& run, int slot) {
   gl_.BindTexture(GL_TEXTURE_2D, m ? materials_[std::size_t(slot)].texture : white_);
 }
 
-void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRenderer*>& renderers,
-                     const std::vector<Light*>& lights, const RenderSettings& settings,
-                     float aspect, RenderStats& stats) {
+void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* const> renderers,
+                     std::span<Light* const> lights, const RenderSettings& settings, float aspect,
+                     RenderStats& stats) {
   if (!error_.empty())
     return;
   Vec3 eye = camera.transform().position();
@@ -501,7 +501,7 @@ void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRende
   }
   // The depth pass reads its own copy of the occluders, contiguous per mesh.
   occluders_.clear();
-  for (std::size_t i = 0; i < items_.size(); ++i) {
+  for (std::size_t i = 0; options_.depthPrepass && i < items_.size(); ++i) {
     if (items_[i].occluder)
       occluders_.push_back(std::uint32_t(i));
   }
@@ -529,7 +529,7 @@ void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRende
   auto firstTransparent =
       std::find_if(items_.begin(), items_.end(), [](DrawItem d) { return d.key() >> 31; });
   std::size_t split = std::size_t(firstTransparent - items_.begin());
-  bool prepass = options_.depthPrepass && !occluders_.empty();
+  bool prepass = !occluders_.empty();
   if (prepass)
     drawDepth(stats);
 
@@ -550,13 +550,13 @@ void ScenePass::draw(Run& run, const Camera& camera, const std::vector<MeshRende
   // Occluders meet their own depth again; the rest still write theirs.
   if (prepass)
     gl_.DepthFunc(GL_LEQUAL);
-  drawBatches(run, 0, split, stats);
+  drawBatches(0, split, stats);
   gl_.DepthFunc(GL_LESS);
   if (split < items_.size()) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    drawBatches(run, split, items_.size(), stats);
+    drawBatches(split, items_.size(), stats);
     gl_.Disable(GL_BLEND);
   }
   gl_.DepthMask(GL_TRUE);
@@ -596,7 +596,7 @@ void ScenePass::drawDepth(RenderStats& stats) {
   gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void ScenePass::drawBatches(Run& run, std::size_t begin, std::size_t end, RenderStats& stats) {
+void ScenePass::drawBatches(std::size_t begin, std::size_t end, RenderStats& stats) {
   int boundMaterial = -1;
   for (std::size_t i = begin; i < end;) {
     std::size_t j = i + 1;
@@ -606,7 +606,7 @@ void ScenePass::drawBatches(Run& run, std::size_t begin, std::size_t end, Render
     int material = int(key & 0xffff);
     const GpuMesh& mesh = meshes_[key >> 16 & 0x7fff];
     if (material != boundMaterial) {
-      bindMaterial(run, material);
+      bindMaterial(material);
       boundMaterial = material;
     }
     bindInstances(mesh, i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +26,8 @@ class ScenePass {
   ~ScenePass();
   bool ready(std::string& error) const;
 
-  void draw(Run& run, const Camera& camera, const std::vector<MeshRenderer*>& renderers,
-            const std::vector<Light*>& lights, const RenderSettings& settings, float aspect,
+  void draw(Run& run, const Camera& camera, std::span<MeshRenderer* const> renderers,
+            std::span<Light* const> lights, const RenderSettings& settings, float aspect,
             RenderStats& stats);
   // The camera basis of the last draw, for billboards.
   const Mat4& viewProjection() const { return viewProjection_; }
@@ -58,12 +59,12 @@ class ScenePass {
   int upload(const MeshData& data);
   int materialSlot(Run& run, const Material* m);
   GLuint texture(Run& run, const std::string& name, const std::string& owner);
-  void gatherLights(const std::vector<Light*>& lights, Vec3 eye, double seconds, int maxLights);
-  void bindMaterial(Run& run, int slot);
+  void gatherLights(std::span<Light* const> lights, Vec3 eye, double seconds, int maxLights);
+  void bindMaterial(int slot);
   void appendLightList(const MeshRenderer& r);
   void bindInstances(const GpuMesh& mesh, std::size_t first);
   void drawDepth(RenderStats& stats);
-  void drawBatches(Run& run, std::size_t begin, std::size_t end, RenderStats& stats);
+  void drawBatches(std::size_t begin, std::size_t end, RenderStats& stats);
 
   const GlApi& gl_;
   RenderOptions options_;

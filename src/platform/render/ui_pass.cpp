@@ -241,13 +241,8 @@ GLuint UiPass::spriteTexture(Run& run, const std::string& name, const GameObject
     gl_.GenTextures(1, &id);
     gl_.BindTexture(GL_TEXTURE_2D, id);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows from the top on disk, UVs from the bottom on screen: flip once here.
-    std::size_t row = std::size_t(image.width) * 4;
-    for (int y = 0; y < image.height / 2; ++y) {
-      std::swap_ranges(image.rgba.begin() + std::ptrdiff_t(y * row),
-                       image.rgba.begin() + std::ptrdiff_t((y + 1) * row),
-                       image.rgba.begin() + std::ptrdiff_t((image.height - 1 - y) * row));
-    }
+    // UVs run from the bottom on screen: flip once here.
+    image.flipRows();
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, image.rgba.data());
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -260,6 +260,20 @@ TEST(WavTest, DecodesTheCommonFormatsToMono) {
   }
 }
 
+// The buffer ends with the last 24-bit sample, as a file read to its exact
+// size does: decoding must not read past it (the sanitiser watches).
+TEST(WavTest, TheLast24BitSampleIsReadWithinTheFile) {
+  auto file = wav(1, 1, 8000, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0});
+  auto bytes = std::make_unique<std::uint8_t[]>(file.size());
+  std::copy(file.begin(), file.end(), bytes.get());
+  std::string error;
+  auto data = readWav(std::span<const std::uint8_t>(bytes.get(), file.size()), error);
+  ASSERT_TRUE(data) << error;
+  ASSERT_EQ(data->samples.size(), 2u);
+  EXPECT_NEAR(data->samples[0], 0.5f, 1e-6);
+  EXPECT_NEAR(data->samples[1], -0.5f, 1e-6);
+}
+
 TEST(WavTest, RefusesWhatItCannotPlayWithAReason) {
   auto good = wav(1, 1, 8000, 16, {0, 0});
   auto truncated = good;

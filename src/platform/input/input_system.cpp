@@ -139,9 +139,10 @@ void InputSystem::beginFrame(Run&) {
   deferred_.clear();
   deferredIds_.clear();
   for (const Event& e : events_) {
-    if (isDeferred(e.id) || !apply(e)) {
+    bool waiting = isDeferred(e.id);
+    if (waiting || !apply(e)) {
       deferred_.push_back(e);
-      if (!isDeferred(e.id))
+      if (!waiting)
         deferredIds_.push_back(e.id);
     }
   }

@@ -78,9 +78,8 @@ bool CharacterController::standsOn(const SweepHit& hit, Vec3 pos) {
   if (away.sqrMagnitude() < 1e-10f)
     return false;
   Vec3 probe = hit.point + away.normalized() * 0.02f + Vec3{0, 0.05f, 0};
-  int layer = std::clamp(gameObject().layer(), 0, 31);
   auto top = world_->raycast(probe, {0, -1, 0}, 0.1f,
-                             LayerMask{world_->settings().layerCollisions[layer]});
+                             world_->settings().collisionsOf(gameObject().layer()));
   return top && walkableNormal(top->normal, slopeLimit);
 }
 

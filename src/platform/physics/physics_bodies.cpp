@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "platform/core/run.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigidbody.h"
@@ -51,18 +49,8 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   if (rb.handle.valid())
     return;
   Impl& m = *impl_;
-  int id;
-  if (m.freeBodies.empty()) {
-    id = static_cast<int>(m.bodies.size());
-    m.bodies.emplace_back();
-  } else {
-    id = m.freeBodies.back();
-    m.freeBodies.pop_back();
-  }
-  BodySlot& b = m.bodies[id];
-  b.rigidbody = &rb;
-  b.livePos = static_cast<int>(m.liveBodies.size());
-  m.liveBodies.push_back(id);
+  int id = takeSlot(m.bodies, m.freeBodies, m.liveBodies);
+  m.bodies[id].rigidbody = &rb;
   rb.handle.index = id;
 }
 
@@ -73,16 +61,13 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   BodySlot& b = m.bodies[rb.handle.index];
   if (b.body)
     m.world.removeRigidBody(b.body.get());
-  int last = m.liveBodies.back();
-  m.liveBodies[b.livePos] = last;
-  m.bodies[last].livePos = b.livePos;
-  m.liveBodies.pop_back();
+  unlist(m.bodies, m.liveBodies, rb.handle.index);
   b = BodySlot{};
   m.freeBodies.push_back(rb.handle.index);
   rb.handle.index = -1;
 }
 
-bool PhysicsWorld::Impl::buildBody(BodySlot& b) {
+void PhysicsWorld::Impl::buildBody(BodySlot& b) {
   if (b.body)
     world.removeRigidBody(b.body.get());
   b.body.reset();
@@ -99,6 +84,7 @@ bool PhysicsWorld::Impl::buildBody(BodySlot& b) {
     b.offset = {};
   }
   b.source = source;
+  b.fromSource = source != nullptr;
   float mass = rb.mass > 0 ? rb.mass : 1.0f;
   if (!(rb.mass > 0)) {
     log->errorOnce("physics:mass:" + rb.gameObject().path(),
@@ -114,14 +100,14 @@ bool PhysicsWorld::Impl::buildBody(BodySlot& b) {
   b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   world.addRigidBody(b.body.get(), kBodyGroup, kColliderGroup | kBodyGroup);
   b.stamp = rb.transform().changeStamp() - 1;  // place it from the transform
-  return true;
 }
 
 void PhysicsWorld::Impl::prepareBody(BodySlot& b, const PhysicsSettings& settings) {
   Rigidbody& rb = *b.rigidbody;
   Collider* source = b.source.get();
-  if (!b.body ||
-      (source ? !source->isActiveAndEnabled() : solidColliderOn(rb.gameObject()) != nullptr))
+  bool stale = b.fromSource ? !source || !source->isActiveAndEnabled()
+                            : solidColliderOn(rb.gameObject()) != nullptr;
+  if (!b.body || stale)
     buildBody(b);
   btRigidBody& body = *b.body;
   const Transform& t = rb.transform();

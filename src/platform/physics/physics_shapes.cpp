@@ -101,11 +101,8 @@ std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 scale,
 }
 
 btTransform colliderPose(const Collider& c, bool upright) {
-  const Transform& t = c.transform();
-  Quat r = upright ? Quat::identity() : t.rotation();
-  Vec3 origin =
-      upright ? t.position() + scale(t.lossyScale(), c.center) : t.transformPoint(c.center);
-  return btTransform(toBt(r), toBt(origin));
+  Quat r = upright ? Quat::identity() : c.transform().rotation();
+  return btTransform(toBt(r), toBt(c.worldCenter()));
 }
 
 bool shapeContains(const btCollisionObject& o, const btVector3& point) {
@@ -159,8 +156,7 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
     if (Collider* c = colliderOf(o); c && c->isTrigger)
       return false;
   }
-  int l0 = std::clamp(g0->layer(), 0, 31), l1 = std::clamp(g1->layer(), 0, 31);
-  return (settings_.layerCollisions[l0] >> l1) & 1u;
+  return settings_.collides(g0->layer(), g1->layer());
 }
 
 }  // namespace qv::physics

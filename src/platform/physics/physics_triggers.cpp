@@ -20,9 +20,7 @@ class TouchCallback : public btCollisionWorld::ContactResultCallback {
     Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     if (!c || &c->gameObject() == &self_.gameObject() || !(c->isTrigger || self_.isTrigger))
       return false;
-    int a = std::clamp(self_.gameObject().layer(), 0, 31);
-    int b = std::clamp(c->gameObject().layer(), 0, 31);
-    return (settings_.layerCollisions[a] >> b) & 1u;
+    return settings_.collides(self_.gameObject().layer(), c->gameObject().layer());
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {

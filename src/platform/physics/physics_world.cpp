@@ -166,17 +166,17 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
  public:
   SweepCallback(const btVector3& from, const btVector3& to, const GameObject& self,
-                std::uint32_t layers)
+                const PhysicsSettings& settings)
       : ClosestConvexResultCallback(from, to),
         self_(self),
-        layers_(layers),
+        settings_(settings),
         direction_((to - from).normalized()) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     if (!c || c->isTrigger || &c->gameObject() == &self_)
       return false;
-    return (layers_ >> std::clamp(c->gameObject().layer(), 0, 31)) & 1u;
+    return settings_.collides(self_.layer(), c->gameObject().layer());
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -190,23 +190,23 @@ class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 
  private:
   const GameObject& self_;
-  std::uint32_t layers_;
+  const PhysicsSettings& settings_;
   btVector3 direction_;
 };
 
 // Deepest penetration of the probing object into a solid.
 class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
  public:
-  PenetrationCallback(const btCollisionObject& self, std::uint32_t layers)
-      : self_(self), layers_(layers) {}
+  PenetrationCallback(const btCollisionObject& self, const PhysicsSettings& settings)
+      : self_(self), owner_(colliderOf(&self)->gameObject()), settings_(settings) {}
   btScalar depth = 0;
   btVector3 push{0, 0, 0};
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    if (!c || c->isTrigger || &c->gameObject() == &colliderOf(&self_)->gameObject())
+    if (!c || c->isTrigger || &c->gameObject() == &owner_)
       return false;
-    return (layers_ >> std::clamp(c->gameObject().layer(), 0, 31)) & 1u;
+    return settings_.collides(owner_.layer(), c->gameObject().layer());
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
@@ -222,16 +222,9 @@ class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
 
  private:
   const btCollisionObject& self_;
-  std::uint32_t layers_;
+  const GameObject& owner_;
+  const PhysicsSettings& settings_;
 };
-
-template <class V>
-void swapRemove(V& list, int pos, std::vector<Slot>& slots, int Slot::*where) {
-  int last = list.back();
-  list[pos] = last;
-  slots[last].*where = pos;
-  list.pop_back();
-}
 
 }  // namespace
 
@@ -323,7 +316,7 @@ void PhysicsWorld::Impl::followSubtree(const Transform& t) {
 void PhysicsWorld::Impl::removeSlot(int id) {
   Slot& s = slots[id];
   world.removeCollisionObject(s.object.get());
-  swapRemove(live, s.livePos, slots, &Slot::livePos);
+  unlist(slots, live, id);
   if (s.controller)
     controllers.erase(std::find(controllers.begin(), controllers.end(), id));
   s = Slot{};
@@ -357,14 +350,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   auto shape = buildShape(desc, scale, mesh, *m.log, c.gameObject().path());
   if (!shape)
     return;
-  int id;
-  if (m.freeSlots.empty()) {
-    id = static_cast<int>(m.slots.size());
-    m.slots.emplace_back();
-  } else {
-    id = m.freeSlots.back();
-    m.freeSlots.pop_back();
-  }
+  int id = takeSlot(m.slots, m.freeSlots, m.live);
   Slot& s = m.slots[id];
   s.object = std::make_unique<btCollisionObject>();
   s.object->setCollisionShape(shape.get());
@@ -382,8 +368,6 @@ void PhysicsWorld::addCollider(Collider& c) {
   s.stamp = s.transform->changeStamp();
   s.scale = scale;
   s.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
-  s.livePos = static_cast<int>(m.live.size());
-  m.live.push_back(id);
   m.world.addCollisionObject(s.object.get(), kColliderGroup, kBodyGroup);
   c.handle.index = id;
   if (s.controller)
@@ -452,10 +436,9 @@ std::optional<SweepHit> PhysicsWorld::sweep(const CharacterController& c, Vec3 f
   if (!c.handle.valid() || (to - from).sqrMagnitude() < 1e-14f)
     return std::nullopt;
   const Slot& s = impl_->slots[c.handle.index];
-  int layer = std::clamp(c.gameObject().layer(), 0, 31);
   btTransform a(btQuaternion::getIdentity(), toBt(from));
   btTransform b(btQuaternion::getIdentity(), toBt(to));
-  SweepCallback cb(a.getOrigin(), b.getOrigin(), c.gameObject(), settings_.layerCollisions[layer]);
+  SweepCallback cb(a.getOrigin(), b.getOrigin(), c.gameObject(), settings_);
   impl_->world.convexSweepTest(static_cast<const btConvexShape*>(s.shape.get()), a, b, cb, 0);
   if (!cb.hasHit())
     return std::nullopt;
@@ -467,10 +450,9 @@ Vec3 PhysicsWorld::depenetrate(const CharacterController& c, Vec3 center) {
   if (!c.handle.valid())
     return center;
   Slot& s = impl_->slots[c.handle.index];
-  int layer = std::clamp(c.gameObject().layer(), 0, 31);
   for (int i = 0; i < 4; ++i) {
     s.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
-    PenetrationCallback cb(*s.object, settings_.layerCollisions[layer]);
+    PenetrationCallback cb(*s.object, settings_);
     impl_->world.contactTest(s.object.get(), cb);
     if (cb.depth > -1e-4f)
       break;

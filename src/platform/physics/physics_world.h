@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -26,6 +27,10 @@ struct PhysicsSettings {
     all.fill(~0u);
     return all;
   }();
+
+  // Code can set any layer number; one outside 0..31 counts as the nearest.
+  LayerMask collisionsOf(int layer) const { return {layerCollisions[std::clamp(layer, 0, 31)]}; }
+  bool collides(int a, int b) const { return collisionsOf(a).contains(std::clamp(b, 0, 31)); }
 };
 
 struct RaycastHit {

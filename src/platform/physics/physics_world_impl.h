@@ -56,6 +56,8 @@ struct BodySlot {
   std::unique_ptr<btCollisionShape> shape;
   Rigidbody* rigidbody = nullptr;  // null: a free slot
   Ref<Collider> source;
+  // The shape came from `source`: once that reads absent, the body rebuilds.
+  bool fromSource = false;
   Vec3 offset{};  // the source collider's centre, object space
   unsigned stamp = 0;
   int livePos = -1;
@@ -81,6 +83,32 @@ class OverlapFilter : public btOverlapFilterCallback {
  private:
   const PhysicsSettings& settings_;
 };
+
+// A free slot of `slots` (reused first), listed at the end of `live`.
+template <class S>
+int takeSlot(std::vector<S>& slots, std::vector<int>& free, std::vector<int>& live) {
+  int id;
+  if (free.empty()) {
+    id = static_cast<int>(slots.size());
+    slots.emplace_back();
+  } else {
+    id = free.back();
+    free.pop_back();
+  }
+  slots[id].livePos = static_cast<int>(live.size());
+  live.push_back(id);
+  return id;
+}
+
+// Drops slot `id` from the packed `live` list in constant time.
+template <class S>
+void unlist(std::vector<S>& slots, std::vector<int>& live, int id) {
+  int pos = slots[id].livePos;
+  int last = live.back();
+  live[pos] = last;
+  slots[last].livePos = pos;
+  live.pop_back();
+}
 
 // A shape for `s` at the object's absolute scale; null (and a logged fault)
 // when the content cannot make one.
@@ -137,7 +165,7 @@ struct PhysicsWorld::Impl {
   void purgePairs(const Collider& c);
 
   void prepareBody(physics::BodySlot& b, const PhysicsSettings& settings);
-  bool buildBody(physics::BodySlot& b);
+  void buildBody(physics::BodySlot& b);
   void writeBack(physics::BodySlot& b);
 
   void findTriggers(const PhysicsSettings& settings);

@@ -76,5 +76,19 @@ TEST_F(BodyTest, WithoutGravityItKeepsItsVelocity) {
   EXPECT_NEAR(rb.transform().position().y, 5.0f, 1e-4f);
 }
 
+// Without its collider the body is a point and sinks to the floor's face,
+// whether the collider was switched off or destroyed.
+TEST_F(BodyTest, LosingItsColliderLeavesAPoint) {
+  floor();
+  Rigidbody& disabled = body({0, 0.5f, 0});
+  Rigidbody& destroyed = body({5, 0.5f, 0});
+  step(10, 0.02f);
+  disabled.getComponent<BoxCollider>()->setEnabled(false);
+  run.destroyImmediate(*destroyed.getComponent<BoxCollider>());
+  step(100, 0.02f);
+  EXPECT_LT(disabled.transform().position().y, 0.1f);
+  EXPECT_LT(destroyed.transform().position().y, 0.1f);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -64,6 +64,28 @@ bool TypeInfo::isA(const TypeInfo& other) const {
   return false;
 }
 
+void remapReferences(Object& target, const TypeInfo& type,
+                     const std::unordered_map<const Object*, Object*>& copies) {
+  auto remapOne = [&](RefBase& ref) {
+    auto it = copies.find(ref.raw());
+    if (it != copies.end())
+      ref.assign(it->second);
+  };
+  for (const TypeInfo* t = &type; t; t = t->base) {
+    for (const FieldInfo& f : t->fields) {
+      if (!f.isReference() || f.valueKind() == FieldKind::Asset)
+        continue;
+      void* address = f.address(target);
+      if (f.kind == FieldKind::List) {
+        for (std::size_t i = 0, n = f.list.size(address); i < n; ++i)
+          remapOne(*static_cast<RefBase*>(f.list.at(address, i)));
+      } else {
+        remapOne(*static_cast<RefBase*>(address));
+      }
+    }
+  }
+}
+
 void Registry::add(const TypeInfo& type) {
   if (byName_.emplace(type.name, &type).second)
     types_.push_back(&type);

@@ -101,6 +101,12 @@ struct TypeInfo {
   bool isA(const TypeInfo& other) const;
 };
 
+// Points every object, transform and component reference field of `target`
+// that names a key of `copies` at its value; asset references stay. Used
+// after a deep copy so references inside the copied tree follow it.
+void remapReferences(Object& target, const TypeInfo& type,
+                     const std::unordered_map<const Object*, Object*>& copies);
+
 namespace detail {
 
 template <class T>

@@ -1,7 +1,6 @@
 #include "platform/core/run.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace qv {
 
@@ -96,20 +95,9 @@ void Run::attach(GameObject& root) {
     stack.pop_back();
     o->scene_ = root.scene_;
     o->order_ = nextOrder();
-    auto& tagged = tagIndex_[o->tag_];
-    tagged.insert(
-        std::upper_bound(tagged.begin(), tagged.end(), o,
-                         [](GameObject* a, GameObject* b) { return a->order_ < b->order_; }),
-        o);
-    for (auto& c : o->components_) {
-      c->order_ = nextOrder();
-      if (c->type().callbacks & kFixedUpdate)
-        listInsert(kFixedPhase, *c);
-      if (c->type().callbacks & kUpdate)
-        listInsert(kUpdatePhase, *c);
-      if (c->type().callbacks & kLateUpdate)
-        listInsert(kLatePhase, *c);
-    }
+    indexTag(*o);
+    for (auto& c : o->components_)
+      enlist(*c);
     auto& children = o->transform_.children_;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back(it->get());
@@ -121,13 +109,7 @@ void Run::attach(GameObject& root) {
 }
 
 void Run::componentAdded(Component& c) {
-  c.order_ = nextOrder();
-  if (c.type().callbacks & kFixedUpdate)
-    listInsert(kFixedPhase, c);
-  if (c.type().callbacks & kUpdate)
-    listInsert(kUpdatePhase, c);
-  if (c.type().callbacks & kLateUpdate)
-    listInsert(kLatePhase, c);
+  enlist(c);
   if (c.owner_->activeInHierarchy_) {
     c.awoken_ = true;
     c.awake();
@@ -196,12 +178,14 @@ void Run::propagateActive(GameObject& o, bool parentActive) {
 void Run::tagChanged(GameObject& o, const std::string& oldTag) {
   auto& from = tagIndex_[oldTag];
   from.erase(std::remove(from.begin(), from.end(), &o), from.end());
-  if (o.isDestroyed())
-    return;
-  auto& to = tagIndex_[o.tag_];
-  to.insert(std::upper_bound(to.begin(), to.end(), &o,
-                             [](GameObject* a, GameObject* b) { return a->order_ < b->order_; }),
-            &o);
+  if (!o.isDestroyed())
+    indexTag(o);
+}
+
+void Run::indexTag(GameObject& o) {
+  auto& tagged = tagIndex_[o.tag_];
+  auto later = [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; };
+  tagged.insert(std::upper_bound(tagged.begin(), tagged.end(), &o, later), &o);
 }
 
 // ------------------------------------------------ scenes
@@ -293,36 +277,12 @@ std::vector<GameObject*> Run::findAllWithTag(std::string_view tag) const {
 
 // ------------------------------------------------ instantiate
 
-namespace {
-
-void remapReference(RefBase& ref, const std::unordered_map<const Object*, Object*>& map) {
-  auto it = map.find(ref.raw());
-  if (it != map.end())
-    ref.assign(it->second);
-}
-
-void remapFields(Component& c, const TypeInfo& type,
-                 const std::unordered_map<const Object*, Object*>& map) {
-  for (const TypeInfo* t = &type; t; t = t->base) {
-    for (const FieldInfo& f : t->fields) {
-      if (!f.isReference() || f.valueKind() == FieldKind::Asset)
-        continue;
-      void* address = f.address(c);
-      if (f.kind == FieldKind::List) {
-        std::size_t n = f.list.size(address);
-        for (std::size_t i = 0; i < n; ++i) {
-          remapReference(*static_cast<RefBase*>(f.list.at(address, i)), map);
-        }
-      } else {
-        remapReference(*static_cast<RefBase*>(address), map);
-      }
-    }
-  }
-}
-
-}  // namespace
-
 GameObject& Run::instantiate(const GameObject& original, Transform* parent, bool keepWorld) {
+  return instantiateCopy(original, parent, keepWorld, original.activeSelf_);
+}
+
+GameObject& Run::instantiateCopy(const GameObject& original, Transform* parent, bool keepWorld,
+                                 bool active) {
   std::unordered_map<const Object*, Object*> map;
   std::vector<Component*> copies;
   Log& log = log_;
@@ -366,8 +326,9 @@ GameObject& Run::instantiate(const GameObject& original, Transform* parent, bool
   Quat worldRotation = original.transform_.rotation();
   std::unique_ptr<GameObject> root = cloneTree(cloneTree, original);
   root->name_ += "(Clone)";
+  root->activeSelf_ = active;
   for (Component* c : copies)
-    remapFields(*c, c->type(), map);
+    remapReferences(*c, c->type(), map);
 
   GameObject& r = *root;
   std::vector<GameObject*> stack{&r};
@@ -394,14 +355,12 @@ GameObject& Run::instantiate(const GameObject& original, Transform* parent, bool
 
 GameObject& Run::instantiate(const GameObject& original, Vec3 position, Quat rotation,
                              Transform* parent) {
-  // Placed before it wakes, so awake already sees where it stands.
-  bool wasActive = original.activeSelf_;
-  const_cast<GameObject&>(original).activeSelf_ = false;
-  GameObject& copy = instantiate(original, parent, false);
-  const_cast<GameObject&>(original).activeSelf_ = wasActive;
+  // Placed before it wakes, so awake already sees where it stands. The
+  // original is never written: a prefab is read by the loader thread too.
+  GameObject& copy = instantiateCopy(original, parent, false, false);
   copy.transform_.setPosition(position);
   copy.transform_.setRotation(rotation);
-  copy.setActive(wasActive);
+  copy.setActive(original.activeSelf_);
   return copy;
 }
 
@@ -544,15 +503,23 @@ void Run::freeGraveyard() {
 
 // ------------------------------------------------ dispatch lists
 
-void Run::listInsert(Phase phase, Component& c) {
-  pendingInserts_[phase].push_back(&c);
+bool Run::runsBefore(const Component* a, const Component* b) {
+  int oa = a->type().executionOrder, ob = b->type().executionOrder;
+  return oa != ob ? oa < ob : a->order_ < b->order_;
+}
+
+void Run::enlist(Component& c) {
+  c.order_ = nextOrder();
+  unsigned callbacks = c.type().callbacks;
+  if (callbacks & kFixedUpdate)
+    pendingInserts_[kFixedPhase].push_back(&c);
+  if (callbacks & kUpdate)
+    pendingInserts_[kUpdatePhase].push_back(&c);
+  if (callbacks & kLateUpdate)
+    pendingInserts_[kLatePhase].push_back(&c);
 }
 
 void Run::mergeLists() {
-  auto before = [](const Component* a, const Component* b) {
-    int oa = a->type().executionOrder, ob = b->type().executionOrder;
-    return oa != ob ? oa < ob : a->order_ < b->order_;
-  };
   for (int p = 0; p < kPhaseCount; ++p) {
     auto& list = lists_[p];
     if (listsDirty_)
@@ -563,8 +530,8 @@ void Run::mergeLists() {
     std::size_t old = list.size();
     list.insert(list.end(), pending.begin(), pending.end());
     pending.clear();
-    std::sort(list.begin() + old, list.end(), before);
-    std::inplace_merge(list.begin(), list.begin() + old, list.end(), before);
+    std::sort(list.begin() + old, list.end(), runsBefore);
+    std::inplace_merge(list.begin(), list.begin() + old, list.end(), runsBefore);
   }
   listsDirty_ = false;
 }
@@ -621,11 +588,7 @@ void Run::runStarts() {
   for (int round = 0; round < 8 && !pendingStarts_.empty(); ++round) {
     startBatch_.swap(pendingStarts_);
     pendingStarts_.clear();
-    std::stable_sort(startBatch_.begin(), startBatch_.end(),
-                     [](const Component* a, const Component* b) {
-                       int oa = a->type().executionOrder, ob = b->type().executionOrder;
-                       return oa != ob ? oa < ob : a->order_ < b->order_;
-                     });
+    std::stable_sort(startBatch_.begin(), startBatch_.end(), runsBefore);
     ++iterating_;
     for (std::size_t i = 0; i < startBatch_.size(); ++i) {
       Component* c = startBatch_[i];

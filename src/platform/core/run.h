@@ -165,6 +165,9 @@ class Run {
   };
   enum Phase { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
 
+  // `active` is the copy's own flag, so the original is only ever read.
+  GameObject& instantiateCopy(const GameObject& original, Transform* parent, bool keepWorld,
+                              bool active);
   void runFixedSteps();
   void runStarts();
   void dispatch(Phase phase);
@@ -177,7 +180,12 @@ class Run {
   void forget(Component& c);
   void forgetObject(GameObject& object);
   void unloadScene();
-  void listInsert(Phase phase, Component& c);
+  // Execution order first, then scene order: the order of every callback kind.
+  static bool runsBefore(const Component* a, const Component* b);
+  // Gives `c` its scene order and queues it for the dispatch lists it needs.
+  void enlist(Component& c);
+  // Into the tag index at its scene-order place.
+  void indexTag(GameObject& object);
   void mergeLists();
   void sweepSequences();
   void freeGraveyard();

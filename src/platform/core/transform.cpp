@@ -6,6 +6,14 @@
 
 namespace qv {
 
+namespace {
+// A zero scale axis maps everything to 0 on it rather than to infinity.
+Vec3 divideSafe(Vec3 v, Vec3 by) {
+  auto one = [](float a, float d) { return d == 0.0f ? 0.0f : a / d; };
+  return {one(v.x, by.x), one(v.y, by.y), one(v.z, by.z)};
+}
+}  // namespace
+
 Transform::Transform(GameObject& owner) : owner_(&owner) {}
 Transform::~Transform() = default;
 
@@ -53,10 +61,7 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 p = rotation().inverse() * (world - position());
-  Vec3 s = lossyScale();
-  auto safe = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
-  return {safe(p.x, s.x), safe(p.y, s.y), safe(p.z, s.z)};
+  return divideSafe(rotation().inverse() * (world - position()), lossyScale());
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -157,9 +162,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * worldRotation).normalized() : worldRotation;
-    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
-    auto safe = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
-    localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+    localScale_ = divideSafe(worldScale, parent_ ? parent_->lossyScale() : Vec3::one());
   }
   touch();
   if (Run* run = owner_->run())

@@ -25,11 +25,8 @@ bool isSafeContentName(std::string_view name) {
 bool parseBuildList(std::string_view text, const std::string& file, BuildList& out,
                     ContentErrors& errors) {
   JsonValue root;
-  JsonParseError parseError;
-  if (!parseJson(text, root, parseError)) {
-    errors.push_back({file, "", "", parseError.line, parseError.message});
+  if (!parseJson(text, file, root, errors))
     return false;
-  }
   const JsonValue* scenes = root.get("scenes");
   if (!scenes || !scenes->isArray()) {
     errors.push_back({file, "", "scenes", root.line, "expected {\"scenes\": [NAME, ...]}"});

@@ -253,4 +253,13 @@ bool parseJson(std::string_view text, JsonValue& out, JsonParseError& error) {
   return ok;
 }
 
+bool parseJson(std::string_view text, const std::string& file, JsonValue& out,
+               ContentErrors& errors) {
+  JsonParseError error;
+  if (parseJson(text, out, error))
+    return true;
+  errors.push_back({file, "", "", error.line, error.message});
+  return false;
+}
+
 }  // namespace qv

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/scene/content_error.h"
+
 namespace qv {
 
 struct JsonMember;
@@ -60,5 +62,8 @@ constexpr int kMaxJsonDepth = 200;
 // False with `error` set when the text is not one well-formed JSON value or
 // an object repeats a key.
 bool parseJson(std::string_view text, JsonValue& out, JsonParseError& error);
+// The same for a content file: a fault goes to `errors` under the name `file`.
+bool parseJson(std::string_view text, const std::string& file, JsonValue& out,
+               ContentErrors& errors);
 
 }  // namespace qv

@@ -155,11 +155,8 @@ class ProjectReader {
 bool parseProjectSettings(std::string_view text, const std::string& file, ProjectSettings& out,
                           ContentErrors& errors) {
   JsonValue root;
-  JsonParseError parseError;
-  if (!parseJson(text, root, parseError)) {
-    errors.push_back({file, "", "", parseError.line, parseError.message});
+  if (!parseJson(text, file, root, errors))
     return false;
-  }
   std::size_t before = errors.size();
   ProjectSettings read;
   ProjectReader(file, errors).read(root, read);

@@ -228,7 +228,7 @@ class Reader {
     std::vector<Component*> copies;
     GameObject& copy = cloneInto(scene, *original, parent, map, copies);
     for (Component* c : copies)
-      remap(*c, map);
+      remapReferences(*c, c->type(), map);
     return &copy;
   }
 
@@ -257,27 +257,6 @@ class Reader {
     for (std::size_t i = 0; i < t.childCount(); ++i)
       cloneInto(scene, t.child(i)->gameObject(), &dst.transform(), map, copies);
     return dst;
-  }
-
-  static void remap(Component& c, const std::unordered_map<const Object*, Object*>& map) {
-    for (const TypeInfo* t = &c.type(); t; t = t->base) {
-      for (const FieldInfo& f : t->fields) {
-        if (!f.isReference() || f.valueKind() == FieldKind::Asset)
-          continue;
-        void* address = f.address(c);
-        auto remapOne = [&](RefBase& ref) {
-          auto it = map.find(ref.raw());
-          if (it != map.end())
-            ref.assign(it->second);
-        };
-        if (f.kind == FieldKind::List) {
-          for (std::size_t i = 0, n = f.list.size(address); i < n; ++i)
-            remapOne(*static_cast<RefBase*>(f.list.at(address, i)));
-        } else {
-          remapOne(*static_cast<RefBase*>(address));
-        }
-      }
-    }
   }
 
   void readComponents(const JsonValue& list, GameObject& object, const std::string& path,
@@ -546,15 +525,6 @@ std::size_t countObjects(const JsonValue& list) {
   return n;
 }
 
-bool parseFile(std::string_view text, const std::string& file, JsonValue& root,
-               ContentErrors& errors) {
-  JsonParseError error;
-  if (parseJson(text, root, error))
-    return true;
-  errors.push_back({file, "", "", error.line, error.message});
-  return false;
-}
-
 }  // namespace
 
 std::unique_ptr<Scene> buildScene(const LoadEnvironment& env, std::string_view text,
@@ -567,7 +537,7 @@ std::unique_ptr<Scene> buildScene(const LoadEnvironment& env, std::string_view t
       progress(f);
   };
   JsonValue root;
-  if (!parseFile(text, file, root, errors))
+  if (!parseJson(text, file, root, errors))
     return nullptr;
   report(0.2f);
   if (!root.isObject()) {
@@ -674,7 +644,7 @@ class PrefabLibrary {
   GameObject* build(const ContentFile& f) {
     std::size_t before = errors_.size();
     auto doc = std::make_unique<JsonValue>();
-    if (!parseFile(f.text, f.file, *doc, errors_))
+    if (!parseJson(f.text, f.file, *doc, errors_))
       return nullptr;
     auto reader = std::make_unique<Reader>(
         env_, Reader::Mode::Prefab, f.file, errors_,
@@ -713,7 +683,7 @@ struct AssetEntry {
 void createAssets(const LoadEnvironment& env, const ContentFile& f, JsonValue& doc,
                   AssetStore& store, std::set<std::string>& names, std::vector<AssetEntry>& out,
                   ContentErrors& errors) {
-  if (!parseFile(f.text, f.file, doc, errors))
+  if (!parseJson(f.text, f.file, doc, errors))
     return;
   const JsonValue* list = doc.get("assets");
   if (!list || !list->isArray()) {

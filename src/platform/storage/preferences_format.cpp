@@ -13,11 +13,6 @@ struct ValueToJson {
   Json operator()(std::int32_t i) const { return tagged(kInt, i); }
   Json operator()(float f) const { return tagged(kFloat, floatToJson(f)); }
   Json operator()(const std::string& s) const { return tagged(kString, s); }
-  static Json tagged(const char* tag, Json value) {
-    Json j = Json::object();
-    j[tag] = std::move(value);
-    return j;
-  }
 };
 
 std::optional<PreferenceValue> valueFromJson(const Json& j) {

@@ -27,12 +27,6 @@ Json recordToJson(const TransformRecord& r) {
   return j;
 }
 
-Json tagged(const char* tag, Json value) {
-  Json j = Json::object();
-  j[tag] = std::move(value);
-  return j;
-}
-
 struct ValueToJson {
   Json operator()(std::int32_t i) const { return tagged(kInt, i); }
   Json operator()(const std::vector<std::int32_t>& list) const {

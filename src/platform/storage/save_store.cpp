@@ -87,11 +87,14 @@ void SaveStore::saveTransforms(std::string_view key,
 // ---------------------------------------------------------------- reads
 
 template <class T>
-std::optional<T> SaveStore::load(std::string_view key) const {
+const T* SaveStore::find(std::string_view key) const {
   auto it = values_.find(key);
-  if (it == values_.end())
-    return std::nullopt;
-  if (const T* v = std::get_if<T>(&it->second))
+  return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+template <class T>
+std::optional<T> SaveStore::load(std::string_view key) const {
+  if (const T* v = find<T>(key))
     return *v;
   return std::nullopt;
 }
@@ -117,10 +120,7 @@ std::optional<std::vector<TransformRecord>> SaveStore::loadTransforms(std::strin
 }
 
 bool SaveStore::loadTransformInto(std::string_view key, Transform& transform) const {
-  auto it = values_.find(key);
-  if (it == values_.end())
-    return false;
-  const auto* r = std::get_if<TransformRecord>(&it->second);
+  const auto* r = find<TransformRecord>(key);
   if (!r)
     return false;
   apply(*r, transform);
@@ -129,10 +129,7 @@ bool SaveStore::loadTransformInto(std::string_view key, Transform& transform) co
 
 bool SaveStore::loadTransformsInto(std::string_view key,
                                    const std::vector<Ref<Transform>>& into) const {
-  auto it = values_.find(key);
-  if (it == values_.end())
-    return false;
-  const auto* records = std::get_if<std::vector<TransformRecord>>(&it->second);
+  const auto* records = find<std::vector<TransformRecord>>(key);
   if (!records)
     return false;
   if (records->size() != into.size()) {

@@ -83,6 +83,9 @@ class SaveStore : public System {
     // Null: delete the target.
     std::shared_ptr<const SaveValues> snapshot;
   };
+  // Null when the key is missing or holds another type.
+  template <class T>
+  const T* find(std::string_view key) const;
   template <class T>
   std::optional<T> load(std::string_view key) const;
   void store(std::string_view key, SaveValue value);

@@ -60,6 +60,12 @@ Unsealed unseal(std::string_view format, std::string_view text) {
   return {std::move(*values), {}};
 }
 
+Json tagged(const char* tag, Json value) {
+  Json j = Json::object();
+  j[tag] = std::move(value);
+  return j;
+}
+
 Json floatToJson(float f) {
   if (std::isnan(f))
     return "nan";

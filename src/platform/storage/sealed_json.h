@@ -68,6 +68,9 @@ std::optional<Values> unsealValues(std::string_view format, std::string_view tex
   return values;
 }
 
+// {tag: value}: how both files say what type a value is.
+Json tagged(const char* tag, Json value);
+
 // JSON has no NaN or infinity; they go in as the strings "nan", "inf", "-inf".
 Json floatToJson(float f);
 std::optional<float> floatFromJson(const Json& j);

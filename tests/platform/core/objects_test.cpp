@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "test_components.h"
 
 namespace qv::test {
@@ -135,6 +138,29 @@ TEST_F(ObjectsTest, InstantiateRemapsReferencesInsideTheCopy) {
   EXPECT_EQ(copied->list[1].get(), &outside);
   EXPECT_EQ(copied->count, 7);
   EXPECT_EQ(linker.target.get(), &child);
+}
+
+// The loader thread copies prefab templates while the main thread plays, so
+// placing a copy must never write to its original.
+TEST_F(ObjectsTest, InstantiateAtAPlaceLeavesTheOriginalUntouched) {
+  GameObject& original = run.createObject("original");
+  std::atomic<bool> started{false}, stop{false};
+  std::atomic<int> seenInactive{0};
+  std::thread reader([&] {
+    started = true;
+    while (!stop.load())
+      seenInactive += original.activeSelf() ? 0 : 1;
+  });
+  while (!started.load())
+    std::this_thread::yield();
+  for (int i = 0; i < 1000; ++i) {
+    GameObject& copy = run.instantiate(original, Vec3{1, 2, 3}, Quat::identity());
+    EXPECT_TRUE(copy.activeSelf());
+    run.destroyImmediate(copy);
+  }
+  stop = true;
+  reader.join();
+  EXPECT_EQ(seenInactive.load(), 0);
 }
 
 TEST_F(ObjectsTest, FindReturnsActiveObjectsOnlyInSceneOrder) {

@@ -42,6 +42,7 @@ const Registry& gameRegistry() {
 
 void addGameLintChecks(LintChecks& checks) {
   addFlowLintChecks(checks);
+  addItemsLintChecks(checks);
 }
 
 void addGameSceneChecks(ContentLibrary& content) {

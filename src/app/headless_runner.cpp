@@ -1,18 +1,17 @@
 #include "app/headless_runner.h"
 
-#include "app/engine_setup.h"
-#include "app/game_registry.h"
-#include "flow/save_flag.h"
-#include "platform/audio/sdl_backend.h"
-#include "platform/input/input_system.h"
-#include "platform/render/windowed_game.h"
-
 #include <charconv>
 #include <cstdio>
 #include <system_error>
 
+#include "app/engine_setup.h"
+#include "app/game_registry.h"
 #include "app/input_script.h"
+#include "flow/save_flag.h"
+#include "platform/audio/sdl_backend.h"
 #include "platform/core/run.h"
+#include "platform/input/input_system.h"
+#include "platform/render/windowed_game.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 
@@ -78,10 +77,6 @@ int startIndex(const RunnerOptions& options, const ContentLibrary& content) {
     return content.buildList().contains(index) ? index : -1;
   return content.buildList().indexOf(s);
 }
-
-}  // namespace
-
-namespace {
 
 int playHeadless(Run& run, const RunnerOptions& options, const std::filesystem::path& content) {
   for (long long i = 0; !options.frames || i < *options.frames; ++i) {
@@ -156,7 +151,7 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   });
 
   // First of the systems: the commands of a frame come before its input is read.
-  ScriptedInputSink* sink = installScriptedInput(run);
+  ScriptedInputSink& sink = installScriptedInput(run);
   run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
   addGameSceneChecks(content);
   std::unique_ptr<AudioBackend> speakers;

@@ -173,14 +173,6 @@ void InputScriptPlayer::beginFrame(Run& run) {
   }
 }
 
-void InputScriptPlayer::notWired(Run& run, const InputCommand& c) {
-  if (warnedNotWired_)
-    return;
-  warnedNotWired_ = true;
-  run.log().warning("input script line " + std::to_string(c.line) +
-                    ": touch, joystick, press and pointer commands are not wired yet; skipped");
-}
-
 bool InputScriptPlayer::execute(Run& run, const InputCommand& c) {
   std::string where = "input script line " + std::to_string(c.line) + ": ";
   switch (c.kind) {
@@ -192,31 +184,22 @@ bool InputScriptPlayer::execute(Run& run, const InputCommand& c) {
       return false;
     }
     case InputCommand::Kind::Joystick:
-      if (!sink_)
-        break;
-      sink_->joystick(c.x, c.y);
+      sink_.joystick(c.x, c.y);
       return true;
     case InputCommand::Kind::Touch:
-      if (!sink_)
-        break;
-      sink_->touch(c.touchId, c.phase, c.x, c.y);
+      sink_.touch(c.touchId, c.phase, c.x, c.y);
       return true;
     case InputCommand::Kind::Press:
-      if (!sink_)
-        break;
-      if (sink_->press(c.path))
+      if (sink_.press(c.path))
         return true;
       run.log().error(where + "press: no button at \"" + c.path + "\"");
       return false;
     case InputCommand::Kind::Pointer:
-      if (!sink_)
-        break;
-      if (sink_->pointer(c.path, c.down))
+      if (sink_.pointer(c.path, c.down))
         return true;
       run.log().error(where + "pointer: no UI element at \"" + c.path + "\"");
       return false;
   }
-  notWired(run, c);
   return false;
 }
 

@@ -51,14 +51,14 @@ class ScriptedInputSink {
   virtual bool pointer(std::string_view path, bool down) = 0;
 };
 
-// The scripted input source of the run, or null while input is not wired.
-ScriptedInputSink* installScriptedInput(Run& run);
+// The scripted input source of the run.
+ScriptedInputSink& installScriptedInput(Run& run);
 
 // Plays a script into the run at the start of each frame, before input is
 // read, so the commands of frame N act in frame N.
 class InputScriptPlayer : public System {
  public:
-  InputScriptPlayer(std::vector<InputCommand> commands, ScriptedInputSink* sink)
+  InputScriptPlayer(std::vector<InputCommand> commands, ScriptedInputSink& sink)
       : commands_(std::move(commands)), sink_(sink) {}
 
   void beginFrame(Run& run) override;
@@ -66,12 +66,9 @@ class InputScriptPlayer : public System {
   bool execute(Run& run, const InputCommand& command);
 
  private:
-  void notWired(Run& run, const InputCommand& command);
-
   std::vector<InputCommand> commands_;
   std::size_t next_ = 0;
-  ScriptedInputSink* sink_;
-  bool warnedNotWired_ = false;
+  ScriptedInputSink& sink_;
 };
 
 // `call PATH TYPE ACTION` on the run: the action registered under ACTION on

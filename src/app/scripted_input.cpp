@@ -46,8 +46,8 @@ class ScriptedInputHolder final : public System {
 
 }  // namespace
 
-ScriptedInputSink* installScriptedInput(Run& run) {
-  return &run.addSystem(std::make_unique<ScriptedInputHolder>(run)).sink;
+ScriptedInputSink& installScriptedInput(Run& run) {
+  return run.addSystem(std::make_unique<ScriptedInputHolder>(run)).sink;
 }
 
 }  // namespace qv

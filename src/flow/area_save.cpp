@@ -25,12 +25,8 @@ void 区域保存::reflect(qv::TypeBuilder<区域保存>& type) {
 void 区域保存::start() {
   qv::GameObject* player = run().find("角色");
   玩家 = player ? &player->transform() : nullptr;
-  if (!背包内容) {
-    qv::GameObject* canvas = run().find("玩家画布");
-    全局变量* globals = canvas ? canvas->getComponent<全局变量>() : nullptr;
-    if (globals)
-      背包内容 = globals->背包;
-  }
+  if (!背包内容)
+    背包内容 = levelBackpack(run());
 }
 
 void 区域保存::update() {

@@ -20,9 +20,7 @@ void 加载存档管理器::reflect(qv::TypeBuilder<加载存档管理器>& type
 }
 
 void 加载存档管理器::start() {
-  qv::GameObject* canvas = run().find("玩家画布");
-  全局变量* globals = canvas ? canvas->getComponent<全局变量>() : nullptr;
-  背包内容 = globals ? globals->背包 : nullptr;
+  背包内容 = levelBackpack(run());
   qv::SceneManager* scenes = sceneManager(*this);
   qv::SaveStore* store = saveStore(*this);
   if (!scenes || !store)

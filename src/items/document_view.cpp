@@ -22,9 +22,8 @@ void 文档查看::reflect(qv::TypeBuilder<文档查看>& type) {
 // Distance only, no cone: the marker shows from behind the player too.
 void 文档查看::update() {
   if (!摄像机 || !可拾取的物体 || !跟随) {
-    if (!reported_)
+    if (faults_.first("fields"))
       items::reportOnce(*this, "fields", "摄像机, 可拾取的物体 and 跟随 must all be set");
-    reported_ = true;
     return;
   }
   float d = qv::distance(摄像机->position(), 可拾取的物体->transform().position());
@@ -37,11 +36,9 @@ void 文档查看::update() {
 }
 
 void 文档查看::处理位置信息(qv::GameObject& marker, int) {
-  if (!items::placeOnScreen(run(), marker.transform(), 可拾取的物体->transform().position())) {
-    if (!reported_)
-      items::reportOnce(*this, "main camera", "no main camera to place the marker with");
-    reported_ = true;
-  }
+  if (!items::placeOnScreen(run(), marker.transform(), 可拾取的物体->transform().position()) &&
+      faults_.first("main camera"))
+    items::reportOnce(*this, "main camera", "no main camera to place the marker with");
 }
 
 void 文档查看::open() {

@@ -3,6 +3,7 @@
 // opening it pauses the game and shows its page until it is closed.
 
 #include "platform/core/run.h"
+#include "player/player_support.h"
 
 class 文档查看 : public qv::Component {
   QV_TYPE(文档查看)
@@ -26,5 +27,5 @@ class 文档查看 : public qv::Component {
  private:
   void 处理位置信息(qv::GameObject& marker, int index);
 
-  bool reported_ = false;
+  player::FaultMemo faults_;
 };

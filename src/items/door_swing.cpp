@@ -1,11 +1,8 @@
 #include "items/door_swing.h"
 
-namespace items {
+#include "items/items_support.h"
 
-namespace {
-// What counts as equal vectors throughout the game's content.
-constexpr float kSameSquared = 9.9999994e-11f;
-}  // namespace
+namespace items {
 
 Swing swingStep(qv::Transform& leaf, float& amplitude, int speed, float sign, float deltaTime) {
   qv::Vec3 e = leaf.localEulerAngles();

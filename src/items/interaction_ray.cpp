@@ -97,7 +97,6 @@ void 射线检测::grantArcadePrize() {
 // ------------------------------------------------ the scan
 
 void 射线检测::update() {
-  run().findAllWithTag("道具", found_);
   if (!是否检测)
     scan();
   处理显示信息();
@@ -106,11 +105,11 @@ void 射线检测::update() {
 void 射线检测::scan() {
   forgetDestroyedCandidates();
   if (!摄像机) {
-    if (!cameraReported_)
+    if (faults_.first("摄像机"))
       items::reportOnce(*this, "摄像机", "no player camera: nothing is scanned");
-    cameraReported_ = true;
     return;
   }
+  run().findAllWithTag("道具", found_);
   for (qv::GameObject* o : found_)
     examine(*o);
 }
@@ -167,9 +166,8 @@ void 射线检测::处理显示信息() {
 
 void 射线检测::showMarker(const qv::Ref<qv::GameObject>& marker, int index, const char* field) {
   if (!marker) {
-    if (!markerReported_)
+    if (faults_.first(field))
       items::reportOnce(*this, field, std::string(field) + " (a marker) is not set");
-    markerReported_ = true;
     return;
   }
   qv::GameObject* candidate = 可拾取的物体[std::size_t(index)].get();
@@ -188,11 +186,9 @@ void 射线检测::hideMarker(const qv::Ref<qv::GameObject>& marker) {
 
 void 射线检测::处理位置信息(qv::GameObject& marker, int index) {
   qv::GameObject& candidate = *可拾取的物体[std::size_t(index)];
-  if (!items::placeOnScreen(run(), marker.transform(), candidate.transform().position())) {
-    if (!markerReported_)
-      items::reportOnce(*this, "main camera", "no main camera to place the markers with");
-    markerReported_ = true;
-  }
+  if (!items::placeOnScreen(run(), marker.transform(), candidate.transform().position()) &&
+      faults_.first("main camera"))
+    items::reportOnce(*this, "main camera", "no main camera to place the markers with");
 }
 
 // ------------------------------------------------ item use

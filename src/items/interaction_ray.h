@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/run.h"
+#include "player/player_support.h"
 
 namespace qv {
 class AudioClip;
@@ -131,8 +132,8 @@ class 射线检测 : public qv::Component {
   void 使用杏仁水1();
   qv::Sequence wdwad();
 
-  // Scratch for the per-frame tag search; refilled every frame.
+  // Scratch for the scan's tag search; refilled by each scan.
   std::vector<qv::GameObject*> found_;
-  bool cameraReported_ = false;
-  bool markerReported_ = false;
+  // Faults met every frame, each reported once without building its message again.
+  player::FaultMemo faults_;
 };

@@ -11,13 +11,12 @@ void 物品存在::reflect(qv::TypeBuilder<物品存在>& type) {
 }
 
 void 物品存在::start() {
-  qv::GameObject* canvas = run().find("玩家画布");
-  全局变量* globals = canvas ? canvas->getComponent<全局变量>() : nullptr;
-  if (!globals || !globals->背包) {
+  射线检测* backpack = levelBackpack(run());
+  if (!backpack) {
     items::reportOnce(*this, "背包", "no 全局变量 with its 背包 on 玩家画布: the pick-up stays");
     return;
   }
-  背包 = globals->背包;
+  背包 = backpack;
 }
 
 void 物品存在::update() {

@@ -17,6 +17,10 @@ class AudioSource;
 
 namespace items {
 
+// Squared distance under which two vectors count as equal throughout the
+// game's content.
+inline constexpr float kSameSquared = 9.9999994e-11f;
+
 // Once per component and fault, naming the object path and the type.
 void reportOnce(const qv::Component& c, std::string_view fault, std::string_view message);
 

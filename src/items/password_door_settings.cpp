@@ -40,10 +40,6 @@ void 密码门设置::reflect(qv::TypeBuilder<密码门设置>& type) {
       .action("退出", &密码门设置::退出);
 }
 
-namespace {
-constexpr float kSameSquared = 9.9999994e-11f;
-}  // namespace
-
 void 密码门设置::start() {
   if (!摄像机) {
     items::reportOnce(*this, "摄像机", "摄像机 (the keypad camera) is not set");
@@ -65,7 +61,7 @@ void 密码门设置::update() {
 
 void 密码门设置::glidePosition(qv::Transform& camera, float dt) {
   qv::Vec3 p = camera.localPosition();
-  if ((p - 位置).sqrMagnitude() < kSameSquared)
+  if ((p - 位置).sqrMagnitude() < items::kSameSquared)
     return;
   float step = qv::distance(p, 位置) / dt * 速度;
   camera.setLocalPosition(qv::moveTowards(p, 位置, step));
@@ -73,7 +69,7 @@ void 密码门设置::glidePosition(qv::Transform& camera, float dt) {
 
 void 密码门设置::glideRight(qv::Transform& camera, float dt) {
   qv::Vec3 r = camera.right();
-  if ((r - 旋转).sqrMagnitude() < kSameSquared)
+  if ((r - 旋转).sqrMagnitude() < items::kSameSquared)
     return;
   float step = qv::distance(r, 旋转) / dt * 速度;
   camera.setRight(qv::moveTowards(r, 旋转, step));

@@ -80,10 +80,8 @@ void 移动::_移动() {
     return;
   v3.x = Soos->horizontal();
   v3.z = Soos->vertical();
-  qv::Vec3 d = transform().right() * v3.x + transform().forward() * v3.z;
   // The deflection's size is dropped: any push walks at full speed.
-  const float length = d.magnitude();
-  d = length > 0.00001f ? d / length : qv::Vec3::zero();
+  const qv::Vec3 d = (transform().right() * v3.x + transform().forward() * v3.z).normalized();
   移动方向 = d;
   const float dt = run().time().deltaTime;
   controller_->move(d * dt * 速度);

@@ -23,6 +23,12 @@ void 全局变量::awake() {
   instance = this;
 }
 
+射线检测* levelBackpack(const qv::Run& run) {
+  qv::GameObject* canvas = run.find("玩家画布");
+  全局变量* globals = canvas ? canvas->getComponent<全局变量>() : nullptr;
+  return globals ? globals->背包.get() : nullptr;
+}
+
 void 全局变量::使玩家不可移动() {
   if (instance)
     使玩家不可移动(instance->run());

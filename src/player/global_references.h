@@ -5,7 +5,6 @@
 
 #include "items/interaction_ray.h"
 #include "platform/core/run.h"
-#include "player/player_canvas_settings.h"
 
 class 全局变量 : public qv::Component {
   QV_TYPE(全局变量)
@@ -29,3 +28,7 @@ class 全局变量 : public qv::Component {
  private:
   static void setLock(qv::Run& run, bool free, const char* what);
 };
+
+// The level's backpack: 背包 of the 全局变量 on the active object 玩家画布, or
+// null when there is none.
+射线检测* levelBackpack(const qv::Run& run);

@@ -63,9 +63,7 @@ void 移动第二人称::_移动() {
   v3.x = Soos->horizontal();
   v3.z = Soos->vertical();
   // Taken as they are: a pitched camera tilts the move into the ground.
-  qv::Vec3 d = 摄像机->right() * v3.x + 摄像机->forward() * v3.z;
-  const float length = d.magnitude();
-  d = length > 0.00001f ? d / length : qv::Vec3::zero();
+  const qv::Vec3 d = (摄像机->right() * v3.x + 摄像机->forward() * v3.z).normalized();
   移动方向 = d;
   const float dt = run().time().deltaTime;
   controller_->move(d * dt * 速度);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/game_registry.h"
+#include "items/ladder_count.h"
+#include "platform/core/run.h"
 #include "platform/scene/content_library.h"
+#include "platform/scene/lint_checks.h"
 
 namespace qv {
 namespace {
@@ -17,6 +20,20 @@ TEST(SceneChecksTest, ButtonBoundToAnUnknownActionRefusesTheScene) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].text().find("画布/开始"), std::string::npos) << errors[0].text();
   EXPECT_NE(errors[0].text().find("不存在的动作"), std::string::npos) << errors[0].text();
+}
+
+// The linter sees only what addGameLintChecks gathers: every module's checks
+// must be in it, not just the first one's.
+TEST(SceneChecksTest, GameLintChecksCoverTheItemModule) {
+  qv::Run run(gameRegistry(), RunOptions{.echoLog = false});
+  GameObject& ladder = run.createObject("梯子");
+  ladder.addComponent<梯子数量>();
+  LintChecks checks;
+  addGameLintChecks(checks);
+  ContentErrors errors;
+  checks.checkTree(ladder, "scenes/关卡.json", errors);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].text().find("梯子数量.梯子"), std::string::npos) << errors[0].text();
 }
 
 }  // namespace

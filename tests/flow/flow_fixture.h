@@ -70,7 +70,9 @@ class FlowTest : public ::testing::Test {
   void startRun(int configuredFlag = 0) {
     run = std::make_unique<qv::Run>(registry(), qv::RunOptions{.echoLog = false});
     qv::installPhysics(*run);
-    saves = &qv::installStorage(*run, qv::UserFolders::inOne(dataDir), {.logFile = false}).saves;
+    saves = &qv::installStorage(*run, qv::UserFolders::inOne(dataDir),
+                                {.fileOps = nullptr, .logFile = false})
+                 .saves;
     qv::ContentLibrary content;
     qv::ContentErrors errors;
     ASSERT_TRUE(content.open(std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/flow", errors));

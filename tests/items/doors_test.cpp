@@ -22,8 +22,9 @@ TEST_F(KeyDoorSwing, TurnsNegativeAboutZForAboutOneSecondFromZeroButNotFrom90) {
     step();
     door.开门();
     stepSeconds(0.5);
-    if (c.startZ == 0)
+    if (c.startZ == 0) {
       EXPECT_NEAR(leaf.transform().localEulerAngles().z, 300, 2.5) << "120 degrees a second";
+    }
     stepSeconds(1.0);
     EXPECT_NEAR(leaf.transform().localEulerAngles().z, c.endZ, 2.5);
     EXPECT_EQ(door.开门幅度, 90) << "back to its start value";

@@ -81,6 +81,18 @@ TEST_F(Scan, FirstTwoKeepTheirPlacesAndMarkers) {
   EXPECT_FALSE(marker2->activeSelf()) << "one candidate: marker 2 hides";
 }
 
+// Each marker fault is logged once on its own: one must not silence another.
+TEST_F(Scan, MarkerFaultsAreEachReported) {
+  buildLevel();
+  ray->跟随物体2 = nullptr;
+  eye->setTag("Untagged");
+  ahead("A");
+  ahead("B", 2);
+  step(2);
+  EXPECT_TRUE(run->log().contains("no main camera to place the markers with"));
+  EXPECT_TRUE(run->log().contains("跟随物体2 (a marker) is not set"));
+}
+
 TEST_F(Scan, InactiveCandidateHidesItsMarkerAndKeepsItsSlot) {
   buildLevel();
   qv::GameObject& a = ahead("A", 1);

@@ -1,5 +1,6 @@
 #include "player/first_person_movement.h"
 #include "player/global_references.h"
+#include "player/player_canvas_settings.h"
 #include "player/touch_look.h"
 #include "player_fixture.h"
 

@@ -68,6 +68,7 @@ void 射线检测::reflect(qv::TypeBuilder<射线检测>& type) {
 // ------------------------------------------------ first frame
 
 void 射线检测::start() {
+  keepBackpackParallel();
   takePlayerCamera();
   当前是否可使用杏仁水 = true;
   音频播放器 = getComponent<qv::AudioSource>();
@@ -75,6 +76,16 @@ void 射线检测::start() {
   // The list only ever holds a handful; no growth on the per-frame path.
   可拾取的物体.reserve(8);
   found_.reserve(32);
+}
+
+// Every backpack step reads 数量 at the positions of id; lists authored
+// with different lengths would read past the end, so the counts are made
+// to match (a missing count is one item) and the fault is reported.
+void 射线检测::keepBackpackParallel() {
+  if (数量.size() == id.size())
+    return;
+  items::reportOnce(*this, "数量", "数量 and id differ in length; counts set to match");
+  数量.resize(id.size(), 1);
 }
 
 void 射线检测::takePlayerCamera() {

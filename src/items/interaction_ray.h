@@ -103,6 +103,7 @@ class 射线检测 : public qv::Component {
   void hideMarker(const qv::Ref<qv::GameObject>& marker);
 
   // --- first frame
+  void keepBackpackParallel();
   void takePlayerCamera();
   void grantArcadePrize();
 

@@ -83,6 +83,9 @@ std::set<int> itemsOfLevel(const qv::Component& c) {
 }
 
 void checkRay(const 射线检测& ray, qv::LintReporter& report) {
+  if (ray.id.size() != ray.数量.size())
+    report.error("数量", "holds " + std::to_string(ray.数量.size()) + " counts for " +
+                             std::to_string(ray.id.size()) + " backpack entries");
   listHolds(report, ray.音效合集, 3, "音效合集");
   listHolds(report, ray.纸质材质, 2, "纸质材质");
   const qv::Transform* first = ray.提示信息 ? ray.提示信息->transform().child(0) : nullptr;

@@ -31,5 +31,14 @@ TEST_F(ItemsLint, ReportsMissingSlotTemplatesAndPresenceNumbersPastTheFlags) {
             "scenes/关卡.json: 钥匙: 物品存在.物品编号: 8 is past the 8 presence flags of 交互\n");
 }
 
+TEST_F(ItemsLint, BackpackListsOfDifferentLengthsAreReportedAndMadeToMatch) {
+  buildLevel(/*slotTemplates=*/8);
+  ray->id = {8, 1};
+  ray->数量 = {2};
+  EXPECT_NE(lint().find("射线检测.数量: holds 1 counts for 2 backpack entries"), std::string::npos);
+  step(2);
+  EXPECT_EQ(ray->数量, (std::vector<int>{2, 1}));
+}
+
 }  // namespace
 }  // namespace items::test

@@ -1,29 +1,17 @@
 #include "platform/animation/animation_system.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/particle_effect.h"
 #include "platform/animation/screen_effect_volume.h"
+#include "platform/core/content_files.h"
 #include "platform/core/run.h"
 
 namespace qv {
 
 bool AnimationSystem::readDefinition(const std::string& file, std::string& text) const {
-  std::filesystem::path p(file);
-  if (p.empty() || p.is_absolute() || p.has_root_name())
-    return false;
-  for (const auto& part : p) {
-    if (part == "..")
-      return false;
-  }
-  std::ifstream in(contentRoot_ / "animators" / p, std::ios::binary);
-  if (!in)
-    return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return readContentFile(contentRoot_ / "animators", file, text);
 }
 
 void AnimationSystem::add(ScreenEffectVolume& v) {

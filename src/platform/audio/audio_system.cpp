@@ -1,35 +1,11 @@
 #include "platform/audio/audio_system.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "platform/core/content_files.h"
 #include "platform/core/run.h"
 
 namespace qv {
-namespace {
-
-// Clip files stay inside the content folder whatever the data says.
-bool isContentRelative(const std::filesystem::path& p) {
-  if (p.empty() || p.is_absolute() || p.has_root_name())
-    return false;
-  for (const auto& part : p) {
-    if (part == "..")
-      return false;
-  }
-  return true;
-}
-
-bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-}  // namespace
-
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, std::filesystem::path contentRoot)
     : backend_(backend ? std::move(backend) : std::make_unique<SilentBackend>()),
       contentRoot_(std::move(contentRoot)) {
@@ -183,7 +159,7 @@ void AudioSystem::prepare(AudioClip& clip, Log& log) const {
     return;
   }
   std::vector<std::uint8_t> bytes;
-  if (!readFile(contentRoot_ / file, bytes)) {
+  if (!readContentFile(contentRoot_, file, bytes)) {
     log.errorOnce("clip:" + clip.name,
                   "audio clip '" + clip.name + "': cannot read content file '" + clip.file + "'");
     clip.markBroken();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/content_files.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
@@ -295,20 +296,15 @@ int ScenePass::meshSlot(Run& run, const std::string& name, const std::string& ow
   if (builtinMesh(name, data)) {
     slot = upload(data);
   } else if (const Mesh* asset = run.assets().find<Mesh>(name)) {
-    std::filesystem::path file = std::filesystem::path(options_.contentDir) / asset->file;
     std::string text, error;
-    if (FILE* f = std::fopen(file.c_str(), "rb")) {
-      char buffer[65536];
-      std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-      std::fclose(f);
+    if (readContentFile(options_.contentDir, asset->file, text)) {
       if (parseObj(text, data, error))
         slot = upload(data);
       else
         run.log().errorOnce("mesh:" + name, "mesh " + name + ": " + asset->file + " " + error);
     } else {
-      run.log().errorOnce("mesh:" + name, "mesh " + name + ": cannot read " + file.string());
+      run.log().errorOnce("mesh:" + name,
+                          "mesh " + name + ": cannot read content file " + asset->file);
     }
   } else {
     run.log().errorOnce("mesh:" + name, owner +
@@ -341,9 +337,11 @@ GLuint ScenePass::texture(Run& run, const std::string& name, const std::string& 
   Image image;
   std::string error;
   if (!proceduralTexture(name, image)) {
-    std::filesystem::path file = std::filesystem::path(options_.contentDir);
-    file /= name.starts_with("textures/") ? name : "textures/" + name;
-    if (!loadImage(file.string(), image, error)) {
+    std::filesystem::path file =
+        contentPath(options_.contentDir, name.starts_with("textures/") ? name : "textures/" + name);
+    if (file.empty())
+      error = "not a file inside the content folder";
+    if (file.empty() || !loadImage(file.string(), image, error)) {
       run.log().errorOnce("texture:" + name, owner + ": texture \"" + name +
                                                  "\" is neither a procedural texture nor a "
                                                  "readable image (" +

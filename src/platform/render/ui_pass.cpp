@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/content_files.h"
 #include "platform/core/run.h"
 #include "platform/render/image.h"
 #include "platform/render/matrix.h"
@@ -233,11 +234,12 @@ GLuint UiPass::spriteTexture(Run& run, const std::string& name, const GameObject
   auto it = sprites_.find(name);
   if (it != sprites_.end())
     return it->second;
-  const std::string file = name.starts_with("textures/") ? name : "textures/" + name;
+  const std::filesystem::path file =
+      contentPath(options_.contentDir, name.starts_with("textures/") ? name : "textures/" + name);
   Image image;
   std::string error;
   GLuint id = 0;
-  if (loadImage((std::filesystem::path(options_.contentDir) / file).string(), image, error)) {
+  if (!file.empty() && loadImage(file.string(), image, error)) {
     gl_.GenTextures(1, &id);
     gl_.BindTexture(GL_TEXTURE_2D, id);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -250,7 +252,9 @@ GLuint UiPass::spriteTexture(Run& run, const std::string& name, const GameObject
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   } else {
-    run.log().errorOnce("sprite:" + file, owner.path() + ": sprite image " + error);
+    if (file.empty())
+      error = "\"" + name + "\" is not a file inside the content folder";
+    run.log().errorOnce("sprite:" + name, owner.path() + ": sprite image " + error);
   }
   sprites_[name] = id;
   return id;

@@ -2,7 +2,7 @@
 # other's components (the backpack, the player lock), which separate static
 # libraries could not express without cycles. Each folder keeps its own tests:
 # tests/<folder>/*.cpp build into test_<folder>.
-set(game_folders flow player items hostiles story minigame settings)
+set(game_folders common flow player items hostiles story minigame settings)
 set(game_sources)
 foreach(f ${game_folders})
   file(GLOB s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${f}/*.cpp)

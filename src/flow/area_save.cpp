@@ -1,9 +1,13 @@
 #include "flow/area_save.h"
 
 #include <string>
+#include "common/names.h"
 
-#include "flow/flow_support.h"
-#include "flow/save_file.h"
+#include "common/fault.h"
+#include "common/keys.h"
+#include "common/scene_requests.h"
+#include "common/sight.h"
+#include "common/stores.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/save_store.h"
 #include "player/global_references.h"
@@ -23,7 +27,7 @@ void 区域保存::reflect(qv::TypeBuilder<区域保存>& type) {
 }
 
 void 区域保存::start() {
-  qv::GameObject* player = run().find("角色");
+  qv::GameObject* player = run().find(names::kPlayer);
   玩家 = player ? &player->transform() : nullptr;
   if (!背包内容)
     背包内容 = levelBackpack(run());
@@ -31,24 +35,24 @@ void 区域保存::start() {
 
 void 区域保存::update() {
   if (!玩家 || !自身) {
-    reportMissing(*this, !玩家 ? "玩家 (the object 角色)" : "自身");
+    common::reportMissing(*this, !玩家 ? "玩家 (the object 角色)" : "自身");
     return;
   }
   float d = qv::distance(transform().position(), 玩家->position());
   if (!(d < 射线检测距离))
     return;
   // The eye follows the player on every frame in range, also after the save.
-  if (!sightRayHits(*this, *自身, 玩家->position()))
+  if (!common::sightRayHits(*this, *自身, 玩家->position()))
     return;
   if (保存是否触发)
     return;
-  qv::SceneManager* scenes = sceneManager(*this);
-  qv::SaveStore* store = saveStore(*this);
+  qv::SceneManager* scenes = common::sceneManager(*this);
+  qv::SaveStore* store = common::saveStore(*this);
   if (!scenes || !store)
     return;
   if (!背包内容) {
     // A snapshot without the backpack would lose it on the next restore.
-    reportMissing(*this, "背包内容 (射线检测 through 玩家画布/全局变量.背包)");
+    common::reportMissing(*this, "背包内容 (射线检测 through 玩家画布/全局变量.背包)");
     return;
   }
   保存场景序号 = scenes->activeSceneIndex();
@@ -70,7 +74,7 @@ void 区域保存::writeSnapshot(qv::SaveStore& store) {
   if (场景中是否有门) {
     for (std::size_t i = 0; i < 门.size(); ++i) {
       if (!门[i])
-        reportMissing(*this, "门[" + std::to_string(i) + "]");
+        common::reportMissing(*this, "门[" + std::to_string(i) + "]");
     }
     store.saveTransforms(saveFile::kDoors, 门);
   }

@@ -1,7 +1,7 @@
 #include "flow/async_scene_loading.h"
 
-#include "flow/flow_support.h"
-#include "platform/scene/scene_manager.h"
+#include "common/fault.h"
+#include "common/scene_requests.h"
 
 QV_DEFINE_TYPE(异步加载场景, "异步加载场景", qv::Component)
 
@@ -14,18 +14,11 @@ void 异步加载场景::onEnable() {
 }
 
 qv::Sequence 异步加载场景::加载小游戏() {
-  qv::SceneManager* scenes = sceneManager(*this);
-  std::shared_ptr<qv::AsyncLoad> load = scenes ? scenes->loadSceneAsync("小游戏2") : nullptr;
-  if (!load)
-    co_return;
-  load->allowSceneActivation = false;
-  while (!load->isDone()) {
+  return common::heldLoad(*this, "小游戏2", [this](float progress) {
     if (灵敏度)
-      灵敏度->setValue(load->progress());
+      灵敏度->setValue(progress);
     else
-      reportMissing(*this, "灵敏度");
-    if (load->progress() >= kReadyProgress)
-      load->allowSceneActivation = true;
-    co_await qv::nextFrame();
-  }
+      common::reportMissing(*this, "灵敏度");
+    return progress >= kReadyProgress;
+  });
 }

@@ -1,7 +1,6 @@
 #include "flow/async_timed_loading.h"
 
-#include "flow/flow_support.h"
-#include "platform/scene/scene_manager.h"
+#include "common/scene_requests.h"
 
 QV_DEFINE_TYPE(异步加载时间版, "异步加载时间版", qv::Component)
 
@@ -21,14 +20,5 @@ void 异步加载时间版::fixedUpdate() {
 }
 
 qv::Sequence 异步加载时间版::加载场景() {
-  qv::SceneManager* scenes = sceneManager(*this);
-  std::shared_ptr<qv::AsyncLoad> load = scenes ? scenes->loadSceneAsync(场景) : nullptr;
-  if (!load)
-    co_return;
-  load->allowSceneActivation = false;
-  while (!load->isDone()) {
-    if (时间 > 加载时间)
-      load->allowSceneActivation = true;
-    co_await qv::nextFrame();
-  }
+  return common::heldLoad(*this, 场景, [this](float) { return 时间 > 加载时间; });
 }

@@ -1,7 +1,6 @@
 #include "flow/auto_skip_on_time.h"
 
-#include "flow/flow_support.h"
-#include "platform/scene/scene_manager.h"
+#include "common/scene_requests.h"
 
 QV_DEFINE_TYPE(时间一到自动跳过, "时间一到自动跳过", qv::Component)
 
@@ -22,14 +21,6 @@ void 时间一到自动跳过::update() {
 }
 
 qv::Sequence 时间一到自动跳过::加载主线() {
-  qv::SceneManager* scenes = sceneManager(*this);
-  std::shared_ptr<qv::AsyncLoad> load = scenes ? scenes->loadSceneAsync("主线1") : nullptr;
-  if (!load)
-    co_return;
-  load->allowSceneActivation = false;
-  while (!load->isDone()) {
-    if (时间 >= kCutsceneLength || 提前跳过)
-      load->allowSceneActivation = true;
-    co_await qv::nextFrame();
-  }
+  return common::heldLoad(*this, "主线1",
+                          [this](float) { return 时间 >= kCutsceneLength || 提前跳过; });
 }

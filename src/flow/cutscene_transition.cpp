@@ -1,6 +1,6 @@
 #include "flow/cutscene_transition.h"
 
-#include "flow/flow_support.h"
+#include "common/scene_requests.h"
 
 QV_DEFINE_TYPE(CG转场, "CG转场", qv::Component)
 
@@ -18,9 +18,9 @@ void CG转场::start() {
 void CG转场::update() {
   tim += run().time().deltaTime;
   if (tim >= static_cast<float>(CGtime))
-    loadSceneAt(*this, 场景序号);
+    common::loadScene(*this, 场景序号);
 }
 
 void CG转场::跳过() {
-  loadSceneAt(*this, 场景序号);
+  common::loadScene(*this, 场景序号);
 }

@@ -1,6 +1,6 @@
 #include "flow/death_save_reload.h"
 
-#include "flow/flow_support.h"
+#include "common/scene_requests.h"
 
 QV_DEFINE_TYPE(死亡载入存档, "死亡载入存档", qv::Component)
 
@@ -12,5 +12,5 @@ void 死亡载入存档::reflect(qv::TypeBuilder<死亡载入存档>& type) {
 }
 
 void 死亡载入存档::死亡按钮点击() {
-  loadSceneByFlag(*this, 存档判定(), 无存档加载场景序号, 加载存档场景);
+  common::loadSceneByFlag(*this, 存档判定(), 无存档加载场景序号, 加载存档场景);
 }

@@ -1,6 +1,8 @@
 #include "flow/new_game_script.h"
 
-#include "flow/save_file.h"
+#include "common/keys.h"
+#include "common/scene_requests.h"
+#include "common/stores.h"
 #include "platform/storage/save_store.h"
 
 QV_DEFINE_TYPE(新游戏脚本, "新游戏脚本", qv::Component)
@@ -41,19 +43,19 @@ void 新游戏脚本::新游戏按钮主() {
 }
 
 void 新游戏脚本::新游戏按钮() {
-  if (qv::SaveStore* store = saveStore(*this))
+  if (qv::SaveStore* store = common::saveStore(*this))
     store->deleteFile(saveFile::kName);
   if (存档判定数值)
     存档判定数值->是否有存档 = 0;
-  loadSceneAt(*this, 场景序号);
+  common::loadScene(*this, 场景序号);
 }
 
 void 新游戏脚本::进入教学() {
-  loadSceneAt(*this, 教学关卡);
+  common::loadScene(*this, 教学关卡);
 }
 
 void 新游戏脚本::继续游戏按钮() {
-  loadSceneAt(*this, 场景序号);
+  common::loadScene(*this, 场景序号);
 }
 
 void 新游戏脚本::有存档新游戏按钮() {

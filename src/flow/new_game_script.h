@@ -2,7 +2,7 @@
 // The title screen: continue or plain new game by the save flag, and the
 // actions of its buttons and two confirmation panels.
 
-#include "flow/flow_support.h"
+#include "common/fault.h"
 #include "flow/save_flag.h"
 #include "platform/core/run.h"
 
@@ -32,9 +32,9 @@ class 新游戏脚本 : public qv::Component {
 
  private:
   void show(const qv::Ref<qv::GameObject>& object, const char* field) {
-    setActiveOrReport(*this, object, field, true);
+    common::setActive(*this, object, field, true);
   }
   void hide(const qv::Ref<qv::GameObject>& object, const char* field) {
-    setActiveOrReport(*this, object, field, false);
+    common::setActive(*this, object, field, false);
   }
 };

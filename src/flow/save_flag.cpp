@@ -1,6 +1,6 @@
 #include "flow/save_flag.h"
 
-#include "flow/save_file.h"
+#include "common/keys.h"
 #include "platform/core/run.h"
 #include "platform/storage/save_store.h"
 

@@ -1,9 +1,12 @@
 #include "flow/save_loading_manager.h"
 
 #include <string>
+#include "common/names.h"
 
-#include "flow/flow_support.h"
-#include "flow/save_file.h"
+#include "common/fault.h"
+#include "common/keys.h"
+#include "common/scene_requests.h"
+#include "common/stores.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/save_store.h"
 #include "player/global_references.h"
@@ -21,20 +24,20 @@ void 加载存档管理器::reflect(qv::TypeBuilder<加载存档管理器>& type
 
 void 加载存档管理器::start() {
   背包内容 = levelBackpack(run());
-  qv::SceneManager* scenes = sceneManager(*this);
-  qv::SaveStore* store = saveStore(*this);
+  qv::SceneManager* scenes = common::sceneManager(*this);
+  qv::SaveStore* store = common::saveStore(*this);
   if (!scenes || !store)
     return;
   int i = scenes->activeSceneIndex();
   std::optional<int> s = store->loadInt(saveFile::kSceneIndex);
   if (!s)
     return;
-  qv::GameObject* player = run().find("角色");
+  qv::GameObject* player = run().find(names::kPlayer);
   玩家 = player;
   if (存档判定() != 1)
     return;
   if (!背包内容) {
-    reportMissing(*this, "背包内容 (射线检测 through 玩家画布/全局变量.背包)");
+    common::reportMissing(*this, "背包内容 (射线检测 through 玩家画布/全局变量.背包)");
     return;
   }
   if (i == *s) {
@@ -48,7 +51,7 @@ void 加载存档管理器::start() {
 
 bool 加载存档管理器::restoreSavedLevel(const qv::SaveStore& store) {
   if (!玩家) {
-    reportMissing(*this, "玩家 (the object 角色)");
+    common::reportMissing(*this, "玩家 (the object 角色)");
     return false;
   }
   if (!store.loadTransformInto(saveFile::kPlayerPlacement, 玩家->transform()))
@@ -71,10 +74,9 @@ bool 加载存档管理器::restoreBackpack(const qv::SaveStore& store) {
     return false;
   // Both lists or neither: entry k of one belongs to entry k of the other.
   if (ids->size() != counts->size()) {
-    run().log().errorOnce("flow:backpack-lengths",
-                          gameObject().path() + ": 加载存档管理器: the save holds " +
-                              std::to_string(ids->size()) + " backpack entries but " +
-                              std::to_string(counts->size()) + " counts; backpack kept");
+    common::reportFault(*this, "背包内容",
+                        "the save holds " + std::to_string(ids->size()) + " backpack entries but " +
+                            std::to_string(counts->size()) + " counts; backpack kept");
     return false;
   }
   背包内容->id = std::move(*ids);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/execution_order.h"
 #include "flow/save_flag.h"
 #include "items/interaction_ray.h"
 #include "platform/core/run.h"
@@ -22,9 +23,7 @@ class 加载存档管理器 : public qv::Component {
   bool 场景中是否有门 = false;
   std::vector<qv::Ref<qv::Transform>> 门;
 
-  // Starts before the interaction ray, so what that grants on its first
-  // frame (the arcade prize) is not overwritten by the restored backpack.
-  static constexpr int kExecutionOrder = -100;
+  static constexpr int kExecutionOrder = order::kSaveRestore;
 
   int 存档判定() const { return readSaveFlag(存档判定数值); }
 

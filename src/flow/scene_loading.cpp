@@ -1,6 +1,6 @@
 #include "flow/scene_loading.h"
 
-#include "flow/flow_support.h"
+#include "common/scene_requests.h"
 
 QV_DEFINE_TYPE(场景加载, "场景加载", qv::Component)
 
@@ -21,5 +21,5 @@ void 场景加载::start() {
 void 场景加载::update() {
   tim += run().time().deltaTime;
   if (tim >= static_cast<float>(加载时长))
-    loadSceneByFlag(*this, 存档判定(), 无存档加载场景序号, 加载存档场景);
+    common::loadSceneByFlag(*this, 存档判定(), 无存档加载场景序号, 加载存档场景);
 }

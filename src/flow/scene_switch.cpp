@@ -1,6 +1,6 @@
 #include "flow/scene_switch.h"
 
-#include "flow/flow_support.h"
+#include "common/scene_requests.h"
 
 QV_DEFINE_TYPE(场景转换, "场景转换", qv::Component)
 
@@ -9,5 +9,5 @@ void 场景转换::reflect(qv::TypeBuilder<场景转换>& type) {
 }
 
 void 场景转换::onload() {
-  loadSceneAt(*this, 场景序号);
+  common::loadScene(*this, 场景序号);
 }

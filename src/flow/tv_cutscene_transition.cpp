@@ -1,6 +1,8 @@
 #include "flow/tv_cutscene_transition.h"
 
-#include "flow/flow_support.h"
+#include "common/fault.h"
+#include "common/scene_requests.h"
+#include "common/sight.h"
 
 QV_DEFINE_TYPE(电视临时CG转, "电视临时CG转", qv::Component)
 
@@ -13,12 +15,12 @@ void 电视临时CG转::reflect(qv::TypeBuilder<电视临时CG转>& type) {
 
 void 电视临时CG转::update() {
   if (!玩家 || !自身) {
-    reportMissing(*this, !玩家 ? "玩家" : "自身");
+    common::reportMissing(*this, !玩家 ? "玩家" : "自身");
     return;
   }
   float d = qv::distance(transform().position(), 玩家->position());
   if (d < 射线检测距离) {
-    if (sightRayHits(*this, *自身, 玩家->position()))
-      loadSceneAt(*this, 场景序号);
+    if (common::sightRayHits(*this, *自身, 玩家->position()))
+      common::loadScene(*this, 场景序号);
   }
 }

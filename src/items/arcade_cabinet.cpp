@@ -1,6 +1,8 @@
 #include "items/arcade_cabinet.h"
 
-#include "items/items_support.h"
+#include "common/fault.h"
+#include "common/keys.h"
+#include "common/stores.h"
 #include "platform/audio/audio_source.h"
 #include "player/global_references.h"
 
@@ -18,25 +20,25 @@ void 游戏机代码::start() {
 }
 
 void 游戏机代码::打开选项画布() {
-  items::setActive(*this, 选项画布, "选项画布", true);
+  common::setActive(*this, 选项画布, "选项画布", true);
   playPanelSound();
 }
 
 void 游戏机代码::关闭选项画布() {
-  items::setActive(*this, 选项画布, "选项画布", false);
+  common::setActive(*this, 选项画布, "选项画布", false);
   playPanelSound();
   全局变量::使玩家恢复移动(run());
 }
 
 // Only before the first win: afterwards the marker reads "赢了" or "没有".
 void 游戏机代码::进入游戏() {
-  if (items::preferenceString(*this, "小游戏", "没玩") == "没玩")
-    items::setActive(*this, 异步加载, "异步加载", true);
+  if (common::preference(run(), prefs::kMiniGame) == "没玩")
+    common::setActive(*this, 异步加载, "异步加载", true);
 }
 
 void 游戏机代码::playPanelSound() {
   if (audio_)
     audio_->play();
   else
-    items::reportOnce(*this, "audio", "no audio source on the cabinet");
+    common::reportFault(*this, "audio", "no audio source on the cabinet");
 }

@@ -1,6 +1,8 @@
 #include "items/document_view.h"
 
-#include "items/items_support.h"
+#include "common/fault.h"
+#include "common/screen.h"
+#include "player/global_references.h"
 
 QV_DEFINE_TYPE(文档查看, "文档查看", qv::Component)
 
@@ -23,7 +25,7 @@ void 文档查看::reflect(qv::TypeBuilder<文档查看>& type) {
 void 文档查看::update() {
   if (!摄像机 || !可拾取的物体 || !跟随) {
     if (faults_.first("fields"))
-      items::reportOnce(*this, "fields", "摄像机, 可拾取的物体 and 跟随 must all be set");
+      common::reportFault(*this, "fields", "摄像机, 可拾取的物体 and 跟随 must all be set");
     return;
   }
   float d = qv::distance(摄像机->position(), 可拾取的物体->transform().position());
@@ -36,29 +38,29 @@ void 文档查看::update() {
 }
 
 void 文档查看::处理位置信息(qv::GameObject& marker, int) {
-  if (!items::placeOnScreen(run(), marker.transform(), 可拾取的物体->transform().position()) &&
+  if (!common::placeOnScreen(run(), marker.transform(), 可拾取的物体->transform().position()) &&
       faults_.first("main camera"))
-    items::reportOnce(*this, "main camera", "no main camera to place the marker with");
+    common::reportFault(*this, "main camera", "no main camera to place the marker with");
 }
 
 void 文档查看::open() {
   run().time().timeScale = 0;
-  items::setActive(*this, 文档内容, "文档内容", true);
-  items::setActive(*this, 玩家画布, "玩家画布", false);
-  items::setActive(*this, 画布2, "画布2", false);
-  items::setTouchLook(*this, false);
+  common::setActive(*this, 文档内容, "文档内容", true);
+  common::setActive(*this, 玩家画布, "玩家画布", false);
+  common::setActive(*this, 画布2, "画布2", false);
+  全局变量::setLook(run(), false, gameObject().path() + ": " + type().name);
   run().log().debug("翻页");
   // The copy removes itself; the template's own placement is kept.
   if (翻页音效)
     run().instantiate(*翻页音效, nullptr, true);
   else
-    items::reportOnce(*this, "翻页音效", "翻页音效 is not set: the page turns silently");
+    common::reportFault(*this, "翻页音效", "翻页音效 is not set: the page turns silently");
 }
 
 void 文档查看::close() {
   run().time().timeScale = 1;
-  items::setActive(*this, 文档内容, "文档内容", false);
-  items::setActive(*this, 玩家画布, "玩家画布", true);
-  items::setActive(*this, 画布2, "画布2", true);
-  items::setTouchLook(*this, true);
+  common::setActive(*this, 文档内容, "文档内容", false);
+  common::setActive(*this, 玩家画布, "玩家画布", true);
+  common::setActive(*this, 画布2, "画布2", true);
+  全局变量::setLook(run(), true, gameObject().path() + ": " + type().name);
 }

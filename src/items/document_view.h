@@ -2,8 +2,8 @@
 // A readable document: a marker hovers over it while the camera is near;
 // opening it pauses the game and shows its page until it is closed.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 class 文档查看 : public qv::Component {
   QV_TYPE(文档查看)
@@ -27,5 +27,5 @@ class 文档查看 : public qv::Component {
  private:
   void 处理位置信息(qv::GameObject& marker, int index);
 
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

@@ -1,13 +1,13 @@
 #include "items/door_swing.h"
 
-#include "items/items_support.h"
+#include "platform/core/math.h"
 
 namespace items {
 
 Swing swingStep(qv::Transform& leaf, float& amplitude, int speed, float sign, float deltaTime) {
   qv::Vec3 e = leaf.localEulerAngles();
   float dz = e.z - amplitude;
-  if (dz * dz < kSameSquared)
+  if (dz * dz < qv::kSameSquared)
     return Swing::Caught;
   if (amplitude > 0)
     amplitude -= 90 * deltaTime;

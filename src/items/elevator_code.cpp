@@ -1,6 +1,9 @@
 #include "items/elevator_code.h"
 
-#include "items/items_support.h"
+#include "common/fault.h"
+#include "common/names.h"
+#include "common/scene_requests.h"
+#include "common/sound.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -20,14 +23,14 @@ void 电梯代码::start() {
 }
 
 void 电梯代码::onTriggerEnter(qv::Collider& other) {
-  if (!other.gameObject().compareTag("玩家"))
+  if (!other.gameObject().compareTag(tags::kPlayer))
     return;
   playClip(0);
   setInside(true);
 }
 
 void 电梯代码::onTriggerExit(qv::Collider& other) {
-  if (!other.gameObject().compareTag("玩家"))
+  if (!other.gameObject().compareTag(tags::kPlayer))
     return;
   playClip(1);
   setInside(false);
@@ -40,23 +43,23 @@ void 电梯代码::电梯启动() {
   if (动画)
     动画->setTrigger("qq");
   else
-    items::reportOnce(*this, "动画", "动画 (the animator) is not set");
+    common::reportFault(*this, "动画", "动画 (the animator) is not set");
   startSequence(切换场景());
 }
 
 qv::Sequence 电梯代码::切换场景() {
   co_await qv::waitSeconds(kRideSeconds);
-  items::loadScene(*this, std::string_view(到达的场景));
+  common::loadScene(*this, std::string_view(到达的场景));
 }
 
 void 电梯代码::playClip(std::size_t i) {
-  if (qv::AudioClip* clip = items::clipAt(*this, 音频, i, "音频"))
-    items::playClip(*this, 播放机, clip, "音频");
+  if (qv::AudioClip* clip = common::clipAt(*this, 音频, i, "音频"))
+    common::playClip(*this, 播放机, clip, "音频");
 }
 
 void 电梯代码::setInside(bool inside) {
   if (动画)
     动画->setBool("kk", inside);
   else
-    items::reportOnce(*this, "动画", "动画 (the animator) is not set");
+    common::reportFault(*this, "动画", "动画 (the animator) is not set");
 }

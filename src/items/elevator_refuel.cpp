@@ -1,6 +1,7 @@
 #include "items/elevator_refuel.h"
 
-#include "items/items_support.h"
+#include "common/fault.h"
+#include "common/scene_requests.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 
@@ -18,15 +19,15 @@ void 电梯加油::启动() {
   if (audio_)
     audio_->play();
   else
-    items::reportOnce(*this, "audio", "no audio source on the refuel point");
+    common::reportFault(*this, "audio", "no audio source on the refuel point");
   if (动画)
     动画->setEnabled(true);
   else
-    items::reportOnce(*this, "动画", "动画 (the animator) is not set");
+    common::reportFault(*this, "动画", "动画 (the animator) is not set");
   startSequence(切换场景());
 }
 
 qv::Sequence 电梯加油::切换场景() {
   co_await qv::waitSeconds(kRideSeconds);
-  items::loadScene(*this, std::string_view(到达的场景));
+  common::loadScene(*this, std::string_view(到达的场景));
 }

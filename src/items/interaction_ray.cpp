@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/save_loading_manager.h"
+#include "common/fault.h"
+#include "common/keys.h"
+#include "common/names.h"
+#include "common/scene_requests.h"
+#include "common/screen.h"
+#include "common/sound.h"
+#include "common/stores.h"
 #include "items/arcade_cabinet.h"
 #include "items/elevator_code.h"
 #include "items/elevator_refuel.h"
 #include "items/item_presence.h"
-#include "items/items_support.h"
 #include "items/key_door_trigger.h"
 #include "items/key_holder.h"
 #include "items/ladder_count.h"
@@ -24,10 +29,13 @@
 #include "player/global_references.h"
 #include "player/run_and_sanity.h"
 
-static_assert(射线检测::kExecutionOrder > 加载存档管理器::kExecutionOrder,
-              "the restore must start before the interaction ray grants the arcade prize");
-
 QV_DEFINE_TYPE(射线检测, "射线检测", qv::Component)
+
+射线检测* levelBackpack(const qv::Run& run) {
+  qv::GameObject* canvas = run.find(names::kPlayerCanvas);
+  全局变量* globals = canvas ? canvas->getComponent<全局变量>() : nullptr;
+  return globals ? globals->背包.get() : nullptr;
+}
 
 void 射线检测::reflect(qv::TypeBuilder<射线检测>& type) {
   type.field("射线检测距离", &射线检测::射线检测距离)
@@ -84,25 +92,25 @@ void 射线检测::start() {
 void 射线检测::keepBackpackParallel() {
   if (数量.size() == id.size())
     return;
-  items::reportOnce(*this, "数量", "数量 and id differ in length; counts set to match");
+  common::reportFault(*this, "数量", "数量 and id differ in length; counts set to match");
   数量.resize(id.size(), 1);
 }
 
 void 射线检测::takePlayerCamera() {
-  qv::GameObject* player = run().find("角色");
+  qv::GameObject* player = run().find(names::kPlayer);
   移动* movement = player ? player->getComponent<移动>() : nullptr;
   if (!movement) {
-    items::reportOnce(*this, "摄像机", "no 移动 on 角色 to take the player's camera from");
+    common::reportFault(*this, "摄像机", "no 移动 on 角色 to take the player's camera from");
     return;
   }
   摄像机 = movement->摄像机;
 }
 
 void 射线检测::grantArcadePrize() {
-  if (items::preferenceString(*this, "小游戏", "没玩") != "赢了")
+  if (common::preference(run(), prefs::kMiniGame) != "赢了")
     return;
   共同部分(kArcadeCoin);
-  items::setPreferenceString(*this, "小游戏", "没有");
+  common::setPreference(*this, prefs::kMiniGame, prefs::kMiniGameGranted);
 }
 
 // ------------------------------------------------ the scan
@@ -117,10 +125,10 @@ void 射线检测::scan() {
   forgetDestroyedCandidates();
   if (!摄像机) {
     if (faults_.first("摄像机"))
-      items::reportOnce(*this, "摄像机", "no player camera: nothing is scanned");
+      common::reportFault(*this, "摄像机", "no player camera: nothing is scanned");
     return;
   }
-  run().findAllWithTag("道具", found_);
+  run().findAllWithTag(tags::kItem, found_);
   for (qv::GameObject* o : found_)
     examine(*o);
 }
@@ -178,7 +186,7 @@ void 射线检测::处理显示信息() {
 void 射线检测::showMarker(const qv::Ref<qv::GameObject>& marker, int index, const char* field) {
   if (!marker) {
     if (faults_.first(field))
-      items::reportOnce(*this, field, std::string(field) + " (a marker) is not set");
+      common::reportFault(*this, field, std::string(field) + " (a marker) is not set");
     return;
   }
   qv::GameObject* candidate = 可拾取的物体[std::size_t(index)].get();
@@ -197,9 +205,9 @@ void 射线检测::hideMarker(const qv::Ref<qv::GameObject>& marker) {
 
 void 射线检测::处理位置信息(qv::GameObject& marker, int index) {
   qv::GameObject& candidate = *可拾取的物体[std::size_t(index)];
-  if (!items::placeOnScreen(run(), marker.transform(), candidate.transform().position()) &&
+  if (!common::placeOnScreen(run(), marker.transform(), candidate.transform().position()) &&
       faults_.first("main camera"))
-    items::reportOnce(*this, "main camera", "no main camera to place the markers with");
+    common::reportFault(*this, "main camera", "no main camera to place the markers with");
 }
 
 // ------------------------------------------------ item use
@@ -266,8 +274,8 @@ void 射线检测::pickUp(qv::GameObject& o, int n) {
 void 射线检测::pickUpKey(qv::GameObject& o) {
   钥匙器* key = o.getComponent<钥匙器>();
   if (!key) {
-    items::reportOnce(*this, "钥匙器:" + o.path(),
-                      "the key " + o.path() + " has no 钥匙器: it is left where it is");
+    common::reportFault(*this, "可拾取的物体",
+                        "the key " + o.path() + " has no 钥匙器: it is left where it is");
     return;
   }
   pickUp(o, key->钥匙id);
@@ -276,8 +284,8 @@ void 射线检测::pickUpKey(qv::GameObject& o) {
 void 射线检测::markTaken(qv::GameObject& o) {
   物品存在* presence = o.getComponent<物品存在>();
   if (!presence) {
-    items::reportOnce(
-        *this, "物品存在:" + o.path(),
+    common::reportFault(
+        *this, "可拾取的物体",
         "the pick-up " + o.path() + " has no 物品存在: it will be back after a restore");
     return;
   }
@@ -287,7 +295,7 @@ void 射线检测::markTaken(qv::GameObject& o) {
 void 射线检测::useLadder(qv::GameObject& o) {
   梯子数量* ladder = o.getComponent<梯子数量>();
   if (!ladder) {
-    items::reportOnce(*this, "梯子数量:" + o.path(), "the ladder " + o.path() + " has no 梯子数量");
+    common::reportFault(*this, "可拾取的物体", "the ladder " + o.path() + " has no 梯子数量");
     return;
   }
   bool handled = false;
@@ -296,7 +304,7 @@ void 射线检测::useLadder(qv::GameObject& o) {
       continue;
     ladder->梯子数 += 数量[k];
     if (ladder->梯子数 >= kLadderPieces) {
-      items::loadScene(*this, CG);
+      common::loadScene(*this, CG);
     } else {
       showHint(ladderHint("还差", ladder->梯子数));
       ladder->检测梯子();
@@ -317,24 +325,24 @@ std::string 射线检测::ladderHint(const char* lead, int fitted) const {
 }
 
 void 射线检测::showPaper(int q) {
-  items::setActive(*this, 画布, "画布", false);
-  items::setActive(*this, 纸质显示, "纸质显示", true);
+  common::setActive(*this, 画布, "画布", false);
+  common::setActive(*this, 纸质显示, "纸质显示", true);
   playFromCollection(2);
   qv::MeshRenderer* page = 纸质 ? 纸质->getComponentInChildren<qv::MeshRenderer>() : nullptr;
   if (!page)
-    items::reportOnce(*this, "纸质", "no mesh renderer on 纸质 to show the page on");
+    common::reportFault(*this, "纸质", "no mesh renderer on 纸质 to show the page on");
   else if (std::size_t(q) >= 纸质材质.size() || !纸质材质[std::size_t(q)])
-    items::reportOnce(*this, "纸质材质", "纸质材质 has no page " + std::to_string(q));
+    common::reportFault(*this, "纸质材质", "纸质材质 has no page " + std::to_string(q));
   else
     page->material = 纸质材质[std::size_t(q)];
-  items::setTouchLook(*this, false);
+  全局变量::setLook(run(), false, gameObject().path() + ": " + type().name);
 }
 
 void 射线检测::useKeyDoor(qv::GameObject& o) {
   门触发器需要的钥匙* door = o.getComponent<门触发器需要的钥匙>();
   if (!door) {
-    items::reportOnce(*this, "门触发器:" + o.path(),
-                      "the door trigger " + o.path() + " has no 门触发器需要的钥匙");
+    common::reportFault(*this, "可拾取的物体",
+                        "the door trigger " + o.path() + " has no 门触发器需要的钥匙");
     return;
   }
   int k = entryOf(door->id);
@@ -342,7 +350,7 @@ void 射线检测::useKeyDoor(qv::GameObject& o) {
     showHint("已打开");
     playFromCollection(1);
     检测是否删除物品(k);
-    items::setActive(*door, door->钥匙, "钥匙", true);
+    common::setActive(*door, door->钥匙, "钥匙", true);
     door->startSequence(door->开门1());
   } else {
     showHint("需要" + door->钥匙名字);
@@ -353,8 +361,8 @@ void 射线检测::useKeyDoor(qv::GameObject& o) {
 void 射线检测::useKeypadDoor(qv::GameObject& o) {
   密码门设置* keypad = o.getComponent<密码门设置>();
   if (!keypad) {
-    items::reportOnce(*this, "密码门设置:" + o.path(),
-                      "the keypad device " + o.path() + " has no 密码门设置");
+    common::reportFault(*this, "可拾取的物体",
+                        "the keypad device " + o.path() + " has no 密码门设置");
     return;
   }
   if (presenceFlag(keypad->物品编号, *keypad))
@@ -363,12 +371,12 @@ void 射线检测::useKeypadDoor(qv::GameObject& o) {
 }
 
 void 射线检测::useElevator(qv::GameObject& o) {
-  o.setTag("Untagged");
+  o.setTag(std::string(tags::kUntagged));
   qv::Transform* parent = o.transform().parent();
   电梯代码* elevator = parent ? parent->gameObject().getComponent<电梯代码>() : nullptr;
   if (!elevator) {
-    items::reportOnce(*this, "电梯:" + o.path(),
-                      "the elevator control " + o.path() + " has no 电梯代码 on its parent");
+    common::reportFault(*this, "可拾取的物体",
+                        "the elevator control " + o.path() + " has no 电梯代码 on its parent");
     return;
   }
   elevator->电梯启动();
@@ -377,14 +385,13 @@ void 射线检测::useElevator(qv::GameObject& o) {
 void 射线检测::useTv(qv::GameObject& o) {
   门触发器需要的钥匙* tv = o.getComponent<门触发器需要的钥匙>();
   if (!tv) {
-    items::reportOnce(*this, "电视:" + o.path(),
-                      "the TV " + o.path() + " has no 门触发器需要的钥匙");
+    common::reportFault(*this, "可拾取的物体", "the TV " + o.path() + " has no 门触发器需要的钥匙");
     return;
   }
   int k = entryOf(tv->id);
   if (k >= 0) {
     检测是否删除物品(k);
-    items::loadScene(*this, std::string_view("电视过度场景"));
+    common::loadScene(*this, std::string_view("电视过度场景"));
   } else {
     showHint("需要" + tv->钥匙名字);
     playFromCollection(0);
@@ -394,8 +401,8 @@ void 射线检测::useTv(qv::GameObject& o) {
 void 射线检测::useArcadeCabinet(qv::GameObject& o) {
   游戏机代码* cabinet = o.getComponent<游戏机代码>();
   if (!cabinet) {
-    items::reportOnce(*this, "游戏机:" + o.path(),
-                      "the arcade cabinet " + o.path() + " has no 游戏机代码");
+    common::reportFault(*this, "可拾取的物体",
+                        "the arcade cabinet " + o.path() + " has no 游戏机代码");
     return;
   }
   freezePlayer();
@@ -405,8 +412,8 @@ void 射线检测::useArcadeCabinet(qv::GameObject& o) {
 void 射线检测::useVendingMachine(qv::GameObject& o) {
   售卖机* machine = o.getComponent<售卖机>();
   if (!machine) {
-    items::reportOnce(*this, "售卖机:" + o.path(),
-                      "the vending machine " + o.path() + " has no 售卖机");
+    common::reportFault(*this, "可拾取的物体",
+                        "the vending machine " + o.path() + " has no 售卖机");
     return;
   }
   freezePlayer();
@@ -418,8 +425,7 @@ void 射线检测::useRefuelPoint(qv::GameObject& o) {
     return;
   电梯加油* refuel = o.getComponent<电梯加油>();
   if (!refuel) {
-    items::reportOnce(*this, "电梯加油:" + o.path(),
-                      "the refuel point " + o.path() + " has no 电梯加油");
+    common::reportFault(*this, "可拾取的物体", "the refuel point " + o.path() + " has no 电梯加油");
     return;
   }
   freezePlayer();
@@ -449,7 +455,8 @@ void 射线检测::共同部分(int n) {
 
 void 射线检测::去除某件物品(int index) {
   if (index < 0 || std::size_t(index) >= id.size() || std::size_t(index) >= 数量.size()) {
-    items::reportOnce(*this, "entry", "no backpack entry " + std::to_string(index) + " to remove");
+    common::reportFault(*this, "entry",
+                        "no backpack entry " + std::to_string(index) + " to remove");
     return;
   }
   id.erase(id.begin() + index);
@@ -477,10 +484,10 @@ void 射线检测::useOneAt(int k) {
 }
 
 void 射线检测::显示背包() {
-  items::setActive(*this, 背包, "背包", true);
+  common::setActive(*this, 背包, "背包", true);
   freezePlayer();
   if (!显示器) {
-    items::reportOnce(*this, "显示器", "显示器 is not set: the backpack panel shows no slots");
+    common::reportFault(*this, "显示器", "显示器 is not set: the backpack panel shows no slots");
     return;
   }
   for (std::size_t k = 0; k < id.size() && k < 数量.size(); ++k)
@@ -490,9 +497,9 @@ void 射线检测::显示背包() {
 void 射线检测::addSlot(int k) {
   int n = id[std::size_t(k)];
   if (n < 1 || std::size_t(n) > 对象池.size() || !对象池[std::size_t(n - 1)]) {
-    items::reportOnce(*this, "对象池" + std::to_string(n),
-                      "对象池 has no slot template for item " + std::to_string(n) + " (element " +
-                          std::to_string(n - 1) + "): its slot is left out");
+    common::reportFault(*this, "对象池",
+                        "对象池 has no slot template for item " + std::to_string(n) + " (element " +
+                            std::to_string(n - 1) + "): its slot is left out");
     return;
   }
   qv::GameObject& slot = run().instantiate(*对象池[std::size_t(n - 1)], qv::Vec3{},
@@ -502,8 +509,8 @@ void 射线检测::addSlot(int k) {
   qv::Transform* label = slot.transform().child(0);
   qv::Text* text = label ? label->gameObject().getComponent<qv::Text>() : nullptr;
   if (!text) {
-    items::reportOnce(
-        *this, "slot text" + std::to_string(n),
+    common::reportFault(
+        *this, "对象池",
         "the slot template for item " + std::to_string(n) + " has no text on its first child");
     return;
   }
@@ -511,7 +518,7 @@ void 射线检测::addSlot(int k) {
 }
 
 void 射线检测::关闭背包() {
-  items::setActive(*this, 背包, "背包", false);
+  common::setActive(*this, 背包, "背包", false);
   全局变量::使玩家恢复移动(run());
   if (!显示器)
     return;
@@ -521,17 +528,17 @@ void 射线检测::关闭背包() {
 }
 
 void 射线检测::关闭纸质() {
-  items::setActive(*this, 画布, "画布", true);
+  common::setActive(*this, 画布, "画布", true);
   qv::Transform* page = 纸质显示 ? 纸质显示->transform().child(0) : nullptr;
   纸质拖动* drag = page ? page->gameObject().getComponent<纸质拖动>() : nullptr;
   if (drag) {
     page->setLocalEulerAngles({0, 0, 0});
     drag->归零();
   } else {
-    items::reportOnce(*this, "纸质显示", "the first child of 纸质显示 has no 纸质拖动");
+    common::reportFault(*this, "纸质显示", "the first child of 纸质显示 has no 纸质拖动");
   }
-  items::setActive(*this, 纸质显示, "纸质显示", false);
-  items::setTouchLook(*this, true);
+  common::setActive(*this, 纸质显示, "纸质显示", false);
+  全局变量::setLook(run(), true, gameObject().path() + ": " + type().name);
 }
 
 void 射线检测::玩家喝掉杏仁水() {
@@ -547,12 +554,12 @@ void 射线检测::玩家喝掉杏仁水() {
 }
 
 void 射线检测::使用杏仁水1() {
-  qv::GameObject* player = run().find("角色");
+  qv::GameObject* player = run().find(names::kPlayer);
   跑步和san值组件* sanity = player ? player->getComponent<跑步和san值组件>() : nullptr;
   if (sanity)
     sanity->使用杏仁水();
   else
-    items::reportOnce(*this, "跑步和san值组件", "no 跑步和san值组件 on 角色 to drink with");
+    common::reportFault(*this, "跑步和san值组件", "no 跑步和san值组件 on 角色 to drink with");
   当前是否可使用杏仁水 = false;
   startSequence(wdwad());
 }
@@ -567,38 +574,38 @@ qv::Sequence 射线检测::wdwad() {
 void 射线检测::showHint(std::string_view text) {
   run().trace().emit("hint", {{"text", text}, {"object", gameObject().path()}});
   if (!提示信息 || !画布) {
-    items::reportOnce(*this, "提示信息", "提示信息 or 画布 is not set: the hint is not shown");
+    common::reportFault(*this, "提示信息", "提示信息 or 画布 is not set: the hint is not shown");
     return;
   }
   qv::GameObject& hint = run().instantiate(*提示信息, &画布->transform(), true);
   qv::Transform* first = hint.transform().child(0);
   qv::Text* label = first ? first->gameObject().getComponent<qv::Text>() : nullptr;
   if (!label) {
-    items::reportOnce(*this, "提示信息 text", "the first child of 提示信息 has no text");
+    common::reportFault(*this, "提示信息 text", "the first child of 提示信息 has no text");
     return;
   }
   label->text = std::string(text);
 }
 
 void 射线检测::播放拾取音效() {
-  items::playClip(*this, 音频播放器, 拾取声音.get(), "拾取声音");
+  common::playClip(*this, 音频播放器, 拾取声音.get(), "拾取声音");
 }
 
 void 射线检测::播放音效(qv::AudioClip* clip) {
-  items::playClip(*this, 音频播放器, clip, "a sound");
+  common::playClip(*this, 音频播放器, clip, "a sound");
 }
 
 void 射线检测::playFromCollection(std::size_t i) {
-  if (qv::AudioClip* clip = items::clipAt(*this, 音效合集, i, "音效合集"))
+  if (qv::AudioClip* clip = common::clipAt(*this, 音效合集, i, "音效合集"))
     播放音效(clip);
 }
 
 bool 射线检测::presenceFlag(int number, const qv::Component& asker) const {
   if (number < 0 || std::size_t(number) >= 可拾取物品存在判定.size()) {
-    items::reportOnce(asker, "物品编号",
-                      "presence number " + std::to_string(number) + " is past the " +
-                          std::to_string(可拾取物品存在判定.size()) + " presence flags of " +
-                          gameObject().path());
+    common::reportFault(asker, "物品编号",
+                        "presence number " + std::to_string(number) + " is past the " +
+                            std::to_string(可拾取物品存在判定.size()) + " presence flags of " +
+                            gameObject().path());
     return false;
   }
   return 可拾取物品存在判定[std::size_t(number)];

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/execution_order.h"
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class AudioClip;
@@ -20,9 +21,7 @@ class Material;
 class 射线检测 : public qv::Component {
   QV_TYPE(射线检测)
  public:
-  // Later than the restore (加载存档管理器), whose backpack would otherwise
-  // replace the arcade prize granted on the same first frame.
-  static constexpr int kExecutionOrder = 0;
+  static constexpr int kExecutionOrder = order::kInteractionRay;
 
   static constexpr int kLadderPiece = 1;
   static constexpr int kArcadeCoin = 6;
@@ -136,5 +135,9 @@ class 射线检测 : public qv::Component {
   // Scratch for the scan's tag search; refilled by each scan.
   std::vector<qv::GameObject*> found_;
   // Faults met every frame, each reported once without building its message again.
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };
+
+// The level's backpack: 背包 of the 全局变量 on the active object 玩家画布, or
+// null when there is none.
+射线检测* levelBackpack(const qv::Run& run);

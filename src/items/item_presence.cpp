@@ -1,7 +1,7 @@
 #include "items/item_presence.h"
 
+#include "common/fault.h"
 #include "items/interaction_ray.h"
-#include "items/items_support.h"
 #include "player/global_references.h"
 
 QV_DEFINE_TYPE(物品存在, "物品存在", qv::Component)
@@ -13,7 +13,7 @@ void 物品存在::reflect(qv::TypeBuilder<物品存在>& type) {
 void 物品存在::start() {
   射线检测* backpack = levelBackpack(run());
   if (!backpack) {
-    items::reportOnce(*this, "背包", "no 全局变量 with its 背包 on 玩家画布: the pick-up stays");
+    common::reportFault(*this, "背包", "no 全局变量 with its 背包 on 玩家画布: the pick-up stays");
     return;
   }
   背包 = backpack;

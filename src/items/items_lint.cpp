@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "common/names.h"
 
 #include "items/elevator_code.h"
 #include "items/interaction_ray.h"
@@ -70,7 +71,7 @@ int pickUpNumber(const std::string& name) {
 std::set<int> itemsOfLevel(const qv::Component& c) {
   std::set<int> numbers;
   for (const qv::GameObject* o : sceneObjectsOf(c)) {
-    if (o->tag() != "道具")
+    if (o->tag() != tags::kItem)
       continue;
     if (int n = pickUpNumber(o->name()))
       numbers.insert(n);

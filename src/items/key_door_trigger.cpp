@@ -1,7 +1,7 @@
 #include "items/key_door_trigger.h"
 
+#include "common/fault.h"
 #include "items/door_swing.h"
-#include "items/items_support.h"
 
 QV_DEFINE_TYPE(门触发器需要的钥匙, "门触发器需要的钥匙", qv::Component)
 
@@ -27,7 +27,7 @@ void 门触发器需要的钥匙::开门() {
 qv::Sequence 门触发器需要的钥匙::开门1() {
   for (;;) {
     if (!父物体) {
-      items::reportOnce(*this, "父物体", "父物体 (the door leaf) is not set: nothing swings");
+      common::reportFault(*this, "父物体", "父物体 (the door leaf) is not set: nothing swings");
       co_return;
     }
     items::Swing step = items::swingStep(*父物体, 开门幅度, 开门速度, -1, run().time().deltaTime);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "items/items_support.h"
+#include "common/fault.h"
 
 QV_DEFINE_TYPE(梯子数量, "梯子数量", qv::Component)
 
@@ -18,8 +18,8 @@ void 梯子数量::检测梯子() {
     return;
   for (int k = 0; k < kPieces; ++k) {
     if (std::size_t(k) >= 梯子.size() || !梯子[std::size_t(k)]) {
-      items::reportOnce(*this, "梯子" + std::to_string(k),
-                        "梯子 has no piece object at element " + std::to_string(k));
+      common::reportFault(*this, "梯子",
+                          "梯子 has no piece object at element " + std::to_string(k));
       continue;
     }
     梯子[std::size_t(k)]->setActive(k < 梯子数);

@@ -1,11 +1,14 @@
 #include "items/password_door_settings.h"
 
+#include "common/fault.h"
+#include "common/names.h"
+#include "common/sound.h"
 #include "items/door_swing.h"
 #include "items/interaction_ray.h"
-#include "items/items_support.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/text.h"
+#include "player/global_references.h"
 
 QV_DEFINE_TYPE(密码门设置, "密码门设置", qv::Component)
 
@@ -42,7 +45,7 @@ void 密码门设置::reflect(qv::TypeBuilder<密码门设置>& type) {
 
 void 密码门设置::start() {
   if (!摄像机) {
-    items::reportOnce(*this, "摄像机", "摄像机 (the keypad camera) is not set");
+    common::reportFault(*this, "摄像机", "摄像机 (the keypad camera) is not set");
     return;
   }
   旋转 = 摄像机->transform().right();
@@ -61,32 +64,28 @@ void 密码门设置::update() {
 
 void 密码门设置::glidePosition(qv::Transform& camera, float dt) {
   qv::Vec3 p = camera.localPosition();
-  if ((p - 位置).sqrMagnitude() < items::kSameSquared)
-    return;
-  float step = qv::distance(p, 位置) / dt * 速度;
-  camera.setLocalPosition(qv::moveTowards(p, 位置, step));
+  if (!qv::same(p, 位置))
+    camera.setLocalPosition(qv::glideStep(p, 位置, 速度, dt));
 }
 
 void 密码门设置::glideRight(qv::Transform& camera, float dt) {
   qv::Vec3 r = camera.right();
-  if ((r - 旋转).sqrMagnitude() < items::kSameSquared)
-    return;
-  float step = qv::distance(r, 旋转) / dt * 速度;
-  camera.setRight(qv::moveTowards(r, 旋转, step));
+  if (!qv::same(r, 旋转))
+    camera.setRight(qv::glideStep(r, 旋转, 速度, dt));
 }
 
 void 密码门设置::显示(qv::GameObject* canvas) {
-  items::setActive(*this, ui, "ui", true);
-  items::setTouchLook(*this, false);
+  common::setActive(*this, ui, "ui", true);
+  全局变量::setLook(run(), false, gameObject().path() + ": " + type().name);
   画布1 = canvas;
-  items::setActive(*this, 画布1, "画布1", false);
-  if (!items::setActive(*this, 摄像机, "摄像机", true))
+  common::setActive(*this, 画布1, "画布1", false);
+  if (!common::setActive(*this, 摄像机, "摄像机", true))
     return;
-  qv::GameObject* eye = run().find("角色/空/摄像机");
-  qv::GameObject* pivot = run().find("角色/空");
+  qv::GameObject* eye = run().find(names::kPlayerCamera);
+  qv::GameObject* pivot = run().find(names::kPlayerPivot);
   if (!eye || !pivot) {
-    items::reportOnce(*this, "player camera",
-                      "no 角色/空/摄像机 or 角色/空 to start the glide from");
+    common::reportFault(*this, "player camera",
+                        "no 角色/空/摄像机 or 角色/空 to start the glide from");
     return;
   }
   摄像机->transform().setPosition(eye->transform().position());
@@ -104,7 +103,7 @@ void 密码门设置::公共部分(int digit) {
 
 void 密码门设置::showCode() {
   if (!文字输入) {
-    items::reportOnce(*this, "文字输入", "文字输入 is not set: the typed code is not shown");
+    common::reportFault(*this, "文字输入", "文字输入 is not set: the typed code is not shown");
     return;
   }
   文字输入->text = "";
@@ -115,7 +114,7 @@ void 密码门设置::showCode() {
 }
 
 void 密码门设置::accept() {
-  gameObject().setTag("Untagged");
+  gameObject().setTag(std::string(tags::kUntagged));
   play(2);
   退出();
   startSequence(开门());
@@ -129,25 +128,25 @@ void 密码门设置::删除() {
 }
 
 void 密码门设置::退出() {
-  items::setActive(*this, ui, "ui", false);
-  items::setActive(*this, 摄像机, "摄像机", false);
-  items::setTouchLook(*this, true);
-  items::setActive(*this, 画布1, "画布1", true);
+  common::setActive(*this, ui, "ui", false);
+  common::setActive(*this, 摄像机, "摄像机", false);
+  全局变量::setLook(run(), true, gameObject().path() + ": " + type().name);
+  common::setActive(*this, 画布1, "画布1", true);
 }
 
 void 密码门设置::play(std::size_t clip) {
-  if (qv::AudioClip* c = items::clipAt(*this, 音频, clip, "音频"))
-    items::playClip(*this, 音频播放器, c, "音频");
+  if (qv::AudioClip* c = common::clipAt(*this, 音频, clip, "音频"))
+    common::playClip(*this, 音频播放器, c, "音频");
 }
 
 qv::Sequence 密码门设置::开门() {
   if (背包)
     背包->setPresenceFlag(物品编号, *this);
   else
-    items::reportOnce(*this, "背包", "背包 is not set: the accepted code is not remembered");
+    common::reportFault(*this, "背包", "背包 is not set: the accepted code is not remembered");
   for (;;) {
     if (!门) {
-      items::reportOnce(*this, "门", "门 (the door leaf) is not set: nothing swings");
+      common::reportFault(*this, "门", "门 (the door leaf) is not set: nothing swings");
       co_return;
     }
     items::Swing step = items::swingStep(*门, 开门幅度, 开门速度, +1, run().time().deltaTime);

@@ -1,7 +1,7 @@
 #include "items/vending_machine.h"
 
+#include "common/fault.h"
 #include "items/interaction_ray.h"
-#include "items/items_support.h"
 #include "player/global_references.h"
 
 QV_DEFINE_TYPE(售卖机, "售卖机", qv::Component)
@@ -16,26 +16,26 @@ void 售卖机::reflect(qv::TypeBuilder<售卖机>& type) {
 }
 
 void 售卖机::开启售卖界面(bool 检测) {
-  items::setActive(*this, 售卖界面, "售卖界面", true);
-  items::setActive(*this, 投币按钮, "投币按钮", 检测);
+  common::setActive(*this, 售卖界面, "售卖界面", true);
+  common::setActive(*this, 投币按钮, "投币按钮", 检测);
 }
 
 // Takes one coin and nothing else: the rest of the backpack (keys, fuel,
 // almond water) is the player's to keep.
 void 售卖机::点击投币按钮() {
   if (!qingko) {
-    items::reportOnce(*this, "qingko", "qingko (the backpack) is not set: no coin to take");
+    common::reportFault(*this, "qingko", "qingko (the backpack) is not set: no coin to take");
     return;
   }
   int coin = qingko->entryOf(射线检测::kArcadeCoin);
   if (coin < 0)
     return;
-  items::setActive(*this, 油桶, "油桶", true);
-  items::setActive(*this, 投币按钮, "投币按钮", false);
+  common::setActive(*this, 油桶, "油桶", true);
+  common::setActive(*this, 投币按钮, "投币按钮", false);
   qingko->useOneAt(coin);
 }
 
 void 售卖机::关闭售卖界面() {
   全局变量::使玩家恢复移动(run());
-  items::setActive(*this, 售卖界面, "售卖界面", false);
+  common::setActive(*this, 售卖界面, "售卖界面", false);
 }

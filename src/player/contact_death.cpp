@@ -1,7 +1,9 @@
 #include "player/contact_death.h"
 
-#include "platform/physics/physics_world.h"
-#include "player/player_support.h"
+#include "common/fault.h"
+#include "common/names.h"
+#include "common/screen.h"
+#include "common/sight.h"
 
 QV_DEFINE_TYPE(触碰死亡, "触碰死亡", qv::Component)
 
@@ -14,30 +16,28 @@ void 触碰死亡::reflect(qv::TypeBuilder<触碰死亡>& type) {
 }
 
 void 触碰死亡::start() {
-  if (qv::GameObject* p = run().find("角色"))
+  if (qv::GameObject* p = run().find(names::kPlayer))
     玩家 = &p->transform();
-  physics_ = run().system<qv::PhysicsWorld>();
 }
 
 void 触碰死亡::update() {
   if (!玩家) {
-    player::reportOnce(*this, faults_, "玩家", "no object 角色");
+    common::reportFault(*this, faults_, "玩家", "no object 角色");
     return;
   }
   const float d = qv::distance(transform().position(), 玩家->position());
   if (!(d < 射线检测距离))
     return;
-  if (!自身 || !physics_) {
-    player::reportOnce(*this, faults_, "自身", 自身 ? "no physics world" : "自身 is not set");
+  if (!自身) {
+    common::reportMissing(*this, faults_, "自身");
     return;
   }
-  自身->lookAt(玩家->position());
-  if (!physics_->raycast(自身->position(), 自身->forward()))
+  if (!common::sightRayHits(*this, *自身, 玩家->position()))
     return;
   if (玩家画布)
     玩家画布->setActive(false);
   if (死亡UI)
-    player::openDeathScreen(*死亡UI, "contact");
+    common::openDeathScreen(*死亡UI, "contact");
   else
-    player::reportOnce(*this, faults_, "死亡UI", "死亡UI is not set");
+    common::reportMissing(*this, faults_, "死亡UI");
 }

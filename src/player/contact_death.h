@@ -2,12 +2,8 @@
 // A hazard that kills on sight within its range: it aims a ray at the player
 // and any hit counts.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
-
-namespace qv {
-class PhysicsWorld;
-}
 
 class 触碰死亡 : public qv::Component {
   QV_TYPE(触碰死亡)
@@ -22,6 +18,5 @@ class 触碰死亡 : public qv::Component {
   void update() override;
 
  private:
-  qv::PhysicsWorld* physics_ = nullptr;
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

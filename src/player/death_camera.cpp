@@ -1,6 +1,7 @@
 #include "player/death_camera.h"
 
-#include "player/player_support.h"
+#include "common/fault.h"
+#include "common/screen.h"
 
 QV_DEFINE_TYPE(死亡摄像机, "死亡摄像机", qv::Component)
 
@@ -18,38 +19,25 @@ void 死亡摄像机::start() {
   时间 = 0;
 }
 
-qv::Vec3 死亡摄像机::glide(qv::Vec3 current, qv::Vec3 target, float rate, float frameTime) {
-  if ((current - target).sqrMagnitude() < 1e-10f)
-    return current;
-  // A stopped clock would make the step infinite or not a number.
-  if (frameTime <= 0)
-    return current;
-  const float d = qv::distance(current, target);
-  const float s = d / frameTime * rate;
-  if (d <= s)
-    return target;
-  return qv::moveTowards(current, target, s);
-}
-
 void 死亡摄像机::update() {
   const float dt = run().time().deltaTime;
   if (后处理)
     后处理->setActive(true);
   else
-    player::reportOnce(*this, faults_, "后处理", "后处理 is not set");
+    common::reportMissing(*this, faults_, "后处理");
 
-  transform().setLocalPosition(glide(transform().localPosition(), 位置, 速度, dt));
+  transform().setLocalPosition(qv::glideStep(transform().localPosition(), 位置, 速度, dt));
 
   const qv::Vec3 right = transform().right();
-  const qv::Vec3 newRight = glide(right, 旋转, 速度, dt);
+  const qv::Vec3 newRight = qv::glideStep(right, 旋转, 速度, dt);
   if (!(newRight == right))
     transform().setRight(newRight);
 
   时间 += dt;
   if (时间 >= 等待时间) {
     if (复活机制)
-      player::openDeathScreen(*复活机制, "death camera");
+      common::openDeathScreen(*复活机制, "death camera");
     else
-      player::reportOnce(*this, faults_, "复活机制", "复活机制 is not set");
+      common::reportMissing(*this, faults_, "复活机制");
   }
 }

@@ -3,8 +3,8 @@
 // target pose, keeps the screen effect on, and shows the death screen after
 // a wait.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 class 死亡摄像机 : public qv::Component {
   QV_TYPE(死亡摄像机)
@@ -21,7 +21,5 @@ class 死亡摄像机 : public qv::Component {
   void update() override;
 
  private:
-  // One frame of the glide: the frame time divides the rate.
-  static qv::Vec3 glide(qv::Vec3 current, qv::Vec3 target, float rate, float frameTime);
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

@@ -1,11 +1,14 @@
 #include "player/first_person_movement.h"
 
+#include "common/fault.h"
+#include "common/keys.h"
+#include "common/names.h"
+#include "common/stores.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/joystick.h"
 #include "player/player_canvas_settings.h"
-#include "player/player_support.h"
 #include "player/run_and_sanity.h"
 #include "player/stamina.h"
 
@@ -31,11 +34,11 @@ void 移动::reflect(qv::TypeBuilder<移动>& type) {
 void 移动::start() {
   是否移动 = true;
   physics_ = run().system<qv::PhysicsWorld>();
-  qv::GameObject* canvas = run().find("画布");
+  qv::GameObject* canvas = run().find(names::kCanvas);
   qv::Joystick* joystick = canvas ? canvas->getComponentInChildren<qv::Joystick>(true) : nullptr;
   if (!joystick) {
-    player::reportOnce(*this, faults_, "画布",
-                       canvas ? "no joystick below 画布" : "no object 画布");
+    common::reportFault(*this, faults_, "画布",
+                        canvas ? "no joystick below 画布" : "no object 画布");
     return;
   }
   Soos = joystick;
@@ -44,13 +47,13 @@ void 移动::start() {
   地面位置 = transform().child(1);
   controller_ = getComponent<qv::CharacterController>();
   if (!地面位置)
-    player::reportOnce(*this, faults_, "地面位置",
-                       "the player object has no child 1 (the ground point)");
+    common::reportFault(*this, faults_, "地面位置",
+                        "the player object has no child 1 (the ground point)");
   if (!controller_)
-    player::reportOnce(*this, faults_, "controller",
-                       "no character controller on the player object");
+    common::reportFault(*this, faults_, "controller",
+                        "no character controller on the player object");
   if (!physics_)
-    player::reportOnce(*this, faults_, "physics", "no physics world");
+    common::reportFault(*this, faults_, "physics", "no physics world");
 }
 
 void 移动::update() {
@@ -95,7 +98,7 @@ void 移动::footsteps() {
     return;
   if (v3.x != 0 || v3.z != 0) {
     if (!音->isPlaying()) {
-      音->setVolume(player::preferenceFloat(run(), "音量", 1.0f));
+      音->setVolume(common::preference(run(), prefs::kVolume));
       音->play();
     }
   } else if (音->isPlaying()) {
@@ -123,7 +126,8 @@ void 移动::检测跑步() {
   if (wanted < 0)
     return;
   if (!(static_cast<std::size_t>(wanted) < 音频处理.size())) {
-    player::reportOnce(*this, faults_, "音频处理", "音频处理 holds fewer than four footstep clips");
+    common::reportFault(*this, faults_, "音频处理",
+                        "音频处理 holds fewer than four footstep clips");
     return;
   }
   qv::AudioClip* clip = 音频处理[static_cast<std::size_t>(wanted)].get();

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "common/fault.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Joystick;
@@ -46,5 +46,5 @@ class 移动 : public qv::Component {
 
   qv::Ref<qv::CharacterController> controller_;
   qv::PhysicsWorld* physics_ = nullptr;
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/names.h"
+#include "items/interaction_ray.h"  // the one allowed player -> items edge
 #include "player/first_person_movement.h"
 #include "player/touch_look.h"
 
@@ -23,12 +25,6 @@ void 全局变量::awake() {
   instance = this;
 }
 
-射线检测* levelBackpack(const qv::Run& run) {
-  qv::GameObject* canvas = run.find("玩家画布");
-  全局变量* globals = canvas ? canvas->getComponent<全局变量>() : nullptr;
-  return globals ? globals->背包.get() : nullptr;
-}
-
 void 全局变量::使玩家不可移动() {
   if (instance)
     使玩家不可移动(instance->run());
@@ -47,18 +43,24 @@ void 全局变量::使玩家恢复移动(qv::Run& run) {
   setLock(run, true, "使玩家恢复移动");
 }
 
+void 全局变量::setLook(qv::Run& run, bool free, std::string_view by) {
+  滑动* look = nullptr;
+  if (qv::GameObject* camera = run.find(names::kPlayerCamera))
+    look = camera->getComponent<滑动>();
+  if (look) {
+    look->是否滑动 = free;
+    return;
+  }
+  const std::string text = std::string(by) + ": no 滑动 on " + std::string(names::kPlayerCamera);
+  run.log().errorOnce(text, text);
+}
+
 void 全局变量::setLock(qv::Run& run, bool free, const char* what) {
   const std::string where = std::string("全局变量.") + what;
-  滑动* look = nullptr;
-  if (qv::GameObject* camera = run.find("角色/空/摄像机"))
-    look = camera->getComponent<滑动>();
-  if (look)
-    look->是否滑动 = free;
-  else
-    run.log().errorOnce(where + "/look", where + ": no 滑动 on 角色/空/摄像机");
+  setLook(run, free, where);
 
   移动* movement = nullptr;
-  if (qv::GameObject* player = run.find("角色"))
+  if (qv::GameObject* player = run.find(names::kPlayer))
     movement = player->getComponent<移动>();
   if (movement)
     movement->是否移动 = free;

@@ -3,8 +3,12 @@
 // player lock. The lock is a plain switch: one release undoes any number of
 // locks.
 
-#include "items/interaction_ray.h"
+#include <string_view>
+
 #include "platform/core/run.h"
+
+// Held by reference only: the backpack lives in items, which sees player.
+class 射线检测;
 
 class 全局变量 : public qv::Component {
   QV_TYPE(全局变量)
@@ -23,12 +27,13 @@ class 全局变量 : public qv::Component {
   static void 使玩家不可移动(qv::Run& run);
   static void 使玩家恢复移动(qv::Run& run);
 
+  // The look switch `滑动.是否滑动` of the player's camera; the lock and
+  // everything that pauses the look (documents, the keypad, the settings
+  // canvas) write it only through here. `by` names the writer in reports.
+  static void setLook(qv::Run& run, bool free, std::string_view by);
+
   void awake() override;
 
  private:
   static void setLock(qv::Run& run, bool free, const char* what);
 };
-
-// The level's backpack: 背包 of the 全局变量 on the active object 玩家画布, or
-// null when there is none.
-射线检测* levelBackpack(const qv::Run& run);

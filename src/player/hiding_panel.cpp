@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/fault.h"
 #include "platform/animation/animator.h"
-#include "player/player_support.h"
 
 QV_DEFINE_TYPE(躲藏系统, "躲藏系统", qv::Component)
 
@@ -27,14 +27,14 @@ void 躲藏系统::show(const qv::Ref<qv::GameObject>& object, bool active, cons
   if (object)
     object->setActive(active);
   else
-    player::reportOnce(*this, faults_, name, std::string(name) + " is not set");
+    common::reportFault(*this, faults_, name, std::string(name) + " is not set");
 }
 
 void 躲藏系统::play(const char* state) {
   if (动画)
     动画->play(state);
   else
-    player::reportOnce(*this, faults_, "动画", "动画 is not set");
+    common::reportMissing(*this, faults_, "动画");
 }
 
 void 躲藏系统::回头状态() {

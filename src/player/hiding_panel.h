@@ -2,8 +2,8 @@
 // The look-back and hide panel of the watched level. All of its work is in
 // the button actions; the watcher reads 是否躲藏.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Animator;
@@ -30,5 +30,5 @@ class 躲藏系统 : public qv::Component {
  private:
   void show(const qv::Ref<qv::GameObject>& object, bool active, const char* name);
   void play(const char* state);
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

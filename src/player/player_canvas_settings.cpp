@@ -1,6 +1,7 @@
 #include "player/player_canvas_settings.h"
 
-#include "player/touch_look.h"
+#include "common/fault.h"
+#include "player/global_references.h"
 
 QV_DEFINE_TYPE(玩家画布设置, "玩家画布设置", qv::Component)
 
@@ -11,17 +12,7 @@ void 玩家画布设置::reflect(qv::TypeBuilder<玩家画布设置>& type) {
 }
 
 void 玩家画布设置::开启ui画布() {
-  qv::GameObject* camera = run().find("角色/空/摄像机");
-  if (滑动* look = camera ? camera->getComponent<滑动>() : nullptr)
-    look->是否滑动 = false;
-  else
-    run().log().errorOnce(
-        "玩家画布设置/look",
-        gameObject().path() + ": 玩家画布设置.开启ui画布: no 滑动 on 角色/空/摄像机");
+  全局变量::setLook(run(), false, gameObject().path() + ": 玩家画布设置.开启ui画布");
   gameObject().setActive(false);
-  if (设置画布)
-    设置画布->setActive(true);
-  else
-    run().log().errorOnce("玩家画布设置/settings",
-                          gameObject().path() + ": 玩家画布设置.设置画布 is not set");
+  common::setActive(*this, 设置画布, "设置画布", true);
 }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "common/fault.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/joystick.h"
-#include "player/player_support.h"
 
 QV_DEFINE_TYPE(移动代码, "移动代码", qv::Component)
 
@@ -21,14 +21,14 @@ void 移动代码::start() {
   if (rb)
     rb->freezeRotation = true;
   else
-    player::reportOnce(*this, faults_, "rb", "no rigid body on this object");
+    common::reportFault(*this, faults_, "rb", "no rigid body on this object");
 }
 
 // Once per frame, not per physics step: the push per second follows the
 // frame rate while the cap holds at any rate.
 void 移动代码::update() {
   if (!rb || !摄像机 || !Soos) {
-    player::reportOnce(*this, faults_, "config", "rb, 摄像机 or Soos is missing");
+    common::reportFault(*this, faults_, "config", "rb, 摄像机 or Soos is missing");
     return;
   }
   方向 = 摄像机->forward() * Soos->vertical() + 摄像机->right() * Soos->horizontal();

@@ -1,8 +1,8 @@
 #pragma once
 // Pushes a rigid body with the joystick and caps its horizontal speed.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Joystick;
@@ -23,5 +23,5 @@ class 移动代码 : public qv::Component {
 
  private:
   void capHorizontalSpeed();
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

@@ -1,11 +1,13 @@
 #include "player/run_and_sanity.h"
 
+#include "common/fault.h"
+#include "common/names.h"
+#include "common/screen.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_effect.h"
 #include "platform/ui/slider.h"
 #include "player/first_person_movement.h"
 #include "player/player_canvas_settings.h"
-#include "player/player_support.h"
 #include "player/sanity_drain.h"
 #include "player/stamina.h"
 
@@ -30,15 +32,15 @@ void 跑步和san值组件::reflect(qv::TypeBuilder<跑步和san值组件>& type
 }
 
 void 跑步和san值组件::start() {
-  qv::GameObject* canvas = run().find("画布");
+  qv::GameObject* canvas = run().find(names::kCanvas);
   画布 = canvas ? canvas->getComponent<玩家画布设置>() : nullptr;
   san值逻辑* drain = canvas ? canvas->getComponent<san值逻辑>() : nullptr;
   san值 = drain ? drain->san滑动条 : nullptr;
   移动 = getComponent<::移动>();
   if (!画布 || !drain)
-    player::reportOnce(*this, faults_, "画布", "no 玩家画布设置 and san值逻辑 on 画布");
+    common::reportFault(*this, faults_, "画布", "no 玩家画布设置 and san值逻辑 on 画布");
   if (!移动)
-    player::reportOnce(*this, faults_, "移动", "no 移动 on the player object");
+    common::reportFault(*this, faults_, "移动", "no 移动 on the player object");
 }
 
 void 跑步和san值组件::update() {
@@ -54,7 +56,7 @@ void 跑步和san值组件::update() {
 
 void 跑步和san值组件::san损伤() {
   if (!san值) {
-    player::reportOnce(*this, faults_, "san值", "no sanity slider (san值逻辑.san滑动条 on 画布)");
+    common::reportFault(*this, faults_, "san值", "no sanity slider (san值逻辑.san滑动条 on 画布)");
     return;
   }
   const float value = san值->value();
@@ -69,20 +71,20 @@ void 跑步和san值组件::san损伤() {
         特效->stop();
     }
   } else {
-    player::reportOnce(*this, faults_, "判断显示san", "判断显示san is not set");
+    common::reportMissing(*this, faults_, "判断显示san");
   }
   if (value <= 0.5f) {
     if (死亡机制)
-      player::openDeathScreen(*死亡机制, "sanity");
+      common::openDeathScreen(*死亡机制, "sanity");
     else
-      player::reportOnce(*this, faults_, "死亡机制", "死亡机制 is not set");
+      common::reportMissing(*this, faults_, "死亡机制");
   }
 }
 
 bool 跑步和san值组件::runFlag(bool& running) {
   跑步脚本* stamina = 画布 && 画布->跑步 ? 画布->跑步->getComponent<跑步脚本>() : nullptr;
   if (!stamina) {
-    player::reportOnce(*this, faults_, "跑步", "no 跑步脚本 on 玩家画布设置.跑步");
+    common::reportFault(*this, faults_, "跑步", "no 跑步脚本 on 玩家画布设置.跑步");
     return false;
   }
   running = stamina->跑步状态;

@@ -2,8 +2,8 @@
 // The player's sanity effects and death, its walk or run speed, and the
 // effect of drinking almond water.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Animator;
@@ -44,5 +44,5 @@ class 跑步和san值组件 : public qv::Component {
   void setSpeedAndMotion();
   bool runFlag(bool& running);
   qv::Sequence wdwad();
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

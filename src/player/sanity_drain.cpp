@@ -1,7 +1,7 @@
 #include "player/sanity_drain.h"
 
+#include "common/fault.h"
 #include "platform/ui/slider.h"
-#include "player/player_support.h"
 
 QV_DEFINE_TYPE(san值逻辑, "san值逻辑", qv::Component)
 
@@ -15,7 +15,7 @@ void san值逻辑::update() {
 
 void san值逻辑::扣除每秒san值() {
   if (!san滑动条) {
-    player::reportOnce(*this, faults_, "san滑动条", "san滑动条 is not set");
+    common::reportMissing(*this, faults_, "san滑动条");
     return;
   }
   san滑动条->setValue(san滑动条->value() - 每秒扣除 * run().time().deltaTime);

@@ -2,8 +2,8 @@
 // Drains the sanity meter; it sits on the main canvas, so it pauses while
 // the settings panel replaces that canvas.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Slider;
@@ -19,5 +19,5 @@ class san值逻辑 : public qv::Component {
 
  private:
   void 扣除每秒san值();
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

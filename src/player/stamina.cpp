@@ -1,13 +1,14 @@
 #include "player/stamina.h"
 
 #include <algorithm>
+#include "common/names.h"
 
+#include "common/fault.h"
 #include "platform/animation/screen_effect_volume.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_image.h"
 #include "player/first_person_movement.h"
-#include "player/player_support.h"
 
 QV_DEFINE_TYPE(跑步脚本, "跑步脚本", qv::Component)
 
@@ -29,10 +30,10 @@ void 跑步脚本::reflect(qv::TypeBuilder<跑步脚本>& type) {
 
 void 跑步脚本::start() {
   跑步状态 = false;
-  qv::GameObject* player = run().find("角色");
+  qv::GameObject* player = run().find(names::kPlayer);
   移动 = player ? player->getComponent<::移动>() : nullptr;
   if (!移动)
-    player::reportOnce(*this, faults_, "移动", "no 移动 on 角色");
+    common::reportFault(*this, faults_, "移动", "no 移动 on 角色");
   音频播放器 = getComponent<qv::AudioSource>();
 }
 
@@ -40,7 +41,7 @@ void 跑步脚本::setSprite(qv::Sprite* sprite) {
   if (auto* image = getComponent<qv::UiImage>())
     image->sprite = sprite;
   else
-    player::reportOnce(*this, faults_, "image", "no image on the run button");
+    common::reportFault(*this, faults_, "image", "no image on the run button");
 }
 
 void 跑步脚本::判断跑步() {
@@ -50,7 +51,7 @@ void 跑步脚本::判断跑步() {
     return;
   }
   if (!跑步值) {
-    player::reportOnce(*this, faults_, "跑步值", "跑步值 is not set");
+    common::reportMissing(*this, faults_, "跑步值");
     return;
   }
   if (跑步值->value() < 10)
@@ -63,7 +64,7 @@ void 跑步脚本::判断跑步() {
 
 void 跑步脚本::update() {
   if (!跑步值) {
-    player::reportOnce(*this, faults_, "跑步值", "跑步值 is not set");
+    common::reportMissing(*this, faults_, "跑步值");
     return;
   }
   const float dt = run().time().deltaTime;

@@ -2,8 +2,8 @@
 // The run button and the stamina meter behind it. It only keeps the run
 // flag; the speed and the running footsteps are applied by others.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Slider;
@@ -40,5 +40,5 @@ class 跑步脚本 : public qv::Component {
   void drain(float dt);
   // Moves the effect and the exhaustion sound together.
   void changeEffect(float delta);
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

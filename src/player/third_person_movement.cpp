@@ -1,11 +1,13 @@
 #include "player/third_person_movement.h"
 
+#include "common/fault.h"
+#include "common/keys.h"
+#include "common/stores.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/joystick.h"
-#include "player/player_support.h"
 
 QV_DEFINE_TYPE(移动第二人称, "移动第二人称", qv::Component)
 
@@ -33,9 +35,9 @@ void 移动第二人称::start() {
   controller_ = getComponent<qv::CharacterController>();
   physics_ = run().system<qv::PhysicsWorld>();
   if (!地面位置)
-    player::reportOnce(*this, faults_, "地面位置", "no child 1 (the ground point)");
+    common::reportFault(*this, faults_, "地面位置", "no child 1 (the ground point)");
   if (!controller_)
-    player::reportOnce(*this, faults_, "controller", "no character controller");
+    common::reportFault(*this, faults_, "controller", "no character controller");
 }
 
 void 移动第二人称::update() {
@@ -56,8 +58,8 @@ void 移动第二人称::地面检测() {
 
 void 移动第二人称::_移动() {
   if (!Soos || !摄像机 || !controller_) {
-    player::reportOnce(*this, faults_, "config",
-                       "Soos, 摄像机 or the character controller is missing");
+    common::reportFault(*this, faults_, "config",
+                        "Soos, 摄像机 or the character controller is missing");
     return;
   }
   v3.x = Soos->horizontal();
@@ -71,7 +73,7 @@ void 移动第二人称::_移动() {
     faceTravel();
     setWalking(true);
     if (音 && !音->isPlaying()) {
-      音->setVolume(player::preferenceFloat(run(), "音量", 1.0f));
+      音->setVolume(common::preference(run(), prefs::kVolume));
       音->play();
     }
   } else if (音 && 音->isPlaying()) {
@@ -86,7 +88,7 @@ void 移动第二人称::_移动() {
 
 void 移动第二人称::faceTravel() {
   if (!人物) {
-    player::reportOnce(*this, faults_, "人物", "人物 is not set");
+    common::reportMissing(*this, faults_, "人物");
     return;
   }
   人物->setRotation(qv::Quat::lookRotation(qv::Vec3{v3.x, 0, v3.z}, qv::Vec3::up()));

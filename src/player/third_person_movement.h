@@ -2,9 +2,9 @@
 // The joystick walk of a character seen from behind: moves relative to a
 // camera and turns the model to face the travel direction.
 
+#include "common/fault.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Animator;
@@ -44,5 +44,5 @@ class 移动第二人称 : public qv::Component {
 
   qv::Ref<qv::CharacterController> controller_;
   qv::PhysicsWorld* physics_ = nullptr;
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

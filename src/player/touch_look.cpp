@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "common/fault.h"
+#include "common/keys.h"
+#include "common/stores.h"
 #include "platform/input/input_system.h"
-#include "player/player_support.h"
 
 QV_DEFINE_TYPE(滑动, "滑动", qv::Component)
 
@@ -25,7 +27,7 @@ void 滑动::reflect(qv::TypeBuilder<滑动>& type) {
 void 滑动::start() {
   是否滑动 = true;
   是否触摸 = false;
-  _lingmd = player::preferenceFloat(run(), "灵敏度", 0.1f);
+  _lingmd = common::preference(run(), prefs::kSensitivity);
   input_ = run().system<qv::InputSystem>();
 }
 
@@ -130,7 +132,7 @@ void 滑动::readLookTouch() {
   }
   ac = touch(获取的触摸点);
   const qv::Vec2 offset = touch(0).position - ac.position;
-  const bool lookIsFirst = offset.x * offset.x + offset.y * offset.y < 1e-10f;
+  const bool lookIsFirst = offset.x * offset.x + offset.y * offset.y < qv::kSameSquared;
   if (n >= 1 && (lookIsFirst || n >= 2)) {
     判断取消();
     设置滑动();
@@ -157,9 +159,9 @@ void 滑动::easeAndApply() {
   if (x旋转机)
     x旋转机->setLocalRotation(qv::Quat::euler(玩家旋转.x, 0, 0));
   else
-    player::reportOnce(*this, faults_, "x旋转机", "x旋转机 is not set");
+    common::reportMissing(*this, faults_, "x旋转机");
   if (玩家)
     玩家->setRotation(qv::Quat::euler(0, 玩家旋转.y, 0));
   else
-    player::reportOnce(*this, faults_, "玩家", "玩家 is not set");
+    common::reportMissing(*this, faults_, "玩家");
 }

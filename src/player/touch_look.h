@@ -5,14 +5,15 @@
 
 #include <vector>
 
+#include "common/execution_order.h"
+#include "common/fault.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
-#include "player/player_support.h"
 
 class 滑动 : public qv::Component {
   QV_TYPE(滑动)
  public:
-  static constexpr int kExecutionOrder = 0;
+  static constexpr int kExecutionOrder = order::kTouchLook;
 
   float _lingmd = 0.1f;  // degrees per pixel
   float xo = 0;          // pitch, degrees within [-60, 60]
@@ -49,5 +50,5 @@ class 滑动 : public qv::Component {
   void easeAndApply();
 
   qv::InputSystem* input_ = nullptr;
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

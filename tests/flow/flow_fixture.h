@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
+#include "common/keys.h"
 #include "flow/register_types.h"
-#include "flow/save_file.h"
 #include "flow/save_flag.h"
 #include "items/interaction_ray.h"
 #include "platform/core/run.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "flow/save_file.h"
+#include "common/keys.h"
 #include "flow/save_flag.h"
 #include "flow/save_loading_manager.h"
 #include "items/items_fixture.h"

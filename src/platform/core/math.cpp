@@ -35,6 +35,12 @@ float moveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
+Vec3 glideStep(Vec3 current, Vec3 target, float rate, float frameTime) {
+  if (same(current, target) || frameTime <= 0)
+    return current;
+  return moveTowards(current, target, distance(current, target) / frameTime * rate);
+}
+
 float normalizeDegrees(float degrees) {
   float d = std::fmod(degrees, 360.0f);
   if (d < 0)

@@ -65,6 +65,17 @@ float angle(Vec3 from, Vec3 to);
 // Steps `current` towards `target` by at most `maxDelta`, landing exactly on it when nearer.
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);
 float moveTowards(float current, float target, float maxDelta);
+// Squared distance under which two points (or vectors) count as the same
+// throughout the game's content.
+inline constexpr float kSameSquared = 9.9999994e-11f;
+inline bool same(Vec3 a, Vec3 b) {
+  return (a - b).sqrMagnitude() < kSameSquared;
+}
+// One frame of a glide: a step of the remaining distance divided by the frame
+// time, times `rate`, so the glide slows as it nears. `current` when already
+// the same as `target` or when the clock stands still (the step would be
+// infinite or not a number).
+Vec3 glideStep(Vec3 current, Vec3 target, float rate, float frameTime);
 // Normalises an angle in degrees to [0, 360).
 float normalizeDegrees(float degrees);
 

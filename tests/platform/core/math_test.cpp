@@ -69,5 +69,19 @@ TEST(MathTest, SharedHelpers) {
   EXPECT_EQ(normalizeDegrees(720), 0.0f);
 }
 
+TEST(MathTest, GlideStepClosesAShareOfTheGapAndStopsOnAStillClock) {
+  // 10 away, rate 0.5 per 0.1 s frame: a step of 50, so it lands.
+  EXPECT_EQ(glideStep({0, 0, 0}, {10, 0, 0}, 0.5f, 0.1f), (Vec3{10, 0, 0}));
+  // A step of a tenth of the gap.
+  expectNear(glideStep({0, 0, 0}, {10, 0, 0}, 0.01f, 0.1f), {1, 0, 0});
+  EXPECT_EQ(glideStep({1, 2, 3}, {5, 0, 0}, 1, 0), (Vec3{1, 2, 3}));
+  EXPECT_EQ(glideStep({1, 2, 3}, {5, 0, 0}, 1, -0.1f), (Vec3{1, 2, 3}));
+  // Within the "same" threshold the glide has arrived and does not move.
+  const Vec3 near{1e-6f, 0, 0};
+  EXPECT_TRUE(same(near, {0, 0, 0}));
+  EXPECT_EQ(glideStep(near, {0, 0, 0}, 1, 0.1f), near);
+  EXPECT_FALSE(same({1e-4f, 0, 0}, {0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,0 +1,26 @@
+#include "common/screen.h"
+
+#include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+
+namespace common {
+
+bool placeOnScreen(qv::Run& run, qv::Transform& marker, qv::Vec3 world) {
+  qv::Camera* camera = qv::mainCamera(run);
+  if (!camera)
+    return false;
+  qv::InputSystem* input = run.system<qv::InputSystem>();
+  qv::Vec2 screen = input ? input->screenSize() : qv::Vec2{1920, 1080};
+  marker.setPosition(camera->worldToScreenPoint(world, screen));
+  return true;
+}
+
+void openDeathScreen(qv::GameObject& screen, std::string_view by) {
+  if (screen.activeSelf())
+    return;
+  screen.setActive(true);
+  if (qv::Run* run = screen.run())
+    run->trace().emit("death", {{"by", by}, {"object", screen.path()}});
+}
+
+}  // namespace common

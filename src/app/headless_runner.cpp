@@ -7,11 +7,11 @@
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "app/input_script.h"
+#include "app/windowed_game.h"
 #include "flow/save_flag.h"
 #include "platform/audio/sdl_backend.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
-#include "platform/render/windowed_game.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 

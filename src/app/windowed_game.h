@@ -1,4 +1,7 @@
 #pragma once
+// The windowed loop: SDL events, pause on focus loss, pacing and the
+// renderer installed over a loaded run. Lives with the app, above every
+// engine module it drives.
 
 #include <optional>
 #include <string>

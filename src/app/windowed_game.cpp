@@ -1,4 +1,4 @@
-#include "platform/render/windowed_game.h"
+#include "app/windowed_game.h"
 
 #include <SDL2/SDL.h>
 

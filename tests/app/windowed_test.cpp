@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/windowed_game.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/register_types.h"
-#include "platform/render/windowed_game.h"
 
 namespace qv {
 namespace {

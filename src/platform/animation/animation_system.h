@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/animation/live_list.h"
+#include "platform/core/live_list.h"
 #include "platform/core/system.h"
 
 namespace qv {

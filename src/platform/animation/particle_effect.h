@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/animation/live_list.h"
+#include "platform/core/live_list.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

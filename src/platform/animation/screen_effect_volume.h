@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/animation/live_list.h"
+#include "platform/core/live_list.h"
 #include "platform/core/component.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/animation/live_list.h"
+#include "platform/core/live_list.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/matrix.h"

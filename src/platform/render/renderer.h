@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "platform/animation/live_list.h"
+#include "platform/core/live_list.h"
 #include "platform/core/math.h"
 #include "platform/core/system.h"
 #include "platform/render/image.h"

@@ -10,6 +10,7 @@
 #include "app/windowed_game.h"
 #include "flow/save_flag.h"
 #include "platform/audio/sdl_backend.h"
+#include "platform/core/content_files.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/content_library.h"

@@ -8,9 +8,9 @@ namespace qv {
 namespace {
 
 template <class Bytes>
-bool readWhole(const std::filesystem::path& root, const std::filesystem::path& name, Bytes& out) {
-  std::filesystem::path file = contentPath(root, name);
-  if (file.empty())
+bool readWhole(const std::filesystem::path& file, Bytes& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
     return false;
   std::ifstream in(file, std::ios::binary);
   if (!in)
@@ -31,6 +31,16 @@ bool isContentRelative(const std::filesystem::path& name) {
   return true;
 }
 
+bool isPlainContentName(std::string_view name) {
+  if (name.empty() || name.front() == '.')
+    return false;
+  for (char c : name) {
+    if (c == '/' || c == '\\' || c == '\0' || c == ':')
+      return false;
+  }
+  return isContentRelative(name);
+}
+
 std::filesystem::path contentPath(const std::filesystem::path& root,
                                   const std::filesystem::path& name) {
   return isContentRelative(name) ? root / name : std::filesystem::path{};
@@ -38,12 +48,18 @@ std::filesystem::path contentPath(const std::filesystem::path& root,
 
 bool readContentFile(const std::filesystem::path& root, const std::filesystem::path& name,
                      std::string& out) {
-  return readWhole(root, name, out);
+  std::filesystem::path file = contentPath(root, name);
+  return !file.empty() && readWhole(file, out);
 }
 
 bool readContentFile(const std::filesystem::path& root, const std::filesystem::path& name,
                      std::vector<std::uint8_t>& out) {
-  return readWhole(root, name, out);
+  std::filesystem::path file = contentPath(root, name);
+  return !file.empty() && readWhole(file, out);
+}
+
+bool readTextFile(const std::filesystem::path& path, std::string& out) {
+  return readWhole(path, out);
 }
 
 }  // namespace qv

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
 
 bool isContentRelative(const std::filesystem::path& name);
+// A name that stands for one file of a content folder (a scene's name in
+// scenes/): content-relative, one part, no separator, not hidden.
+bool isPlainContentName(std::string_view name);
 
 // The path of `name` below `root`, or empty when the name is refused.
 std::filesystem::path contentPath(const std::filesystem::path& root,
@@ -22,5 +26,9 @@ bool readContentFile(const std::filesystem::path& root, const std::filesystem::p
                      std::string& out);
 bool readContentFile(const std::filesystem::path& root, const std::filesystem::path& name,
                      std::vector<std::uint8_t>& out);
+
+// The whole of a regular file the engine itself chose (project.json, a file
+// found by listing a content folder); false when it cannot be read.
+bool readTextFile(const std::filesystem::path& path, std::string& out);
 
 }  // namespace qv

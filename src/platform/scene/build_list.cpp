@@ -1,5 +1,6 @@
 #include "platform/scene/build_list.h"
 
+#include "platform/core/content_files.h"
 #include "platform/scene/json_value.h"
 
 namespace qv {
@@ -10,16 +11,6 @@ int BuildList::indexOf(std::string_view name) const {
       return i;
   }
   return -1;
-}
-
-bool isSafeContentName(std::string_view name) {
-  if (name.empty() || name == "." || name == ".." || name.front() == '.')
-    return false;
-  for (char c : name) {
-    if (c == '/' || c == '\\' || c == '\0' || c == ':')
-      return false;
-  }
-  return true;
 }
 
 bool parseBuildList(std::string_view text, const std::string& file, BuildList& out,
@@ -35,7 +26,7 @@ bool parseBuildList(std::string_view text, const std::string& file, BuildList& o
   std::size_t before = errors.size();
   BuildList read;
   for (const JsonValue& s : scenes->items) {
-    if (!s.isString() || !isSafeContentName(s.string)) {
+    if (!s.isString() || !isPlainContentName(s.string)) {
       errors.push_back({file, "", "scenes", s.line,
                         "a scene name must be a plain file name, found " +
                             (s.isString() ? "\"" + s.string + "\"" : std::string(s.describe()))});

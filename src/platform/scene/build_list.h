@@ -22,7 +22,5 @@ struct BuildList {
 bool parseBuildList(std::string_view text, const std::string& file, BuildList& out,
                     ContentErrors& errors);
 
-// A scene name is a file name in scenes/: nothing that climbs out of it.
-bool isSafeContentName(std::string_view name);
 
 }  // namespace qv

@@ -1,23 +1,10 @@
 #include "platform/scene/content_library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/content_files.h"
 
 namespace qv {
-
-bool readTextFile(const std::filesystem::path& path, std::string& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = std::move(s).str();
-  return !in.bad();
-}
 
 bool ContentLibrary::open(const std::filesystem::path& dir, ContentErrors& errors) {
   dir_ = dir;
@@ -44,7 +31,7 @@ bool ContentLibrary::readScene(int index, std::string& text, ContentErrors& erro
         {"build.json", "", "", 0, "there is no scene with build index " + std::to_string(index)});
     return false;
   }
-  if (!readTextFile(dir_ / sceneFile(index), text)) {
+  if (!readContentFile(dir_, sceneFile(index), text)) {
     errors.push_back({sceneFile(index), "", "", 0, "cannot read the scene file"});
     return false;
   }

@@ -54,7 +54,4 @@ class ContentLibrary {
   std::vector<SceneCheck> checks_;
 };
 
-// The whole text of a file; false when it cannot be read.
-bool readTextFile(const std::filesystem::path& path, std::string& out);
-
 }  // namespace qv

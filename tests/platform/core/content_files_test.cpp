@@ -23,6 +23,18 @@ TEST(ContentFilesTest, NamesThatLeaveTheContentFolderAreRefused) {
   }
 }
 
+TEST(ContentFilesTest, APlainNameIsOneVisibleFileOfTheFolder) {
+  struct Case {
+    const char* name;
+    bool plain;
+  };
+  const Case cases[] = {{"主线1", true},    {"level1", true},   {"", false},    {".", false},
+                        {"..", false},      {".hidden", false}, {"a/b", false}, {"a\\b", false},
+                        {"c:scene", false}, {"/abs", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(isPlainContentName(c.name), c.plain) << c.name;
+}
+
 TEST(ContentFilesTest, ReadsAWholeFileBelowTheRootOnly) {
   std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "content_files";
   std::filesystem::create_directories(root / "inner");
@@ -33,6 +45,9 @@ TEST(ContentFilesTest, ReadsAWholeFileBelowTheRootOnly) {
   EXPECT_EQ(text, "abc\n");
   EXPECT_FALSE(readContentFile(root / "inner", "../outside.txt", text));
   EXPECT_FALSE(readContentFile(root / "inner", "missing.txt", text));
+  EXPECT_FALSE(readContentFile(root, "inner", text)) << "a folder is not a file";
+  ASSERT_TRUE(readTextFile(root / "outside.txt", text));
+  EXPECT_EQ(text, "no");
 }
 
 }  // namespace

@@ -136,7 +136,16 @@ class Run {
   void quit();
   bool quitRequested() const { return quitRequested_; }
 
-  // --- engine internals used by the object model
+ private:
+  // The object model tells the run what changed; game code goes through
+  // GameObject and Component instead.
+  friend class Component;
+  friend class GameObject;
+  friend class Scene;
+  friend class Transform;
+  friend struct WaitSeconds;
+  friend struct NextFrame;
+
   void attach(GameObject& object);
   void componentAdded(Component& c);
   void activeChanged(GameObject& object);
@@ -150,7 +159,6 @@ class Run {
   // Scene order of the next object or component the run meets.
   std::uint64_t nextOrder() { return ++orderCounter_; }
 
- private:
   template <class S>
   static inline const char systemKey = 0;
 

@@ -59,7 +59,8 @@ void buildLevel(Run& run) {
   eye.transform().setEulerAngles({8, 0, 0});
   Camera& c = eye.addComponent<Camera>();
   c.farClipPlane = 150;
-  run.activeScene().settingsJson = R"({"fog": true, "fogColor": [0.1, 0.1, 0.08], "fogEnd": 120})";
+  run.activeScene().renderSettings = {
+      .fog = true, .fogColor = {0.1f, 0.1f, 0.08f, 1}, .fogEnd = 120};
 }
 
 void BM_RenderFrame(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/render_settings.h"
 
 namespace qv {
 
@@ -33,9 +34,8 @@ class Scene {
   std::unique_ptr<GameObject> releaseRoot(GameObject& root);
   std::size_t rootCount() const { return roots_.size(); }
 
-  // Settings the scene file carries (fog, ambient light, ...), read by the
-  // systems that own them.
-  std::string settingsJson;
+  // The look the scene file sets (fog, ambient light), read when it loads.
+  RenderSettings renderSettings;
 
  private:
   friend class Run;

@@ -88,11 +88,7 @@ void Renderer::enlistLiveComponents(Run& run) {
 }
 
 void Renderer::sceneActivated(Run& run, Scene& scene) {
-  std::string error;
-  settings_ = RenderSettings::parse(scene.settingsJson, error);
-  if (!error.empty())
-    run.log().errorOnce("render-settings:" + scene.name(),
-                        "scene " + scene.name() + ": settings: " + error);
+  settings_ = scene.renderSettings;
   uiPass_->sceneActivated(run);
 }
 

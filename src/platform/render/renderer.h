@@ -6,9 +6,9 @@
 
 #include "platform/core/live_list.h"
 #include "platform/core/math.h"
+#include "platform/core/render_settings.h"
 #include "platform/core/system.h"
 #include "platform/render/image.h"
-#include "platform/render/render_settings.h"
 
 namespace qv {
 

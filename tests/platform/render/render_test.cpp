@@ -124,8 +124,8 @@ TEST_F(RenderTest, FogHidesTheFarAndAMissingTextureIsNamedNotFatal) {
   light({0, 1, 0}, 200).intensity = 3;
   Camera& c = camera("main", {0, 0, 0}, {0, 0, 0}, 0);
   c.farClipPlane = 100;
-  run->activeScene().settingsJson =
-      R"({"ambientColor": [1, 1, 1], "fog": true, "fogColor": [0, 0, 1], "fogStart": 5, "fogEnd": 30})";
+  run->activeScene().renderSettings = {
+      .ambient = {1, 1, 1, 1}, .fog = true, .fogColor = {0, 0, 1, 1}, .fogStart = 5, .fogEnd = 30};
   renderer->sceneActivated(*run, run->activeScene());
 
   Image image = frame();

@@ -222,6 +222,16 @@ TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
        "the build list \"t\""},
       {"nested too deep", std::string(300, '[') + std::string(300, ']'), 1, "", "",
        "nested deeper"},
+      {"settings not an object", "{\"scene\": \"t\",\n \"settings\": [1]}", 2, "", "settings",
+       "expected an object"},
+      {"fog as a number", "{\"scene\": \"t\",\n \"settings\": {\"fog\": 0.5}}", 2, "",
+       "settings.fog", "expected true or false"},
+      {"short colour", "{\"scene\": \"t\", \"settings\": {\n\"ambientColor\": [1, 1]}}", 2, "",
+       "settings.ambientColor", "[r, g, b]"},
+      {"fog end as text", "{\"scene\": \"t\", \"settings\": {\"fogEnd\": \"far\"}}", 1, "",
+       "settings.fogEnd", "expected a number"},
+      {"unknown setting", "{\"scene\": \"t\", \"settings\": {\"fogg\": true}}", 1, "",
+       "settings.fogg", "unknown setting"},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,6 +244,22 @@ TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
     }
     EXPECT_TRUE(found) << "got:\n" << errorList(errors);
   }
+}
+
+TEST_F(SceneLoaderTest, SceneSettingsAreReadWithTheScene) {
+  ASSERT_TRUE(share(R"({"assets": []})", {}));
+  std::unique_ptr<Scene> s = build(
+      R"({"scene": "t", "settings": {"ambientColor": [0.1, 0.2, 0.3], "fog": true,
+          "fogColor": [1, 0, 0, 0.5], "fogStart": 2, "fogEnd": 9, "fogDensity": 0.25}})");
+  ASSERT_NE(s, nullptr) << errorList(errors);
+  const RenderSettings& r = s->renderSettings;
+  EXPECT_FLOAT_EQ(r.ambient.g, 0.2f);
+  EXPECT_EQ(r.ambient.a, 1.0f) << "three components: opaque";
+  EXPECT_TRUE(r.fog);
+  EXPECT_EQ(r.fogColor.a, 0.5f);
+  EXPECT_EQ(r.fogStart, 2.0f);
+  EXPECT_EQ(r.fogEnd, 9.0f);
+  EXPECT_EQ(r.fogDensity, 0.25f);
 }
 
 TEST_F(SceneLoaderTest, ReportsEveryFaultOfAFileNotJustTheFirst) {

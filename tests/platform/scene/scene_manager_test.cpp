@@ -48,7 +48,8 @@ TEST_F(SceneManagerTest, LoadsByNameOrIndexAtTheEndOfTheFrame) {
   EXPECT_EQ(scenes->activeSceneName(), "second");
   EXPECT_EQ(run.find("one"), nullptr);
   ASSERT_NE(run.find("two/inner"), nullptr);
-  EXPECT_EQ(run.activeScene().settingsJson, R"({"fog":0.5})");
+  EXPECT_TRUE(run.activeScene().renderSettings.fog);
+  EXPECT_EQ(run.activeScene().renderSettings.fogEnd, 12.0f);
   EXPECT_EQ(run.trace().events("scene"),
             (std::vector<std::string>{
                 R"({"event":"scene","frame":0,"t":0.0000,"name":"first","index":0})",

@@ -15,6 +15,8 @@ inline constexpr std::string_view kPlayerPivot = "角色/空";
 inline constexpr std::string_view kPlayerCamera = "角色/空/摄像机";
 // The level's main canvas; the movement joystick is below it.
 inline constexpr std::string_view kCanvas = "画布";
+// The movement joystick's path below the main canvas.
+inline constexpr std::string_view kJoystickUnderCanvas = "摇杆";
 // The carrier of the level's global references.
 inline constexpr std::string_view kPlayerCanvas = "玩家画布";
 // Its first child is the frame-rate readout.

@@ -34,11 +34,13 @@ void 移动::reflect(qv::TypeBuilder<移动>& type) {
 void 移动::start() {
   是否移动 = true;
   physics_ = run().system<qv::PhysicsWorld>();
+  // By its path: a level may keep another, inactive stick under the canvas.
   qv::GameObject* canvas = run().find(names::kCanvas);
-  qv::Joystick* joystick = canvas ? canvas->getComponentInChildren<qv::Joystick>(true) : nullptr;
+  qv::Transform* stick = canvas ? canvas->transform().find(names::kJoystickUnderCanvas) : nullptr;
+  qv::Joystick* joystick = stick ? stick->gameObject().getComponent<qv::Joystick>() : nullptr;
   if (!joystick) {
     common::reportFault(*this, faults_, "画布",
-                        canvas ? "no joystick below 画布" : "no object 画布");
+                        canvas ? "no joystick at 画布/摇杆" : "no object 画布");
     return;
   }
   Soos = joystick;

@@ -169,6 +169,21 @@ TEST_F(FootstepClipTest, NoChoiceWhileTheRunAndSanityComponentIsOff) {
   EXPECT_EQ(footsteps().clip(), before);
 }
 
+TEST_F(PlayerTest, TheJoystickIsTheOneAtItsPathNotTheFirstBelowTheCanvas) {
+  qv::GameObject& root = playerRoot();
+  auto& move = root.addComponent<移动>();
+  qv::GameObject& hud = object("画布");
+  qv::GameObject& spare = run.createObject("电视摇杆", &hud.transform());
+  spare.addComponent<qv::Joystick>();
+  spare.setActive(false);
+  qv::GameObject& live = run.createObject("摇杆", &hud.transform());
+  qv::Joystick& stick = live.addComponent<qv::Joystick>();
+  hud.setActive(true);
+  root.setActive(true);
+  step();
+  EXPECT_EQ(move.Soos.get(), &stick);
+}
+
 TEST_F(PlayerTest, MissingJoystickStopsSetUpWithoutFailing) {
   qv::GameObject& root = playerRoot();
   auto& move = root.addComponent<移动>();

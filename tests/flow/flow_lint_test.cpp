@@ -34,27 +34,33 @@ TEST_F(FlowLintTest, DoorListsOfSavePointAndRestoreMustAgree) {
   struct Case {
     const char* name;
     void (*change)(区域保存&, 加载存档管理器&);
+    const char* path;
     const char* field;
+    const char* says;
   } cases[] = {
-      {"order", [](区域保存& s, 加载存档管理器&) { std::swap(s.门[0], s.门[1]); }, "门"},
-      {"length", [](区域保存& s, 加载存档管理器&) { s.门.pop_back(); }, "门"},
-      {"doors flag", [](区域保存& s, 加载存档管理器&) { s.场景中是否有门 = false; },
-       "场景中是否有门"},
+      {"order", [](区域保存& s, 加载存档管理器&) { std::swap(s.门[0], s.门[1]); }, "读档",
+       "加载存档管理器.门", "element 0 is"},
+      {"length", [](区域保存& s, 加载存档管理器&) { s.门.pop_back(); }, "读档", "加载存档管理器.门",
+       "doors, other than the save point"},
+      {"doors flag", [](区域保存& s, 加载存档管理器&) { s.场景中是否有门 = false; }, "读档",
+       "加载存档管理器.场景中是否有门", "other than the save point"},
       {"missing leaf",
        [](区域保存& s, 加载存档管理器& r) {
          s.门[1] = nullptr;
          r.门[1] = nullptr;
        },
-       "门"},
+       "存档点", "区域保存.门", "element 1 is not set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(k关卡A);
     c.change(component<区域保存>("存档点"), component<加载存档管理器>("读档"));
     qv::ContentErrors errors = lint();
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].field.find(c.field), std::string::npos) << text(errors);
-    EXPECT_EQ(errors[0].path, c.field == std::string("场景中是否有门") ? "读档" : errors[0].path);
+    bool found = false;
+    for (const qv::ContentError& e : errors)
+      found = found || (e.path == c.path && e.field == c.field &&
+                        e.message.find(c.says) != std::string::npos);
+    EXPECT_TRUE(found) << text(errors);
   }
 }
 

@@ -24,8 +24,8 @@ class StaminaTest : public PlayerTest {
     stamina->跑步值 = meter;
     stamina->扣除值 = 60;       // one unit a frame
     stamina->回升值 = 30;       // half a unit a frame
-    stamina->后处理回升值 = 6;  // 0.1 a frame
-    stamina->后处理消失值 = 6;
+    stamina->后处理回升值 = 3;  // 0.05 a frame
+    stamina->后处理消失值 = 6;  // 0.1 a frame: rise and fall must not be mixed up
     stamina->图片1 = &sprite("walk");
     stamina->图片2 = &sprite("run");
     stamina->UI = &object("疲劳");
@@ -42,6 +42,7 @@ class StaminaTest : public PlayerTest {
     s->name = std::move(name);
     return static_cast<qv::Sprite&>(run.assets().add(std::move(s)));
   }
+  qv::AudioSource& exhaustion() { return *stamina->getComponent<qv::AudioSource>(); }
   const qv::Sprite* shown() const { return stamina->getComponent<qv::UiImage>()->sprite.get(); }
 
   移动* move = nullptr;
@@ -122,8 +123,16 @@ TEST_F(StaminaTest, EffectWeightStaysWithinZeroAndOne) {
   input.scriptJoystick(1, 0);
   step();
   EXPECT_NEAR(effect->weight, 0.1f, 1e-5f);
+  EXPECT_NEAR(exhaustion().volume(), 0.1f, 1e-5f) << "the breathing follows the effect";
   step(30);
   EXPECT_FLOAT_EQ(effect->weight, 1);
+  EXPECT_FLOAT_EQ(exhaustion().volume(), 1);
+
+  // Resting again fades both at the rise rate.
+  stamina->判断跑步();
+  step();
+  EXPECT_NEAR(effect->weight, 0.95f, 1e-5f);
+  EXPECT_NEAR(exhaustion().volume(), 0.95f, 1e-5f);
 }
 
 TEST_F(StaminaTest, RunningOutKeepsTheDisplayUntilFull) {

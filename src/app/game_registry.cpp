@@ -4,6 +4,7 @@
 #include "flow/register_types.h"
 #include "items/items_lint.h"
 #include "items/register_types.h"
+#include "player/player_load_checks.h"
 #include "player/register_types.h"
 #include "settings/register_types.h"
 
@@ -56,6 +57,19 @@ void addGameSceneChecks(ContentLibrary& content) {
     for (std::string& fault : faults)
       errors.push_back({file, "", "", 0, std::move(fault)});
   });
+  // An animator parameter or state a component names must be in its
+  // controller, which the content load has already read.
+  content.addSceneCheck(
+      [](const Registry&, const Scene& scene, const std::string& file, ContentErrors& errors) {
+        static const LintChecks checks = [] {
+          LintChecks c;
+          addPlayerLoadChecks(c);
+          addItemsLoadChecks(c);
+          return c;
+        }();
+        for (const auto& root : scene.roots())
+          checks.checkTree(*root, file, errors);
+      });
 }
 
 }  // namespace qv

@@ -41,8 +41,8 @@ std::vector<const T*> inSceneOf(const qv::Component& c) {
 
 template <class T>
 void flagIsSet(qv::LintChecks& checks) {
-  checks.add(T::staticType().name, [](const qv::Component& c, qv::LintReporter& report) {
-    if (!static_cast<const T&>(c).存档判定数值)
+  checks.add<T>([](const T& c, qv::LintReporter& report) {
+    if (!c.存档判定数值)
       report.error("存档判定数值", "no save flag object: the save check always reads 0");
   });
 }
@@ -107,40 +107,36 @@ void addFlowLintChecks(qv::LintChecks& checks) {
   flagIsSet<加载存档管理器>(checks);
   flagIsSet<死亡载入存档>(checks);
 
-  checks.add("新游戏脚本", [](const qv::Component& c, qv::LintReporter& report) {
-    const auto& s = static_cast<const 新游戏脚本&>(c);
+  checks.add<新游戏脚本>([](const 新游戏脚本& s, qv::LintReporter& report) {
     objectIsSet(report, s.继续按钮, "继续按钮");
     objectIsSet(report, s.原新游戏按钮, "原新游戏按钮");
     objectIsSet(report, s.覆盖存档画布, "覆盖存档画布");
     objectIsSet(report, s.教学关卡画布, "教学关卡画布");
     objectIsSet(report, s.此画布, "此画布");
   });
-  checks.add("场景加载", [](const qv::Component& c, qv::LintReporter& report) {
-    if (static_cast<const 场景加载&>(c).加载时长 < 0)
+  checks.add<场景加载>([](const 场景加载& c, qv::LintReporter& report) {
+    if (c.加载时长 < 0)
       report.error("加载时长", "must not be negative");
   });
-  checks.add("异步加载时间版", [](const qv::Component& c, qv::LintReporter& report) {
-    if (static_cast<const 异步加载时间版&>(c).场景.empty())
+  checks.add<异步加载时间版>([](const 异步加载时间版& c, qv::LintReporter& report) {
+    if (c.场景.empty())
       report.error("场景", "no scene name");
   });
-  checks.add("CG转场", [](const qv::Component& c, qv::LintReporter& report) {
-    if (static_cast<const CG转场&>(c).CGtime < 0)
+  checks.add<CG转场>([](const CG转场& c, qv::LintReporter& report) {
+    if (c.CGtime < 0)
       report.error("CGtime", "must not be negative");
   });
-  checks.add("电视临时CG转", [](const qv::Component& c, qv::LintReporter& report) {
-    const auto& s = static_cast<const 电视临时CG转&>(c);
+  checks.add<电视临时CG转>([](const 电视临时CG转& s, qv::LintReporter& report) {
     objectIsSet(report, s.自身, "自身");
     objectIsSet(report, s.玩家, "玩家");
     rangeIsPositive(report, s.射线检测距离);
   });
-  checks.add("区域保存", [](const qv::Component& c, qv::LintReporter& report) {
-    const auto& s = static_cast<const 区域保存&>(c);
+  checks.add<区域保存>([](const 区域保存& s, qv::LintReporter& report) {
     objectIsSet(report, s.自身, "自身");
     rangeIsPositive(report, s.射线检测距离);
     doorsAreSet(report, s.场景中是否有门, s.门);
   });
-  checks.add("加载存档管理器", [](const qv::Component& c, qv::LintReporter& report) {
-    const auto& s = static_cast<const 加载存档管理器&>(c);
+  checks.add<加载存档管理器>([](const 加载存档管理器& s, qv::LintReporter& report) {
     doorsAreSet(report, s.场景中是否有门, s.门);
     doorListsAgree(s, report);
   });

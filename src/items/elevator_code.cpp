@@ -25,23 +25,23 @@ void 电梯代码::start() {
 void 电梯代码::onTriggerEnter(qv::Collider& other) {
   if (!other.gameObject().compareTag(tags::kPlayer))
     return;
-  playClip(0);
+  playClip(kEnterClip);
   setInside(true);
 }
 
 void 电梯代码::onTriggerExit(qv::Collider& other) {
   if (!other.gameObject().compareTag(tags::kPlayer))
     return;
-  playClip(1);
+  playClip(kLeaveClip);
   setInside(false);
 }
 
 // Each start runs its own ride; the first to end changes the scene, which
 // ends the others with it.
 void 电梯代码::电梯启动() {
-  playClip(2);
+  playClip(kStartClip);
   if (动画)
-    动画->setTrigger("qq");
+    动画->setTrigger(kStart);
   else
     common::reportFault(*this, "动画", "动画 (the animator) is not set");
   startSequence(切换场景());
@@ -59,7 +59,7 @@ void 电梯代码::playClip(std::size_t i) {
 
 void 电梯代码::setInside(bool inside) {
   if (动画)
-    动画->setBool("kk", inside);
+    动画->setBool(kInside, inside);
   else
     common::reportFault(*this, "动画", "动画 (the animator) is not set");
 }

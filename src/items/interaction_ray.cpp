@@ -225,39 +225,44 @@ void 射线检测::进入执行(int jjx) {
   if (jjx < 0 || std::size_t(jjx) >= 可拾取的物体.size() || !可拾取的物体[std::size_t(jjx)])
     return;
   qv::GameObject& o = *可拾取的物体[std::size_t(jjx)];
-  const std::string name = o.name();
-  if (name == "01")
-    pickUp(o, kLadderPiece);
-  else if (name == "梯子")
-    useLadder(o);
-  else if (name == "纸质1")
-    showPaper(0);
-  else if (name == "纸质2")
-    showPaper(1);
-  else if (name == "钥匙")
-    pickUpKey(o);
-  else if (name == "门触发器")
-    useKeyDoor(o);
-  else if (name == "密码门装置")
-    useKeypadDoor(o);
-  else if (name == "电梯")
-    useElevator(o);
-  else if (name == "电视")
-    useTv(o);
-  else if (name == "游戏机")
-    useArcadeCabinet(o);
-  else if (name == "售卖机")
-    useVendingMachine(o);
-  else if (name == "油桶")
-    pickUp(o, kFuelCan);
-  else if (name == "u盘")
-    pickUp(o, kUsbStick);
-  else if (name == "身份证")
-    pickUp(o, kIdCard);
-  else if (name == "杏仁水")
-    pickUp(o, kAlmondWater);
-  else if (name == "电梯加油")
-    useRefuelPoint(o);
+  const items::Interactable* what = items::interactableNamed(o.name());
+  if (!what)
+    return;
+  switch (what->kind) {
+    case items::Interaction::PickUp:
+      pickUp(o, what->value);
+      break;
+    case items::Interaction::Ladder:
+      useLadder(o);
+      break;
+    case items::Interaction::Paper:
+      showPaper(what->value);
+      break;
+    case items::Interaction::Key:
+      pickUpKey(o);
+      break;
+    case items::Interaction::KeyDoor:
+      useKeyDoor(o);
+      break;
+    case items::Interaction::KeypadDoor:
+      useKeypadDoor(o);
+      break;
+    case items::Interaction::Elevator:
+      useElevator(o);
+      break;
+    case items::Interaction::Tv:
+      useTv(o);
+      break;
+    case items::Interaction::Arcade:
+      useArcadeCabinet(o);
+      break;
+    case items::Interaction::Vending:
+      useVendingMachine(o);
+      break;
+    case items::Interaction::Refuel:
+      useRefuelPoint(o);
+      break;
+  }
 }
 
 void 射线检测::pickUp(qv::GameObject& o, int n) {
@@ -327,7 +332,7 @@ std::string 射线检测::ladderHint(const char* lead, int fitted) const {
 void 射线检测::showPaper(int q) {
   common::setActive(*this, 画布, "画布", false);
   common::setActive(*this, 纸质显示, "纸质显示", true);
-  playFromCollection(2);
+  playFromCollection(kPaperSound);
   qv::MeshRenderer* page = 纸质 ? 纸质->getComponentInChildren<qv::MeshRenderer>() : nullptr;
   if (!page)
     common::reportFault(*this, "纸质", "no mesh renderer on 纸质 to show the page on");
@@ -348,13 +353,13 @@ void 射线检测::useKeyDoor(qv::GameObject& o) {
   int k = entryOf(door->id);
   if (k >= 0) {
     showHint("已打开");
-    playFromCollection(1);
+    playFromCollection(kUnlockSound);
     检测是否删除物品(k);
     common::setActive(*door, door->钥匙, "钥匙", true);
     door->startSequence(door->开门1());
   } else {
     showHint("需要" + door->钥匙名字);
-    playFromCollection(0);
+    playFromCollection(kLockedSound);
   }
 }
 
@@ -394,7 +399,7 @@ void 射线检测::useTv(qv::GameObject& o) {
     common::loadScene(*this, std::string_view("电视过度场景"));
   } else {
     showHint("需要" + tv->钥匙名字);
-    playFromCollection(0);
+    playFromCollection(kLockedSound);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/execution_order.h"
 #include "common/fault.h"
+#include "items/interactables.h"
 #include "platform/core/run.h"
 
 namespace qv {
@@ -23,12 +24,17 @@ class 射线检测 : public qv::Component {
  public:
   static constexpr int kExecutionOrder = order::kInteractionRay;
 
-  static constexpr int kLadderPiece = 1;
-  static constexpr int kArcadeCoin = 6;
-  static constexpr int kFuelCan = 7;
-  static constexpr int kAlmondWater = 8;
-  static constexpr int kIdCard = 9;
-  static constexpr int kUsbStick = 10;
+  // 音效合集: the refusal, the unlocking and the paper sound, by element.
+  static constexpr std::size_t kLockedSound = 0, kUnlockSound = 1, kPaperSound = 2, kSounds = 3;
+  // 纸质材质: the two pages a paper view shows.
+  static constexpr int kPages = 2;
+
+  static constexpr int kLadderPiece = items::kLadderPiece;
+  static constexpr int kArcadeCoin = items::kArcadeCoin;
+  static constexpr int kFuelCan = items::kFuelCan;
+  static constexpr int kAlmondWater = items::kAlmondWater;
+  static constexpr int kIdCard = items::kIdCard;
+  static constexpr int kUsbStick = items::kUsbStick;
 
   float 射线检测距离 = 0;
   std::vector<qv::Ref<qv::GameObject>> 可拾取的物体;

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "common/animator_needs.h"
 #include "common/names.h"
 
 #include "items/elevator_code.h"
@@ -54,17 +56,8 @@ void listHolds(qv::LintReporter& report, const std::vector<qv::Ref<T>>& list, st
 }
 
 int pickUpNumber(const std::string& name) {
-  if (name == "01")
-    return 射线检测::kLadderPiece;
-  if (name == "油桶")
-    return 射线检测::kFuelCan;
-  if (name == "杏仁水")
-    return 射线检测::kAlmondWater;
-  if (name == "身份证")
-    return 射线检测::kIdCard;
-  if (name == "u盘")
-    return 射线检测::kUsbStick;
-  return 0;
+  const items::Interactable* what = items::interactableNamed(name);
+  return what && what->kind == items::Interaction::PickUp ? what->value : 0;
 }
 
 // Item numbers the level itself can put into the backpack.
@@ -75,7 +68,8 @@ std::set<int> itemsOfLevel(const qv::Component& c) {
       continue;
     if (int n = pickUpNumber(o->name()))
       numbers.insert(n);
-    if (const auto* key = o->getComponent<钥匙器>(); key && o->name() == "钥匙")
+    if (const auto* key = o->getComponent<钥匙器>();
+        key && o->name() == items::interactableName(items::Interaction::Key))
       numbers.insert(key->钥匙id);
     if (o->getComponent<售卖机>())
       numbers.insert(射线检测::kArcadeCoin);
@@ -87,8 +81,8 @@ void checkRay(const 射线检测& ray, qv::LintReporter& report) {
   if (ray.id.size() != ray.数量.size())
     report.error("数量", "holds " + std::to_string(ray.数量.size()) + " counts for " +
                              std::to_string(ray.id.size()) + " backpack entries");
-  listHolds(report, ray.音效合集, 3, "音效合集");
-  listHolds(report, ray.纸质材质, 2, "纸质材质");
+  listHolds(report, ray.音效合集, 射线检测::kSounds, "音效合集");
+  listHolds(report, ray.纸质材质, std::size_t(射线检测::kPages), "纸质材质");
   const qv::Transform* first = ray.提示信息 ? ray.提示信息->transform().child(0) : nullptr;
   if (!first || !first->gameObject().getComponent<qv::Text>())
     report.error("提示信息", "needs a first child with a text component");
@@ -112,30 +106,35 @@ void presenceFits(const qv::Component& c, int number, const 射线检测* ray,
 }  // namespace
 
 void addItemsLintChecks(qv::LintChecks& checks) {
-  checks.add("射线检测", [](const qv::Component& c, qv::LintReporter& report) {
-    checkRay(static_cast<const 射线检测&>(c), report);
+  checks.add<射线检测>([](const 射线检测& c, qv::LintReporter& report) { checkRay(c, report); });
+  checks.add<物品存在>([](const 物品存在& c, qv::LintReporter& report) {
+    presenceFits(c, c.物品编号, levelRay(c), report);
   });
-  checks.add("物品存在", [](const qv::Component& c, qv::LintReporter& report) {
-    presenceFits(c, static_cast<const 物品存在&>(c).物品编号, levelRay(c), report);
-  });
-  checks.add("密码门设置", [](const qv::Component& c, qv::LintReporter& report) {
-    const auto& k = static_cast<const 密码门设置&>(c);
-    listHolds(report, k.音频, 3, "音频");
+  checks.add<密码门设置>([](const 密码门设置& k, qv::LintReporter& report) {
+    listHolds(report, k.音频, 密码门设置::kClips, "音频");
     if (!k.背包)
       report.error("背包", "not set");
-    presenceFits(c, k.物品编号, k.背包 ? k.背包.get() : levelRay(c), report);
+    presenceFits(k, k.物品编号, k.背包 ? k.背包.get() : levelRay(k), report);
     if (!k.门 || !k.摄像机 || !k.ui || !k.文字输入)
       report.error("门", "门, 摄像机, ui and 文字输入 must all be set");
   });
-  checks.add("梯子数量", [](const qv::Component& c, qv::LintReporter& report) {
-    listHolds(report, static_cast<const 梯子数量&>(c).梯子, 4, "梯子");
+  checks.add<梯子数量>([](const 梯子数量& c, qv::LintReporter& report) {
+    listHolds(report, c.梯子, 梯子数量::kPieces, "梯子");
   });
-  checks.add("电梯代码", [](const qv::Component& c, qv::LintReporter& report) {
-    listHolds(report, static_cast<const 电梯代码&>(c).音频, 3, "音频");
+  checks.add<电梯代码>([](const 电梯代码& c, qv::LintReporter& report) {
+    listHolds(report, c.音频, 电梯代码::kClips, "音频");
   });
-  checks.add("门触发器需要的钥匙", [](const qv::Component& c, qv::LintReporter& report) {
-    const auto& d = static_cast<const 门触发器需要的钥匙&>(c);
-    if (c.gameObject().name() == "门触发器" && !d.父物体)
+  checks.add<门触发器需要的钥匙>([](const 门触发器需要的钥匙& d, qv::LintReporter& report) {
+    if (d.gameObject().name() == items::interactableName(items::Interaction::KeyDoor) && !d.父物体)
       report.error("父物体", "not set: the door has no leaf to swing");
+  });
+}
+
+void addItemsLoadChecks(qv::LintChecks& checks) {
+  checks.add<电梯代码>([](const 电梯代码& c, qv::LintReporter& report) {
+    using Need = common::AnimatorNeed;
+    const Need needs[] = {{Need::Kind::Bool, 电梯代码::kInside},
+                          {Need::Kind::Trigger, 电梯代码::kStart}};
+    common::checkAnimatorNeeds(c.动画, "动画", needs, report);
   });
 }

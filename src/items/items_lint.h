@@ -6,3 +6,6 @@
 #include "platform/scene/lint_checks.h"
 
 void addItemsLintChecks(qv::LintChecks& checks);
+
+// Checks a scene with item components must pass when it loads.
+void addItemsLoadChecks(qv::LintChecks& checks);

@@ -96,7 +96,7 @@ void 密码门设置::公共部分(int digit) {
   密码 += std::to_string(digit);
   showCode();
   if (密码.size() != 正确密码.size())
-    play(1);
+    play(kDigitClip);
   else if (密码 == 正确密码)
     accept();
 }
@@ -115,7 +115,7 @@ void 密码门设置::showCode() {
 
 void 密码门设置::accept() {
   gameObject().setTag(std::string(tags::kUntagged));
-  play(2);
+  play(kAcceptClip);
   退出();
   startSequence(开门());
 }
@@ -124,7 +124,7 @@ void 密码门设置::删除() {
   密码 = "";
   if (文字输入)
     文字输入->text = "";
-  play(0);
+  play(kClearClip);
 }
 
 void 密码门设置::退出() {

@@ -17,6 +17,8 @@ class 射线检测;
 class 密码门设置 : public qv::Component {
   QV_TYPE(密码门设置)
  public:
+  // 音频: the sounds of clearing, of a typed digit and of the accepted code.
+  static constexpr std::size_t kClearClip = 0, kDigitClip = 1, kAcceptClip = 2, kClips = 3;
   qv::Ref<qv::GameObject> 摄像机;
   qv::Ref<qv::Text> 文字输入;
   std::string 密码;

@@ -30,7 +30,7 @@ void 躲藏系统::show(const qv::Ref<qv::GameObject>& object, bool active, cons
     common::reportFault(*this, faults_, name, std::string(name) + " is not set");
 }
 
-void 躲藏系统::play(const char* state) {
+void 躲藏系统::play(std::string_view state) {
   if (动画)
     动画->play(state);
   else
@@ -40,13 +40,13 @@ void 躲藏系统::play(const char* state) {
 void 躲藏系统::回头状态() {
   show(返回画布, true, "返回画布");
   show(回头按钮, false, "回头按钮");
-  play("回头");
+  play(kLookBack);
 }
 
 void 躲藏系统::返回按钮状态() {
   show(返回画布, false, "返回画布");
   show(回头按钮, true, "回头按钮");
-  play("转回");
+  play(kTurnBack);
 }
 
 // The flag changes before the animation starts, so the watcher sees it at once.
@@ -54,14 +54,14 @@ void 躲藏系统::躲藏按钮状态() {
   show(返回画布, false, "返回画布");
   show(取消躲藏按钮, true, "取消躲藏按钮");
   是否躲藏 = true;
-  play("躲藏");
+  play(kHide);
 }
 
 void 躲藏系统::取消躲藏状态() {
   show(回头按钮, true, "回头按钮");
   show(取消躲藏按钮, false, "取消躲藏按钮");
   是否躲藏 = false;
-  play("取消躲藏");
+  play(kUnhide);
 }
 
 void 躲藏系统::打开设置() {

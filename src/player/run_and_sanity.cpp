@@ -99,12 +99,12 @@ void 跑步和san值组件::setSpeedAndMotion() {
   float wanted = 走路速度;
   if (!running) {
     if (动画 && 动画->getBool("p"))
-      动画->setBool("p", false);
+      动画->setBool(kRunning, false);
   } else {
     if (动画 && !动画->getBool("p") && moving)
-      动画->setBool("p", true);
+      动画->setBool(kRunning, true);
     else if (动画 && 动画->getBool("p") && !moving)
-      动画->setBool("p", false);
+      动画->setBool(kRunning, false);
     wanted = 跑步速度;
   }
   if (移动->一般速度 != wanted)
@@ -113,7 +113,7 @@ void 跑步和san值组件::setSpeedAndMotion() {
 
 void 跑步和san值组件::使用杏仁水() {
   if (动画杏仁水)
-    动画杏仁水->play("喝掉他");
+    动画杏仁水->play(kDrink);
   if (喝掉杏仁水动画)
     喝掉杏仁水动画->setActive(true);
   startSequence(wdwad());

@@ -2,6 +2,8 @@
 // The player's sanity effects and death, its walk or run speed, and the
 // effect of drinking almond water.
 
+#include <string_view>
+
 #include "common/fault.h"
 #include "platform/core/run.h"
 
@@ -21,7 +23,10 @@ class 跑步和san值组件 : public qv::Component {
   bool 无限体力 = false;
   qv::Ref<::移动> 移动;
   qv::Ref<::玩家画布设置> 画布;
-  qv::Ref<qv::Animator> 动画;  // bool "p": running motion
+  static constexpr std::string_view kRunning = "p";     // bool of 动画
+  static constexpr std::string_view kDrink = "喝掉他";  // state of 动画杏仁水
+
+  qv::Ref<qv::Animator> 动画;
   qv::Ref<qv::GameObject> 判断显示san;
   qv::Ref<qv::GameObject> 喝掉杏仁水动画;
   qv::Ref<qv::ParticleEffect> 特效;

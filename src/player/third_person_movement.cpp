@@ -98,5 +98,5 @@ void 移动第二人称::faceTravel() {
 
 void 移动第二人称::setWalking(bool walking) {
   if (动画)
-    动画->setBool("qqq", walking);
+    动画->setBool(kWalking, walking);
 }

@@ -2,6 +2,8 @@
 // The joystick walk of a character seen from behind: moves relative to a
 // camera and turns the model to face the travel direction.
 
+#include <string_view>
+
 #include "common/fault.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/run.h"
@@ -28,7 +30,9 @@ class 移动第二人称 : public qv::Component {
   qv::Ref<qv::Joystick> Soos;
   qv::Vec3 v3{};
   qv::Ref<qv::AudioSource> 音;
-  qv::Ref<qv::Animator> 动画;  // bool "qqq": walking
+  static constexpr std::string_view kWalking = "qqq";  // bool of 动画
+
+  qv::Ref<qv::Animator> 动画;
   qv::Ref<qv::Transform> 摄像机;
   qv::Ref<qv::Transform> 人物;
 

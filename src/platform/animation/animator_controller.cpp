@@ -1,9 +1,10 @@
 #include "platform/animation/animator_controller.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_system.h"
+#include "platform/core/content_files.h"
+#include "platform/core/json_value.h"
 #include "platform/core/run.h"
 
 namespace qv {
@@ -13,8 +14,6 @@ QV_DEFINE_TYPE(AnimatorController, "AnimatorController", Asset)
 void AnimatorController::reflect(TypeBuilder<AnimatorController>& type) {
   type.field("definition", &AnimatorController::definition);
 }
-
-using nlohmann::json;
 
 Vec3 AnimationTrack::sample(float time) const {
   if (keys.empty())
@@ -33,61 +32,56 @@ Vec3 AnimationTrack::sample(float time) const {
   return a.value + (b.value - a.value) * f;
 }
 
-// Reads the JSON form into a controller, collecting every fault it meets.
+// Reads the JSON form into a controller, collecting every fault it meets
+// with its line and the element it is in.
 struct ControllerParser {
   AnimatorController& c;
-  std::string_view where;
-  Log& log;
+  const std::string& file;
+  ContentErrors& errors;
   bool ok = true;
 
-  void fail(const std::string& at, const std::string& what) {
-    log.error("animator controller '" + c.name + "': " + std::string(where) + ": " + at + ": " +
-              what);
+  void fail(const JsonValue& v, const std::string& at, const std::string& what) {
+    errors.push_back({file, c.name, at, v.line, what});
     ok = false;
   }
 
-  static const json* member(const json& o, const char* key) {
-    auto it = o.find(key);
-    return it == o.end() ? nullptr : &*it;
-  }
-
-  bool readBool(const json& o, const char* key, bool fallback, const std::string& at) {
-    const json* v = member(o, key);
+  bool readBool(const JsonValue& o, const char* key, bool fallback, const std::string& at) {
+    const JsonValue* v = o.get(key);
     if (!v)
       return fallback;
-    if (!v->is_boolean()) {
-      fail(at, std::string("'") + key + "' must be true or false");
+    if (!v->isBool()) {
+      fail(*v, at, std::string("'") + key + "' must be true or false");
       return fallback;
     }
-    return v->get<bool>();
+    return v->boolean;
   }
 
-  std::string readString(const json& o, const char* key, const std::string& at) {
-    const json* v = member(o, key);
+  std::string readString(const JsonValue& o, const char* key, const std::string& at) {
+    const JsonValue* v = o.get(key);
     if (!v)
       return {};
-    if (!v->is_string()) {
-      fail(at, std::string("'") + key + "' must be a string");
+    if (!v->isString()) {
+      fail(*v, at, std::string("'") + key + "' must be a string");
       return {};
     }
-    return v->get<std::string>();
+    return v->string;
   }
 
-  std::string readName(const json& o, const char* key, const std::string& at) {
-    const json* v = member(o, key);
-    if (!v || !v->is_string() || v->get_ref<const std::string&>().empty()) {
-      fail(at, std::string("needs a non-empty string '") + key + "'");
+  std::string readName(const JsonValue& o, const char* key, const std::string& at) {
+    const JsonValue* v = o.get(key);
+    if (!v || !v->isString() || v->string.empty()) {
+      fail(v ? *v : o, at, std::string("needs a non-empty string '") + key + "'");
       return {};
     }
-    return v->get<std::string>();
+    return v->string;
   }
 
-  void parameters(const json& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
+  void parameters(const JsonValue& list) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
       std::string at = "parameters[" + std::to_string(i) + "]";
-      const json& p = list[i];
-      if (!p.is_object()) {
-        fail(at, "must be an object");
+      const JsonValue& p = list.items[i];
+      if (!p.isObject()) {
+        fail(p, at, "must be an object");
         continue;
       }
       AnimatorParameter param;
@@ -96,66 +90,69 @@ struct ControllerParser {
       if (kind == "trigger")
         param.kind = AnimatorParameter::Kind::Trigger;
       else if (!kind.empty() && kind != "bool")
-        fail(at, "type '" + kind + "' is neither \"bool\" nor \"trigger\"");
+        fail(p, at, "type '" + kind + "' is neither \"bool\" nor \"trigger\"");
       param.defaultValue = readBool(p, "default", false, at);
       if (!param.name.empty() && c.parameterIndex(param.name) >= 0)
-        fail(at, "parameter '" + param.name + "' is defined twice");
+        fail(p, at, "parameter '" + param.name + "' is defined twice");
       c.parameters_.push_back(std::move(param));
     }
   }
 
-  bool readVec3(const json& v, Vec3& out) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
+  static bool readVec3(const JsonValue& v, Vec3& out) {
+    if (!v.isArray() || v.items.size() != 3 || !v.items[0].isNumber() || !v.items[1].isNumber() ||
+        !v.items[2].isNumber())
       return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    out = {float(v.items[0].number), float(v.items[1].number), float(v.items[2].number)};
     return true;
   }
 
-  void keys(const json& list, AnimationTrack& track, const std::string& at) {
-    if (!list.is_array() || list.empty()) {
-      fail(at, "needs a non-empty list 'keys'");
+  void keys(const JsonValue* list, const JsonValue& track_, AnimationTrack& track,
+            const std::string& at) {
+    if (!list || !list->isArray() || list->items.empty()) {
+      fail(list ? *list : track_, at, "needs a non-empty list 'keys'");
       return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list->items.size(); ++i) {
       std::string keyAt = at + ".keys[" + std::to_string(i) + "]";
-      const json& k = list[i];
-      if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
-        fail(keyAt, "a key is [time, value]");
+      const JsonValue& k = list->items[i];
+      if (!k.isArray() || k.items.size() != 2 || !k.items[0].isNumber()) {
+        fail(k, keyAt, "a key is [time, value]");
         continue;
       }
       AnimationKey key;
-      key.time = k[0].get<float>();
+      key.time = float(k.items[0].number);
+      const JsonValue& value = k.items[1];
       bool valueOk;
       if (track.property == AnimationTrack::Property::Active) {
-        valueOk = k[1].is_boolean();
-        key.value.x = valueOk && k[1].get<bool>() ? 1.0f : 0.0f;
+        valueOk = value.isBool();
+        key.value.x = valueOk && value.boolean ? 1.0f : 0.0f;
       } else {
-        valueOk = readVec3(k[1], key.value);
+        valueOk = readVec3(value, key.value);
       }
       if (!valueOk)
-        fail(keyAt, track.property == AnimationTrack::Property::Active
-                        ? "an active key's value is true or false"
-                        : "the value is [x, y, z]");
+        fail(k, keyAt,
+             track.property == AnimationTrack::Property::Active
+                 ? "an active key's value is true or false"
+                 : "the value is [x, y, z]");
       if (!(key.time >= 0))
-        fail(keyAt, "time must be 0 or more");
+        fail(k, keyAt, "time must be 0 or more");
       else if (!track.keys.empty() && key.time <= track.keys.back().time)
-        fail(keyAt, "key times must rise");
+        fail(k, keyAt, "key times must rise");
       track.keys.push_back(key);
     }
   }
 
-  void track(const json& t, AnimatorState& state, const std::string& at) {
-    if (!t.is_object()) {
-      fail(at, "must be an object");
+  void track(const JsonValue& t, AnimatorState& state, const std::string& at) {
+    if (!t.isObject()) {
+      fail(t, at, "must be an object");
       return;
     }
     AnimationTrack track;
-    const json* path = member(t, "path");
-    if (path && !path->is_string())
-      fail(at, "'path' must be a string");
+    const JsonValue* path = t.get("path");
+    if (path && !path->isString())
+      fail(*path, at, "'path' must be a string");
     else if (path)
-      track.path = path->get<std::string>();
+      track.path = path->string;
     std::string property = readString(t, "property", at);
     if (property == "position")
       track.property = AnimationTrack::Property::Position;
@@ -164,37 +161,36 @@ struct ControllerParser {
     else if (property == "active")
       track.property = AnimationTrack::Property::Active;
     else
-      fail(at, "property '" + property + "' is not \"position\", \"rotation\" or \"active\"");
-    const json* k = member(t, "keys");
-    keys(k ? *k : json(), track, at);
+      fail(t, at, "property '" + property + "' is not \"position\", \"rotation\" or \"active\"");
+    keys(t.get("keys"), t, track, at);
     if (!track.keys.empty())
       state.length = std::max(state.length, track.keys.back().time);
     state.tracks.push_back(std::move(track));
   }
 
-  void states(const json& list) {
-    if (!list.is_array() || list.empty()) {
-      fail("states", "needs at least one state");
+  void states(const JsonValue* list, const JsonValue& doc) {
+    if (!list || !list->isArray() || list->items.empty()) {
+      fail(list ? *list : doc, "states", "needs at least one state");
       return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list->items.size(); ++i) {
       std::string at = "states[" + std::to_string(i) + "]";
-      const json& s = list[i];
-      if (!s.is_object()) {
-        fail(at, "must be an object");
+      const JsonValue& s = list->items[i];
+      if (!s.isObject()) {
+        fail(s, at, "must be an object");
         continue;
       }
       AnimatorState state;
       state.name = readName(s, "name", at);
       if (!state.name.empty() && c.stateIndex(state.name) >= 0)
-        fail(at, "state '" + state.name + "' is defined twice");
+        fail(s, at, "state '" + state.name + "' is defined twice");
       state.loop = readBool(s, "loop", false, at);
-      if (const json* tracks = member(s, "tracks")) {
-        if (!tracks->is_array())
-          fail(at, "'tracks' must be a list");
+      if (const JsonValue* tracks = s.get("tracks")) {
+        if (!tracks->isArray())
+          fail(*tracks, at, "'tracks' must be a list");
         else
-          for (std::size_t t = 0; t < tracks->size(); ++t)
-            track((*tracks)[t], state, at + ".tracks[" + std::to_string(t) + "]");
+          for (std::size_t t = 0; t < tracks->items.size(); ++t)
+            track(tracks->items[t], state, at + ".tracks[" + std::to_string(t) + "]");
       }
       state.firstBinding = c.trackCount_;
       c.trackCount_ += state.tracks.size();
@@ -202,98 +198,97 @@ struct ControllerParser {
     }
   }
 
-  int stateNamed(const json* v, const std::string& at, const char* key, bool allowAny) {
-    if (!v || !v->is_string()) {
-      fail(at, std::string("needs a state name '") + key + "'");
+  int stateNamed(const JsonValue* v, const JsonValue& owner, const std::string& at, const char* key,
+                 bool allowAny) {
+    if (!v || !v->isString()) {
+      fail(v ? *v : owner, at, std::string("needs a state name '") + key + "'");
       return 0;
     }
-    const std::string& name = v->get_ref<const std::string&>();
+    const std::string& name = v->string;
     if (allowAny && name == "*")
       return -1;
     int s = c.stateIndex(name);
     if (s < 0)
-      fail(at, "no state named '" + name + "'");
+      fail(*v, at, "no state named '" + name + "'");
     return std::max(s, 0);
   }
 
-  void condition(const json& w, AnimatorTransition& tr, const std::string& at) {
-    bool isTrigger = w.is_object() && w.contains("trigger");
+  void condition(const JsonValue& w, AnimatorTransition& tr, const std::string& at) {
+    bool isTrigger = w.isObject() && w.get("trigger");
     const char* key = isTrigger ? "trigger" : "bool";
-    if (!w.is_object() || !w.contains(key) || !w[key].is_string()) {
-      fail(at, "a condition is {\"bool\": NAME, \"equals\": true|false} or {\"trigger\": NAME}");
+    const JsonValue* named = w.isObject() ? w.get(key) : nullptr;
+    if (!named || !named->isString()) {
+      fail(w, at, "a condition is {\"bool\": NAME, \"equals\": true|false} or {\"trigger\": NAME}");
       return;
     }
-    const std::string& name = w[key].get_ref<const std::string&>();
+    const std::string& name = named->string;
     int p = c.parameterIndex(name);
     if (p < 0) {
-      fail(at, "no parameter named '" + name + "'");
+      fail(*named, at, "no parameter named '" + name + "'");
       return;
     }
     auto kind = isTrigger ? AnimatorParameter::Kind::Trigger : AnimatorParameter::Kind::Bool;
     if (c.parameters_[std::size_t(p)].kind != kind) {
-      fail(at, "parameter '" + name + "' is not a " + key);
+      fail(*named, at, "parameter '" + name + "' is not a " + key);
       return;
     }
     tr.conditions.push_back({p, isTrigger || readBool(w, "equals", true, at)});
   }
 
-  void transitions(const json& list) {
-    if (!list.is_array()) {
-      fail("transitions", "must be a list");
+  void transitions(const JsonValue& list) {
+    if (!list.isArray()) {
+      fail(list, "transitions", "must be a list");
       return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
       std::string at = "transitions[" + std::to_string(i) + "]";
-      const json& t = list[i];
-      if (!t.is_object()) {
-        fail(at, "must be an object");
+      const JsonValue& t = list.items[i];
+      if (!t.isObject()) {
+        fail(t, at, "must be an object");
         continue;
       }
       AnimatorTransition tr;
-      tr.from = stateNamed(member(t, "from"), at, "from", true);
-      tr.to = stateNamed(member(t, "to"), at, "to", false);
-      const json* when = member(t, "when");
+      tr.from = stateNamed(t.get("from"), t, at, "from", true);
+      tr.to = stateNamed(t.get("to"), t, at, "to", false);
+      const JsonValue* when = t.get("when");
       if (when) {
-        if (!when->is_array())
-          fail(at, "'when' must be a list of conditions");
+        if (!when->isArray())
+          fail(*when, at, "'when' must be a list of conditions");
         else
-          for (std::size_t w = 0; w < when->size(); ++w)
-            condition((*when)[w], tr, at + ".when[" + std::to_string(w) + "]");
+          for (std::size_t w = 0; w < when->items.size(); ++w)
+            condition(when->items[w], tr, at + ".when[" + std::to_string(w) + "]");
       }
-      if (const json* exit = member(t, "exitTime")) {
-        if (!exit->is_number() || !(exit->get<float>() >= 0)) {
-          fail(at, "'exitTime' must be a number of 0 or more");
+      if (const JsonValue* exit = t.get("exitTime")) {
+        if (!exit->isNumber() || !(exit->number >= 0)) {
+          fail(*exit, at, "'exitTime' must be a number of 0 or more");
         } else {
           tr.hasExitTime = true;
-          tr.exitTime = exit->get<float>();
+          tr.exitTime = float(exit->number);
         }
       }
       // With neither, the transition would fire every frame.
-      bool hadConditions = when && when->is_array() && !when->empty();
+      bool hadConditions = when && when->isArray() && !when->items.empty();
       if (!hadConditions && !tr.hasExitTime)
-        fail(at, "needs a condition or an exit time");
+        fail(t, at, "needs a condition or an exit time");
       c.transitions_.push_back(std::move(tr));
     }
   }
 
-  void document(const json& doc) {
-    if (!doc.is_object()) {
-      fail("top level", "must be an object");
+  void document(const JsonValue& doc) {
+    if (!doc.isObject()) {
+      fail(doc, "top level", "must be an object");
       return;
     }
-    if (const json* p = member(doc, "parameters")) {
-      if (p->is_array())
+    if (const JsonValue* p = doc.get("parameters")) {
+      if (p->isArray())
         parameters(*p);
       else
-        fail("parameters", "must be a list");
+        fail(*p, "parameters", "must be a list");
     }
-    const json* s = member(doc, "states");
-    states(s ? *s : json());
-    if (const json* d = member(doc, "default")) {
-      int index = stateNamed(d, "default", "default", false);
-      c.defaultState_ = index;
-    }
-    if (const json* t = member(doc, "transitions"))
+    states(doc.get("states"), doc);
+    if (const JsonValue* d = doc.get("default"))
+      c.defaultState_ = stateNamed(d, doc, "default", "default", false);
+    if (const JsonValue* t = doc.get("transitions"))
       transitions(*t);
   }
 };
@@ -306,29 +301,58 @@ void AnimatorController::clear() {
   trackCount_ = 0;
 }
 
-bool AnimatorController::parse(std::string_view text, std::string_view where, Log& log) {
+bool AnimatorController::parse(std::string_view text, const std::string& file,
+                               ContentErrors& errors) {
   clear();
   ready_ = true;
-  ControllerParser parser{*this, where, log};
-  try {
-    parser.document(json::parse(text.begin(), text.end()));
-  } catch (const json::parse_error& e) {
-    std::size_t line =
-        1 + std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n');
-    parser.fail("line " + std::to_string(line), "not valid JSON");
-  } catch (const json::exception& e) {
-    parser.fail("top level", e.what());
-  }
-  if (!parser.ok)
+  std::size_t before = errors.size();
+  JsonValue doc;
+  ControllerParser parser{*this, file, errors};
+  JsonParseError error;
+  if (!parseJson(text, doc, error))
+    errors.push_back({file, name, "", error.line, "not valid JSON: " + error.message});
+  else
+    parser.document(doc);
+  bool ok = errors.size() == before;
+  if (!ok)
     clear();
-  return parser.ok;
+  return ok;
+}
+
+bool AnimatorController::parse(std::string_view text, std::string_view where, Log& log) {
+  ContentErrors errors;
+  bool ok = parse(text, std::string(where), errors);
+  for (const ContentError& e : errors)
+    log.error("animator controller '" + name + "': " + e.text());
+  return ok;
+}
+
+bool AnimatorController::inlineDefinition() const {
+  std::size_t first = definition.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && definition[first] == '{';
+}
+
+void AnimatorController::readContent(const AssetSource& source, ContentErrors& errors) {
+  if (inlineDefinition()) {
+    parse(definition, source.file, errors);
+    return;
+  }
+  const std::string file = "animators/" + definition;
+  std::string text;
+  if (!readContentFile(source.contentDir, file, text)) {
+    clear();
+    ready_ = true;
+    errors.push_back(
+        {source.file, name, "definition", source.line, "cannot read content file '" + file + "'"});
+    return;
+  }
+  parse(text, file, errors);
 }
 
 void AnimatorController::ensureLoaded(Run& run) {
   if (ready_)
     return;
-  std::size_t first = definition.find_first_not_of(" \t\r\n");
-  if (first != std::string::npos && definition[first] == '{') {
+  if (inlineDefinition()) {
     parse(definition, "inline definition", run.log());
     return;
   }

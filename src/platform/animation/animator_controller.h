@@ -84,9 +84,14 @@ class AnimatorController : public Asset {
   std::string definition;
 
   // Fills the controller from JSON. On any fault the controller is left
-  // empty and every fault is logged with `where` and the element it is in.
+  // empty and every fault is recorded with `file`, its line and the element
+  // it is in (as the field).
+  bool parse(std::string_view json, const std::string& file, ContentErrors& errors);
+  // The same, each fault logged.
   bool parse(std::string_view json, std::string_view where, Log& log);
-  // Parses `definition` the first time the controller is needed.
+  // Content loads read the definition here, so its faults are load errors.
+  void readContent(const AssetSource& source, ContentErrors& errors) override;
+  // A controller made in code parses `definition` the first time it is needed.
   void ensureLoaded(Run& run);
   bool ready() const { return ready_; }
   bool empty() const { return states_.empty(); }
@@ -102,6 +107,7 @@ class AnimatorController : public Asset {
  private:
   friend struct ControllerParser;
   void clear();
+  bool inlineDefinition() const;
 
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorState> states_;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/content_error.h"
+#include "platform/core/content_error.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "platform/scene/build_list.h"
 
 #include "platform/core/content_files.h"
-#include "platform/scene/json_value.h"
+#include "platform/core/json_value.h"
 
 namespace qv {
 

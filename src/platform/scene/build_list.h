@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/content_error.h"
+#include "platform/core/content_error.h"
 
 namespace qv {
 
@@ -21,6 +21,5 @@ struct BuildList {
 
 bool parseBuildList(std::string_view text, const std::string& file, BuildList& out,
                     ContentErrors& errors);
-
 
 }  // namespace qv

@@ -67,7 +67,7 @@ bool ContentLibrary::loadShared(const Registry& registry, AssetStore& store,
   std::size_t before = errors.size();
   std::vector<ContentFile> assets = readFolder("assets", errors);
   std::vector<ContentFile> prefabs = readFolder("prefabs", errors);
-  loadSharedContent(registry, project_, assets, prefabs, store, errors);
+  loadSharedContent(registry, project_, assets, prefabs, store, errors, dir_);
   return errors.size() == before;
 }
 

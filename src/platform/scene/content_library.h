@@ -6,7 +6,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/run.h"
 #include "platform/scene/build_list.h"
-#include "platform/scene/content_error.h"
+#include "platform/core/content_error.h"
 #include "platform/scene/project_settings.h"
 #include "platform/scene/scene_loader.h"
 

@@ -9,7 +9,7 @@ void LintChecks::checkTree(const GameObject& root, const std::string& file,
   for (const auto& c : root.components()) {
     // A check registered for a base type sees the derived ones too.
     for (const TypeInfo* t = &c->type(); t; t = t->base) {
-      auto it = checks_.find(t->name);
+      auto it = checks_.find(t);
       if (it == checks_.end())
         continue;
       LintReporter reporter(file, root.path(), c->type().name, errors);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/scene/content_error.h"
+#include "platform/core/content_error.h"
 
 namespace qv {
 
@@ -32,8 +32,13 @@ class LintChecks {
  public:
   using Check = std::function<void(const Component&, LintReporter&)>;
 
-  void add(std::string typeName, Check check) {
-    checks_[std::move(typeName)].push_back(std::move(check));
+  // A check of the component type T (and the types derived from it).
+  template <class T>
+  void add(std::function<void(const T&, LintReporter&)> check) {
+    checks_[&T::staticType()].push_back(
+        [check = std::move(check)](const Component& c, LintReporter& report) {
+          check(static_cast<const T&>(c), report);
+        });
   }
 
   // Runs the checks of every component in the tree under `root`.
@@ -41,7 +46,7 @@ class LintChecks {
   bool empty() const { return checks_.empty(); }
 
  private:
-  std::unordered_map<std::string, std::vector<Check>> checks_;
+  std::unordered_map<const TypeInfo*, std::vector<Check>> checks_;
 };
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/json_value.h"
+#include "platform/core/json_value.h"
 
 namespace qv {
 

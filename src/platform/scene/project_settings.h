@@ -7,7 +7,7 @@
 
 #include "platform/core/layer_mask.h"
 #include "platform/core/math.h"
-#include "platform/scene/content_error.h"
+#include "platform/core/content_error.h"
 
 namespace qv {
 

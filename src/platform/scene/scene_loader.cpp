@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/scene/json_value.h"
+#include "platform/core/json_value.h"
 
 namespace qv {
 
@@ -767,7 +767,7 @@ void readRenderSettings(const JsonValue& value, const std::string& file, RenderS
 bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
                        const std::vector<ContentFile>& assetFiles,
                        const std::vector<ContentFile>& prefabFiles, AssetStore& store,
-                       ContentErrors& errors) {
+                       ContentErrors& errors, const std::filesystem::path& contentDir) {
   std::size_t before = errors.size();
   LoadEnvironment env{registry, project, store};
 
@@ -790,6 +790,10 @@ bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
       reader.readFields(*e.asset, e.asset->type(), *e.value, e.asset->name, {"type", "name"});
     reader.resolvePaths();
     reader.resolvePrefabs([&store](std::string_view n) { return store.prefab(n); });
+  }
+  for (std::size_t i = 0; i < assetFiles.size(); ++i) {
+    for (const AssetEntry& e : entries[i])
+      e.asset->readContent({contentDir, assetFiles[i].file, e.value->line}, errors);
   }
   return errors.size() == before;
 }

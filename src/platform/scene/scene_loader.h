@@ -3,16 +3,17 @@
 // fields. Every fault is collected with its place; a file with any fault is
 // refused whole, never half built.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/content_error.h"
 #include "platform/core/registry.h"
 #include "platform/core/run.h"
 #include "platform/core/scene.h"
-#include "platform/scene/content_error.h"
 #include "platform/scene/project_settings.h"
 
 namespace qv {
@@ -50,6 +51,6 @@ struct ContentFile {
 bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
                        const std::vector<ContentFile>& assetFiles,
                        const std::vector<ContentFile>& prefabFiles, AssetStore& store,
-                       ContentErrors& errors);
+                       ContentErrors& errors, const std::filesystem::path& contentDir = {});
 
 }  // namespace qv

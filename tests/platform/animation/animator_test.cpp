@@ -207,7 +207,7 @@ TEST(AnimatorControllerTest, BrokenDefinitionsAreRefusedWithTheirPlace) {
     const char* fragment;
   };
   const Case cases[] = {
-      {"{\n\"states\": [\n{\"name\": }]}", "line 3: not valid JSON"},
+      {"{\n\"states\": [\n{\"name\": }]}", "not valid JSON"},
       {R"({"states": []})", "states: needs at least one state"},
       {R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1]: state 'A' is defined twice"},
       {R"({"states": [{"name": "A"}], "default": "B"})", "default: no state named 'B'"},
@@ -237,16 +237,37 @@ TEST(AnimatorControllerTest, BrokenDefinitionsAreRefusedWithTheirPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    Log log;
-    log.setEcho(false);
+    ContentErrors errors;
     AnimatorController controller;
     controller.name = "bad";
-    EXPECT_FALSE(controller.parse(c.json, "animators/bad.json", log));
+    EXPECT_FALSE(controller.parse(c.json, "animators/bad.json", errors));
     EXPECT_TRUE(controller.empty());
-    std::string first = log.lines().empty() ? "" : log.lines().front();
-    EXPECT_TRUE(log.contains("animator controller 'bad': animators/bad.json: ")) << first;
-    EXPECT_TRUE(log.contains(c.fragment)) << first;
+    ASSERT_FALSE(errors.empty());
+    bool found = false;
+    for (const ContentError& e : errors) {
+      EXPECT_EQ(e.file, "animators/bad.json");
+      EXPECT_EQ(e.path, "bad");
+      EXPECT_GT(e.line, 0) << e.text();
+      found = found || (e.field + ": " + e.message).find(c.fragment) != std::string::npos ||
+              e.message.find(c.fragment) != std::string::npos;
+    }
+    EXPECT_TRUE(found) << errors.front().text();
   }
+}
+
+TEST(AnimatorControllerTest, AFaultNamesTheLineOfItsElement) {
+  ContentErrors errors;
+  AnimatorController controller;
+  controller.name = "lift";
+  EXPECT_FALSE(controller.parse("{\"states\": [\n  {\"name\": \"A\"},\n  {\"name\": \"A\"}]}",
+                                "animators/lift.json", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text(), "animators/lift.json:3: lift: states[1]: state 'A' is defined twice");
+
+  errors.clear();
+  EXPECT_FALSE(controller.parse("{\n\"states\": [\n{\"name\": }]}", "animators/lift.json", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 3);
 }
 
 TEST(AnimatorControllerTest, ReadsItsFileUnderTheContentFolderOnce) {

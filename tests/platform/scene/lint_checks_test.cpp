@@ -15,12 +15,12 @@ TEST(LintChecksTest, RunOnEveryComponentOfTheirTypeAndNameItsPlace) {
   child.addComponent<Marker>();
 
   LintChecks checks;
-  checks.add("Probe", [](const Component& c, LintReporter& report) {
-    if (static_cast<const Probe&>(c).count < 0)
+  checks.add<Probe>([](const Probe& p, LintReporter& report) {
+    if (p.count < 0)
       report.error("count", "must not be negative");
   });
   int seen = 0;
-  checks.add("Component", [&seen](const Component&, LintReporter&) { ++seen; });
+  checks.add<Component>([&seen](const Component&, LintReporter&) { ++seen; });
 
   ContentErrors errors;
   checks.checkTree(root, "scenes/s.json", errors);

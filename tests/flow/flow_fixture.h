@@ -16,6 +16,7 @@
 #include "common/keys.h"
 #include "flow/register_types.h"
 #include "flow/save_flag.h"
+#include "game_fixture.h"
 #include "items/interaction_ray.h"
 #include "platform/core/run.h"
 #include "platform/physics/physics_world.h"
@@ -28,22 +29,13 @@ namespace flowtest {
 
 enum Scene { k标题, k加载, k关卡A, k关卡B, k主线1, k过场, k小游戏2 };
 
-inline const qv::Registry& registry() {
-  static const qv::Registry r = [] {
-    qv::Registry reg;
-    registerFlowTypes(reg);
-    qv::registerPhysicsTypes(reg);
-    reg.add<全局变量>();
-    reg.add<射线检测>();
-    return reg;
-  }();
-  return r;
-}
+using gametest::registry;
 
 class FlowTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60;
 
+  std::unique_ptr<gametest::DataFolder> data;
   std::filesystem::path dataDir;
   std::unique_ptr<qv::Run> run;
   qv::SceneManager* scenes = nullptr;
@@ -54,17 +46,14 @@ class FlowTest : public ::testing::Test {
   std::shared_ptr<std::atomic<int>> builtMainLine = std::make_shared<std::atomic<int>>(0);
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("qv_flow_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-               std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
+    data = std::make_unique<gametest::DataFolder>("flow");
+    dataDir = data->path();
     startRun();
   }
   void TearDown() override {
     gateOpen->store(true);
     run.reset();
-    std::filesystem::remove_all(dataDir);
+    data.reset();
   }
 
   void startRun(int configuredFlag = 0) {
@@ -73,11 +62,7 @@ class FlowTest : public ::testing::Test {
     saves = &qv::installStorage(*run, qv::UserFolders::inOne(dataDir),
                                 {.fileOps = nullptr, .logFile = false})
                  .saves;
-    qv::ContentLibrary content;
-    qv::ContentErrors errors;
-    ASSERT_TRUE(content.open(std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/flow", errors));
-    scenes = &qv::installSceneManager(*run, std::move(content));
-    ASSERT_TRUE(scenes->loadShared(errors)) << (errors.empty() ? "" : errors[0].text());
+    scenes = &gametest::openContent(*run, "flow");
     flag = run->assets().find<新游戏全局判定>("存档标记");
     ASSERT_NE(flag, nullptr);
     flag->是否有存档 = configuredFlag;
@@ -97,10 +82,7 @@ class FlowTest : public ::testing::Test {
   }
 
   void open(Scene index) { ASSERT_TRUE(scenes->loadSceneNow(index)); }
-  void step(int frames = 1, float dt = kFrame) {
-    for (int i = 0; i < frames; ++i)
-      run->frame(dt);
-  }
+  void step(int frames = 1, float dt = kFrame) { gametest::step(*run, frames, dt); }
   int active() const { return scenes->activeSceneIndex(); }
 
   qv::GameObject& object(const char* path) {

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "flow/register_types.h"
+#include "game_fixture.h"
 #include "items/arcade_cabinet.h"
 #include "items/document_view.h"
 #include "items/elevator_code.h"
@@ -60,29 +59,14 @@ namespace items::test {
 
 enum SceneIndex { k关卡, k梯子CG, k电视过度场景, k目的地, k小游戏2 };
 
-inline const qv::Registry& registry() {
-  static const qv::Registry r = [] {
-    qv::Registry reg;
-    qv::registerPhysicsTypes(reg);
-    qv::registerAudioTypes(reg);
-    qv::registerAnimationTypes(reg);
-    qv::registerInputTypes(reg);
-    qv::registerUiTypes(reg);
-    qv::registerRenderTypes(reg);
-    qv::registerStorageTypes(reg);
-    registerPlayerTypes(reg);
-    registerFlowTypes(reg);
-    registerItemsTypes(reg);
-    return reg;
-  }();
-  return r;
-}
+using gametest::registry;
 
 constexpr float kDt = 1.0f / 60;
 constexpr qv::Vec3 kEye{0, 1.6f, 0};
 
 class ItemsTest : public ::testing::Test {
  protected:
+  std::unique_ptr<gametest::DataFolder> data;
   std::filesystem::path dataDir;
   std::unique_ptr<qv::Run> run;
   qv::SceneManager* scenes = nullptr;
@@ -105,16 +89,13 @@ class ItemsTest : public ::testing::Test {
   qv::MeshRenderer* page = nullptr;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("qv_items_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-               std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
+    data = std::make_unique<gametest::DataFolder>("items");
+    dataDir = data->path();
     startRun();
   }
   void TearDown() override {
     run.reset();
-    std::filesystem::remove_all(dataDir);
+    data.reset();
   }
 
   void startRun() {
@@ -126,19 +107,11 @@ class ItemsTest : public ::testing::Test {
                                              {.fileOps = nullptr, .logFile = false});
     prefs = &storage.preferences;
     saves = &storage.saves;
-    qv::ContentLibrary content;
-    qv::ContentErrors errors;
-    ASSERT_TRUE(
-        content.open(std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/items", errors));
-    scenes = &qv::installSceneManager(*run, std::move(content));
-    ASSERT_TRUE(scenes->loadShared(errors));
+    scenes = &gametest::openContent(*run, "items");
     ASSERT_TRUE(scenes->loadSceneNow(k关卡));
   }
 
-  void step(int frames = 1, float dt = kDt) {
-    for (int i = 0; i < frames; ++i)
-      run->frame(dt);
-  }
+  void step(int frames = 1, float dt = kDt) { gametest::step(*run, frames, dt); }
   void stepSeconds(double seconds, float dt = kDt) { step(int(seconds / dt + 0.5), dt); }
 
   // Objects join the live scene at once; their start waits for the next

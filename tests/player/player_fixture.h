@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/register_types.h"
 #include "platform/audio/audio_source.h"
@@ -28,17 +29,7 @@
 namespace player::test {
 
 inline const qv::Registry& playerRegistry() {
-  static qv::Registry r = [] {
-    qv::Registry reg;
-    qv::registerPhysicsTypes(reg);
-    qv::registerAudioTypes(reg);
-    qv::registerAnimationTypes(reg);
-    qv::registerInputTypes(reg);
-    qv::registerUiTypes(reg);
-    registerPlayerTypes(reg);
-    return reg;
-  }();
-  return r;
+  return gametest::registry();
 }
 
 constexpr float kDt = 1.0f / 60;
@@ -55,10 +46,7 @@ class PlayerTest : public ::testing::Test {
   qv::PhysicsWorld& physics;
   qv::InputSystem& input;
 
-  void step(int frames = 1, float dt = kDt) {
-    for (int i = 0; i < frames; ++i)
-      run.frame(dt);
-  }
+  void step(int frames = 1, float dt = kDt) { gametest::step(run, frames, dt); }
 
   // An object that stays inactive until `live` is called, so components
   // are configured before they wake.

@@ -1,0 +1,88 @@
+#pragma once
+// What the game folders' tests share: a registry of every engine and game
+// type, a data folder of the running test's own, a content folder of
+// tests/fixtures opened on the run, and stepping frames.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "flow/register_types.h"
+#include "items/register_types.h"
+#include "platform/animation/register_types.h"
+#include "platform/audio/register_types.h"
+#include "platform/core/run.h"
+#include "platform/input/register_types.h"
+#include "platform/physics/register_types.h"
+#include "platform/render/register_types.h"
+#include "platform/scene/content_library.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/register_types.h"
+#include "platform/ui/register_types.h"
+#include "player/register_types.h"
+#include "settings/register_types.h"
+
+namespace gametest {
+
+inline const qv::Registry& registry() {
+  static const qv::Registry r = [] {
+    qv::Registry reg;
+    qv::registerInputTypes(reg);
+    qv::registerUiTypes(reg);
+    qv::registerPhysicsTypes(reg);
+    qv::registerRenderTypes(reg);
+    qv::registerAnimationTypes(reg);
+    qv::registerAudioTypes(reg);
+    qv::registerStorageTypes(reg);
+    registerFlowTypes(reg);
+    registerPlayerTypes(reg);
+    registerItemsTypes(reg);
+    registerSettingsTypes(reg);
+    return reg;
+  }();
+  return r;
+}
+
+// "<temp>/qv_<prefix>_<suite>_<test>_<pid>", empty before and after the test.
+class DataFolder {
+ public:
+  explicit DataFolder(const std::string& prefix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("qv_" + prefix + "_" + std::string(info->test_suite_name()) + "_" + info->name() +
+             "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path_);
+  }
+  ~DataFolder() { std::filesystem::remove_all(path_); }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Installs the scene manager on tests/fixtures/<folder> and loads its shared
+// content; a fault fails the test.
+inline qv::SceneManager& openContent(qv::Run& run, const std::string& folder) {
+  qv::ContentLibrary content;
+  qv::ContentErrors errors;
+  EXPECT_TRUE(
+      content.open(std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures" / folder, errors))
+      << (errors.empty() ? "" : errors[0].text());
+  qv::SceneManager& scenes = qv::installSceneManager(run, std::move(content));
+  EXPECT_TRUE(scenes.loadShared(errors)) << (errors.empty() ? "" : errors[0].text());
+  return scenes;
+}
+
+inline void step(qv::Run& run, int frames, float dt) {
+  for (int i = 0; i < frames; ++i)
+    run.frame(dt);
+}
+
+}  // namespace gametest

@@ -4,8 +4,10 @@
 #include "flow/register_types.h"
 #include "items/items_lint.h"
 #include "items/register_types.h"
+#include "minigame/register_types.h"
 #include "player/player_load_checks.h"
 #include "player/register_types.h"
+#include "settings/quality_presets.h"
 #include "settings/register_types.h"
 
 #include "platform/animation/register_types.h"
@@ -35,6 +37,7 @@ const Registry& gameRegistry() {
     registerFlowTypes(r);
     registerPlayerTypes(r);
     registerItemsTypes(r);
+    registerMinigameTypes(r);
     registerSettingsTypes(r);
     return r;
   }();
@@ -44,6 +47,10 @@ const Registry& gameRegistry() {
 void addGameLintChecks(LintChecks& checks) {
   addFlowLintChecks(checks);
   addItemsLintChecks(checks);
+}
+
+void installGameSystems(Run& run) {
+  settings::installQualityPresets(run);
 }
 
 void addGameSceneChecks(ContentLibrary& content) {

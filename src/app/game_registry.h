@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/registry.h"
+#include "platform/core/run.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/lint_checks.h"
 
@@ -12,6 +13,9 @@ const Registry& gameRegistry();
 
 // The content checks the game's modules add for the linter.
 void addGameLintChecks(LintChecks& checks);
+
+// The game's own systems of a run, after the engine's.
+void installGameSystems(Run& run);
 
 // Checks every scene must pass to load at all, in the game and the linter.
 void addGameSceneChecks(ContentLibrary& content);

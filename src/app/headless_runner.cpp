@@ -164,6 +164,7 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   SceneManager& scenes =
       installEngineSystems(run, std::move(content), options.dataDir, std::move(speakers));
   scenes.setDeterministic(options.headless);
+  installGameSystems(run);
   // The window reports its own size; a headless run takes --size as its screen.
   if (options.headless && options.width > 0 && options.height > 0) {
     if (InputSystem* input = run.system<InputSystem>())

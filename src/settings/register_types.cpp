@@ -1,9 +1,31 @@
 #include "settings/register_types.h"
 
 #include "settings/auto_delete.h"
+#include "settings/collision_display.h"
+#include "settings/drawing_board.h"
+#include "settings/exit_game.h"
+#include "settings/frame_rate_display.h"
+#include "settings/highest_quality_only.h"
+#include "settings/home_page.h"
+#include "settings/orbit.h"
+#include "settings/quality_material.h"
+#include "settings/quit_game.h"
+#include "settings/self_rotation.h"
+#include "settings/settings_panel.h"
 #include "settings/timed_self_destruct.h"
 
 void registerSettingsTypes(qv::Registry& registry) {
+  registry.add<设置脚本>();
+  registry.add<帧数显示>();
+  registry.add<ExitGame>();
+  registry.add<退出游戏>();
+  registry.add<主页>();
+  registry.add<初始化材质>();
+  registry.add<初始高品质显示>();
+  registry.add<自传>();
+  registry.add<绕着著物体转>();
   registry.add<自动删除>();
   registry.add<自杀代码几秒后自杀>();
+  registry.add<碰撞显示>();
+  registry.add<画板>();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/asset.h"
@@ -90,6 +91,20 @@ class Run {
         return static_cast<S*>(systems_[i].get());
     }
     return nullptr;
+  }
+
+  // Game state that lasts exactly as long as the run (a shared instance):
+  // one value of each type, made on first use, so a new run starts afresh.
+  template <class T>
+  T& state() {
+    for (auto& [key, value] : states_) {
+      if (key == &systemKey<T>)
+        return *static_cast<T*>(value.get());
+    }
+    auto value = std::make_shared<T>();
+    T& t = *value;
+    states_.emplace_back(&systemKey<T>, std::move(value));
+    return t;
   }
 
   // --- scenes
@@ -207,6 +222,7 @@ class Run {
   MovedTransforms moved_;
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<const void*> systemKeys_;
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
   std::unique_ptr<Scene> scene_;
 
   std::uint64_t orderCounter_ = 0;

@@ -103,9 +103,9 @@ void EffectPass::resize(int width, int height) {
     error_ = "effect target incomplete";
 }
 
-bool EffectPass::begin(Run& run, int width, int height) {
+bool EffectPass::begin(Run& run, int width, int height, bool always) {
   readVolumes(run);
-  if (!error_.empty() || (exhaustion_ <= 0.001f && glitch_ <= 0.001f))
+  if (!error_.empty() || (!always && exhaustion_ <= 0.001f && glitch_ <= 0.001f))
     return false;
   resize(width, height);
   if (!error_.empty())

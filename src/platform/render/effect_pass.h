@@ -20,9 +20,10 @@ class EffectPass {
   ~EffectPass();
   bool ready(std::string& error) const;
 
-  // True when an effect shows this frame: the picture is then drawn into
-  // this pass's target until finish() puts it on the screen.
-  bool begin(Run& run, int width, int height);
+  // True when an effect shows this frame, or `always`: the picture is then
+  // drawn into this pass's target, `width` x `height`, until finish()
+  // stretches it over the screen (the caller sets the screen's viewport).
+  bool begin(Run& run, int width, int height, bool always = false);
   void finish(Run& run, RenderStats& stats);
 
   // This frame's weights in [0, 1], the strongest volume of each effect.

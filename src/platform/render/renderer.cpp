@@ -119,20 +119,36 @@ void Renderer::render(Run& run) {
     return;
   shown_ = pickCamera();
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  // Effects read the picture back, so it goes to their target first.
-  bool effects = shown_ && effectPass_->begin(run, width_, height_);
-  gl_.Viewport(0, 0, width_, height_);
+  RenderSettings look = quality_.applied(settings_);
+  float fogCull = quality_.fogCulling ? fogOpaqueDistance(look) : 0;
+  float scale = std::clamp(quality_.resolutionScale, 0.25f, 1.0f);
+  bool scaled = scale < 0.999f;
+  int sceneWidth = scaled ? std::max(1, int(float(width_) * scale + 0.5f)) : width_;
+  int sceneHeight = scaled ? std::max(1, int(float(height_) * scale + 0.5f)) : height_;
+  // Effects read the picture back, so it goes to their target first; a
+  // scaled picture goes there too, to be stretched over the screen.
+  bool offscreen = shown_ && effectPass_->begin(run, sceneWidth, sceneHeight, scaled);
+  if (!offscreen)
+    sceneWidth = width_, sceneHeight = height_;
+  gl_.Viewport(0, 0, sceneWidth, sceneHeight);
   gl_.DepthMask(GL_TRUE);
   Color clear = shown_ ? shown_->clearColor : Color{0, 0, 0, 1};
+  if (fogCull > 0)
+    clear = look.fogColor;
   gl_.ClearColor(clear.r, clear.g, clear.b, 1);
   gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (shown_) {
     float aspect = float(width_) / float(height_);
-    scenePass_->draw(run, *shown_, meshRenderers_.items(), lights_.items(), settings_, aspect,
+    ScenePass::Limits limits{.maxLights = std::min(options_.maxLights, quality_.maxLights),
+                             .cullBeyond = fogCull};
+    scenePass_->draw(run, *shown_, meshRenderers_.items(), lights_.items(), look, aspect, limits,
                      stats_);
     particlePass_->draw(run, *shown_, scenePass_->viewProjection(), stats_);
   }
-  if (effects)
+  stats_.sceneWidth = sceneWidth;
+  stats_.sceneHeight = sceneHeight;
+  gl_.Viewport(0, 0, width_, height_);
+  if (offscreen)
     effectPass_->finish(run, stats_);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Disable(GL_CULL_FACE);

@@ -7,6 +7,7 @@
 #include "platform/core/live_list.h"
 #include "platform/core/math.h"
 #include "platform/core/render_settings.h"
+#include "platform/render/render_quality.h"
 #include "platform/core/system.h"
 #include "platform/render/image.h"
 
@@ -38,6 +39,9 @@ struct RenderOptions {
 // What the last frame cost, for benchmarks and tests.
 struct RenderStats {
   int drawCalls = 0;
+  // Pixels of the 3D picture, before it is stretched to the screen.
+  int sceneWidth = 0;
+  int sceneHeight = 0;
   int visibleObjects = 0;
   int lights = 0;
   int particles = 0;
@@ -70,6 +74,9 @@ class Renderer : public System {
   Image readPixels() const;
   const RenderStats& stats() const { return stats_; }
   const RenderSettings& settings() const { return settings_; }
+  // From the next frame on.
+  void setQuality(const RenderQuality& quality) { quality_ = quality; }
+  const RenderQuality& quality() const { return quality_; }
   // The camera whose picture the last frame showed, or null.
   Camera* shownCamera() const { return shown_; }
 
@@ -100,6 +107,7 @@ class Renderer : public System {
   int width_ = 1280;
   int height_ = 720;
   RenderSettings settings_;
+  RenderQuality quality_;
   RenderStats stats_;
   Camera* shown_ = nullptr;
   LiveList<Camera> cameras_;

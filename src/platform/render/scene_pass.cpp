@@ -447,7 +447,7 @@ void ScenePass::bindMaterial(int slot) {
 
 void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* const> renderers,
                      std::span<Light* const> lights, const RenderSettings& settings, float aspect,
-                     RenderStats& stats) {
+                     const Limits& limits, RenderStats& stats) {
   if (!error_.empty())
     return;
   Vec3 eye = camera.transform().position();
@@ -456,7 +456,7 @@ void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* con
   Plane planes[6];
   frustumPlanes(viewProjection_, planes);
 
-  gatherLights(lights, eye, run.time().time, options_.maxLights);
+  gatherLights(lights, eye, run.time().time, limits.maxLights);
   items_.clear();
   visible_.clear();
   for (MeshRenderer* r : renderers) {
@@ -473,6 +473,9 @@ void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* con
     }
     Vec3 center{r->world_.at(0, 3), r->world_.at(1, 3), r->world_.at(2, 3)};
     if (!sphereVisible(planes, center, r->worldRadius_))
+      continue;
+    // The nearest point of the sphere lies at least this deep in the fog.
+    if (limits.cullBeyond > 0 && dot(center - eye, forward) - r->worldRadius_ > limits.cullBeyond)
       continue;
     int material = materialSlot(run, r->material.get());
     const Material* m = r->material.get();

@@ -26,9 +26,16 @@ class ScenePass {
   ~ScenePass();
   bool ready(std::string& error) const;
 
+  // What this frame may spend, from the renderer's quality.
+  struct Limits {
+    int maxLights = 16;
+    // Objects wholly farther than this are not drawn; 0 draws all.
+    float cullBeyond = 0;
+  };
+
   void draw(Run& run, const Camera& camera, std::span<MeshRenderer* const> renderers,
             std::span<Light* const> lights, const RenderSettings& settings, float aspect,
-            RenderStats& stats);
+            const Limits& limits, RenderStats& stats);
   // The camera basis of the last draw, for billboards.
   const Mat4& viewProjection() const { return viewProjection_; }
 

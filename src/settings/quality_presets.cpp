@@ -1,0 +1,41 @@
+#include "settings/quality_presets.h"
+
+#include "platform/render/renderer.h"
+#include "platform/storage/preferences.h"
+
+namespace settings {
+
+int storedQuality(qv::Run& run) {
+  auto* prefs = run.system<qv::Preferences>();
+  return prefs ? prefs->getInt(kQualityKey, kLowQuality) : kLowQuality;
+}
+
+// Low draws fewer lights, fewer pixels and a shorter view into the fog, and
+// skips what the fog hides; high and highest keep the authored look.
+qv::RenderQuality renderQualityFor(int quality) {
+  if (quality == kLowQuality)
+    return {.maxLights = 4, .resolutionScale = 0.6f, .fogDistanceScale = 0.7f, .fogCulling = true};
+  if (quality == kHighestQuality)
+    return {.maxLights = 16, .resolutionScale = 1, .fogDistanceScale = 1, .fogCulling = false};
+  return {.maxLights = 8, .resolutionScale = 0.85f, .fogDistanceScale = 1, .fogCulling = true};
+}
+
+void QualityPresets::sceneActivated(qv::Run&, qv::Scene&) {
+  pending_ = true;
+}
+
+void QualityPresets::beginFrame(qv::Run& run) {
+  if (!pending_)
+    return;
+  auto* renderer = run.system<qv::Renderer>();
+  if (!renderer)
+    return;
+  renderer->setQuality(renderQualityFor(storedQuality(run)));
+  pending_ = false;
+}
+
+QualityPresets& installQualityPresets(qv::Run& run) {
+  return run.addSystem(std::make_unique<QualityPresets>());
+}
+
+}  // namespace settings

@@ -1,0 +1,214 @@
+#include <numbers>
+#include <optional>
+
+#include "platform/physics/box_collider.h"
+#include "platform/physics/character_controller.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "settings/collision_display.h"
+#include "settings/drawing_board.h"
+#include "settings/highest_quality_only.h"
+#include "settings/home_page.h"
+#include "settings/orbit.h"
+#include "settings/quality_material.h"
+#include "settings/quality_presets.h"
+#include "settings/self_rotation.h"
+#include "settings_fixture.h"
+
+namespace settings::test {
+namespace {
+
+class FrontEndTest : public SettingsTest {
+ protected:
+  主页& homePage(const std::string& name = "主页") {
+    qv::GameObject& o = object(name);
+    auto& h = o.addComponent<主页>();
+    h.播放器 = &o.addComponent<qv::AudioSource>();
+    h.播放列表 = {&clip("画质切换"), &clip("返回"), &clip("点击")};
+    return h;
+  }
+  bool lastSoundIs(const std::string& clipName) const {
+    auto s = sounds();
+    return !s.empty() && s.back().find("\"clip\":\"" + clipName + "\"") != std::string::npos;
+  }
+  qv::Material& material(const std::string& name) {
+    auto m = std::make_unique<qv::Material>();
+    m->name = name;
+    return static_cast<qv::Material&>(run->assets().add(std::move(m)));
+  }
+};
+
+TEST_F(FrontEndTest, EachQualityChoiceIsStoredAndConfirmedWithTheSameSound) {
+  homePage();
+  struct Case {
+    void (*choose)(qv::Run&);
+    int stored;
+  };
+  for (Case c :
+       {Case{&主页::切换最高画质, 2}, Case{&主页::切换高画质, 1}, Case{&主页::切换低画质, 0}}) {
+    c.choose(*run);
+    EXPECT_EQ(prefs->getInt("画质", -1), c.stored);
+    EXPECT_TRUE(lastSoundIs("画质切换"));
+  }
+  主页::播放返回音效(*run);
+  EXPECT_TRUE(lastSoundIs("返回"));
+  主页::播放点击音效(*run);
+  EXPECT_TRUE(lastSoundIs("点击"));
+}
+
+TEST_F(FrontEndTest, TheFirstHomePageStaysTheInstanceAndASecondRemovesItself) {
+  主页& first = homePage("主页1");
+  主页& second = homePage("主页2");
+  qv::Ref<主页> secondRef = &second;
+  step();
+  EXPECT_EQ(主页::管理(*run), &first);
+  EXPECT_FALSE(secondRef);
+
+  // A later scene's home page takes over; the earlier one went with its scene.
+  scenes->loadScene(k菜单);
+  step();
+  EXPECT_FALSE(主页::管理(*run));
+  主页& next = homePage();
+  step();
+  EXPECT_EQ(主页::管理(*run), &next);
+}
+
+TEST_F(FrontEndTest, WithoutAnInstanceNothingPlaysButTheQualityIsStored) {
+  homePage();
+  step();
+  restart();  // a new run: the last run's instance does not count
+  EXPECT_FALSE(主页::管理(*run));
+  主页::切换最高画质(*run);
+  主页::播放点击音效(*run);
+  EXPECT_EQ(prefs->getInt("画质", -1), 2);
+  EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(FrontEndTest, LoadTimeQualityComponentsFollowTheStoredValue) {
+  struct Case {
+    std::optional<int> stored;  // nullopt: never chosen
+    bool betterMaterial;
+    bool highOnlyKept;
+  };
+  const Case cases[] = {{std::nullopt, false, false},
+                        {0, false, false},
+                        {1, true, false},
+                        {2, true, true},
+                        {7, true, false},
+                        {-1, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.value_or(-100));
+    if (c.stored)
+      prefs->setInt("画质", *c.stored);
+    qv::Material& authored = material("原材质");
+    qv::Material& better = material("高材质");
+    qv::GameObject& prop = object("道具");
+    prop.setActive(false);
+    qv::GameObject& mesh = object("网格", &prop);
+    auto& renderer = mesh.addComponent<qv::MeshRenderer>();
+    renderer.material = &authored;
+    prop.addComponent<初始化材质>().材质 = &better;
+    qv::GameObject& extra = object("装饰");
+    extra.setActive(false);
+    extra.addComponent<初始高品质显示>();
+
+    prop.setActive(true);
+    extra.setActive(true);
+    EXPECT_EQ(renderer.material.get(), c.betterMaterial ? &better : &authored);
+    EXPECT_EQ(extra.activeSelf(), c.highOnlyKept);
+    restart();
+  }
+}
+
+TEST_F(FrontEndTest, LowQualityAsksTheRendererForLessThanHigh) {
+  qv::RenderQuality low = renderQualityFor(kLowQuality);
+  qv::RenderQuality high = renderQualityFor(kHighQuality);
+  qv::RenderQuality highest = renderQualityFor(kHighestQuality);
+  EXPECT_LT(low.maxLights, high.maxLights);
+  EXPECT_LT(low.resolutionScale, high.resolutionScale);
+  EXPECT_LT(low.fogDistanceScale, high.fogDistanceScale);
+  EXPECT_LE(high.maxLights, highest.maxLights);
+  EXPECT_LE(high.resolutionScale, highest.resolutionScale);
+  EXPECT_EQ(renderQualityFor(5).maxLights, high.maxLights);  // any other value is high
+}
+
+TEST_F(FrontEndTest, TheDrawingBoardReplacesThePictureWithAClick) {
+  homePage();
+  qv::GameObject& board = object("画版");
+  board.setActive(false);
+  qv::GameObject& picture = object("主画");
+  auto& b = object("按钮").addComponent<画板>();
+  b.画版 = &board;
+  b.主画 = &picture;
+  step();
+  b.onl();
+  EXPECT_TRUE(board.activeSelf());
+  EXPECT_FALSE(picture.activeSelf());
+  EXPECT_TRUE(lastSoundIs("点击"));
+}
+
+class SceneEffectsTest : public SettingsTest {};
+
+TEST_F(SceneEffectsTest, SelfRotationTurnsAboutTheOwnForwardAxisOnScaledTime) {
+  qv::GameObject& fan = object("风扇");
+  fan.transform().setLocalEulerAngles({0, 90, 0});  // its own z axis is world +x
+  fan.addComponent<自传>().速度 = 90;
+  step(4, 0.25f);
+  EXPECT_NEAR(qv::distance(fan.transform().forward(), {1, 0, 0}), 0, 1e-4f);
+  EXPECT_NEAR(qv::distance(fan.transform().up(), {0, 0, 1}), 0, 1e-4f);  // a quarter turn
+  run->time().timeScale = 0;
+  step(4, 0.25f);
+  EXPECT_NEAR(qv::distance(fan.transform().up(), {0, 0, 1}), 0, 1e-4f);
+}
+
+TEST_F(SceneEffectsTest, TheOrbitCirclesAtHeightOneFromPlusXTowardsPlusZAndWrapsAtAFullTurn) {
+  qv::GameObject& centre = object("灯");
+  centre.transform().setPosition({0, 5, 0});
+  qv::GameObject& moth = object("飞蛾");
+  auto& orbit = moth.addComponent<绕着著物体转>();
+  orbit.center = &centre.transform();
+  step(1, 0.001f);
+  qv::Vec3 p = moth.transform().position();
+  EXPECT_NEAR(qv::distance(p, {3, 1, 0}), 0, 0.01f);
+  step(1, 0.25f);
+  EXPECT_GT(moth.transform().position().z, p.z);
+  EXPECT_FLOAT_EQ(moth.transform().position().y, 1);
+
+  // Past a full turn the angle wraps in radians: the object stays on course.
+  constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+  orbit.progress = kTurn - 0.1f;
+  step(1, 0.2f);
+  EXPECT_NEAR(orbit.progress, 0.1f, 1e-4f);
+  EXPECT_NEAR(
+      qv::distance(moth.transform().position(), {3 * std::cos(0.1f), 1, 3 * std::sin(0.1f)}), 0,
+      1e-4f);
+}
+
+TEST_F(SceneEffectsTest, CollisionDisplayAnswersOnlyThePlayerAndOnlyOneWay) {
+  qv::GameObject& light = object("灯光");
+  qv::GameObject& zone = object("区域");
+  zone.addComponent<qv::BoxCollider>().isTrigger = true;
+  auto& show = zone.addComponent<碰撞显示>();
+  show.特效 = &light;
+  show.关闭与显示 = false;
+  qv::GameObject& stranger = object("路人");
+  stranger.transform().setPosition({5, 0, 0});
+  stranger.addComponent<qv::CharacterController>();
+  qv::GameObject& body = object("角色");
+  body.setTag("玩家");
+  body.transform().setPosition({-5, 0, 0});
+  body.addComponent<qv::CharacterController>();
+  step();
+  stranger.transform().setPosition({0, 0, 0});
+  step(3);
+  EXPECT_TRUE(light.activeSelf());
+  body.transform().setPosition({0, 0, 0});
+  step(3);
+  EXPECT_FALSE(light.activeSelf());
+  body.transform().setPosition({-5, 0, 0});  // leaving changes nothing
+  step(3);
+  EXPECT_FALSE(light.activeSelf());
+}
+
+}  // namespace
+}  // namespace settings::test

@@ -1,6 +1,7 @@
 // A whole frame of the generated 2,000-box level at 1280x720 with 16 lights,
 // drawn by whatever GL the machine offers (Mesa's software rasteriser on
-// the build machines). Reports the frame time and the draw calls it took.
+// the build machines), at each picture-quality preset of the game: 0 low,
+// 1 high, 2 highest. Reports the frame time and the draw calls it took.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/register_types.h"
 #include "platform/render/renderer.h"
+#include "settings/quality_presets.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   renderer.setScreenSize(1280, 720);
+  renderer.setQuality(settings::renderQualityFor(int(state.range(0))));
   for (int i = 0; i < 3; ++i)
     run.frame(1.0f / 60);
   gl.Finish();
@@ -94,9 +97,14 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["visible"] = s.visibleObjects;
   state.counters["lights"] = s.lights;
+  state.counters["scene_pixels"] = double(s.sceneWidth) * s.sceneHeight;
   state.SetLabel(label);
 }
 BENCHMARK(BM_RenderFrame)
+    ->ArgName("quality")
+    ->Arg(settings::kLowQuality)
+    ->Arg(settings::kHighQuality)
+    ->Arg(settings::kHighestQuality)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -114,8 +114,18 @@ bool EffectPass::begin(Run& run, int width, int height, bool always) {
   return true;
 }
 
-void EffectPass::finish(Run& run, RenderStats& stats) {
+void EffectPass::finish(Run& run, int screenWidth, int screenHeight, RenderStats& stats) {
+  // No effect to show: a plain filtered copy costs far less than the shader.
+  if (exhaustion_ <= 0.001f && glitch_ <= 0.001f) {
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, screenWidth, screenHeight,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.Viewport(0, 0, screenWidth, screenHeight);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Disable(GL_CULL_FACE);
   gl_.Disable(GL_BLEND);

@@ -22,9 +22,9 @@ class EffectPass {
 
   // True when an effect shows this frame, or `always`: the picture is then
   // drawn into this pass's target, `width` x `height`, until finish()
-  // stretches it over the screen (the caller sets the screen's viewport).
+  // stretches it over the screen, `screenWidth` x `screenHeight`.
   bool begin(Run& run, int width, int height, bool always = false);
-  void finish(Run& run, RenderStats& stats);
+  void finish(Run& run, int screenWidth, int screenHeight, RenderStats& stats);
 
   // This frame's weights in [0, 1], the strongest volume of each effect.
   float exhaustion() const { return exhaustion_; }

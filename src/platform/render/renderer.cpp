@@ -147,9 +147,9 @@ void Renderer::render(Run& run) {
   }
   stats_.sceneWidth = sceneWidth;
   stats_.sceneHeight = sceneHeight;
-  gl_.Viewport(0, 0, width_, height_);
   if (offscreen)
-    effectPass_->finish(run, stats_);
+    effectPass_->finish(run, width_, height_, stats_);
+  gl_.Viewport(0, 0, width_, height_);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Disable(GL_CULL_FACE);
   uiPass_->draw(run, width_, height_, stats_);

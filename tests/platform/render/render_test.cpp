@@ -138,6 +138,39 @@ TEST_F(RenderTest, FogHidesTheFarAndAMissingTextureIsNamedNotFatal) {
   EXPECT_GT(farC.b, 0.9f);
 }
 
+// A cheaper quality draws fewer pixels, lights and objects, and still fills
+// the screen: the picture is stretched, and what the fog hides is skipped
+// over a background of fog.
+TEST_F(RenderTest, ALowerQualityDrawsLessAndTheScreenStillLooksWhole) {
+  box("near", {0, 0, 4}, {2, 2, 1}, material("white", {1, 1, 1, 1}));
+  box("far", {3, 0, 40}, {4, 4, 1}, material("red", {1, 0, 0, 1}));
+  for (float x : {-2.0f, 0.0f, 2.0f})
+    light({x, 1, 2}, 50);
+  camera("main", {0, 0, 0}, {0, 0, 0}, 0).farClipPlane = 100;
+  run->activeScene().renderSettings = {
+      .ambient = {1, 1, 1, 1}, .fog = true, .fogColor = {0, 0, 1, 1}, .fogStart = 5, .fogEnd = 50};
+  renderer->sceneActivated(*run, run->activeScene());
+
+  frame();
+  const RenderStats full = renderer->stats();
+  renderer->setQuality(
+      {.maxLights = 1, .resolutionScale = 0.5f, .fogDistanceScale = 0.5f, .fogCulling = true});
+  Image image = frame();
+  const RenderStats low = renderer->stats();
+
+  EXPECT_EQ(full.visibleObjects, 2);
+  EXPECT_EQ(low.visibleObjects, 1) << "the far box lies beyond the nearer fog";
+  EXPECT_EQ(full.lights, 3);
+  EXPECT_EQ(low.lights, 1);
+  EXPECT_EQ(low.sceneWidth, kWidth / 2);
+  EXPECT_EQ(low.sceneHeight, kHeight / 2);
+  Color centre = meanColor(image, kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3);
+  Color corner = meanColor(image, kWidth - 12, kHeight - 12, kWidth - 4, kHeight - 4);
+  EXPECT_GT(centre.r, 0.8f) << "the near box fills the middle of the whole screen";
+  EXPECT_GT(corner.b, 0.9f) << "the void reads as fog";
+  EXPECT_LT(corner.r, 0.05f);
+}
+
 // The depth pass must not change a pixel: its depths have to match the lit
 // pass's exactly, and the state it leaves must not leak into later passes.
 TEST_F(RenderTest, TheDepthPassLeavesThePictureAsItIs) {

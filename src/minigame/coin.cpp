@@ -1,6 +1,7 @@
 #include "minigame/coin.h"
 
-#include "minigame/minigame_support.h"
+#include "common/fault.h"
+#include "common/names.h"
 #include "platform/physics/collider.h"
 
 QV_DEFINE_TYPE(获得金币, "获得金币", qv::Component)
@@ -14,13 +15,13 @@ void 获得金币::fixedUpdate() {
 }
 
 void 获得金币::onTriggerEnter(qv::Collider& other) {
-  if (!other.gameObject().compareTag("玩家"))
+  if (!other.gameObject().compareTag(tags::kPlayer))
     return;
   if (金币获得) {
     const qv::Transform& where = 金币获得->transform();
     run().instantiate(*金币获得, where.position(), where.rotation());
   } else {
-    minigame::reportOnce(*this, "pickup", "金币获得 is not set");
+    common::reportMissing(*this, "金币获得");
   }
   run().destroy(gameObject());
 }

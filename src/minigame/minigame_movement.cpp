@@ -1,10 +1,10 @@
 #include "minigame/minigame_movement.h"
 
-#include "minigame/minigame_support.h"
+#include "common/fault.h"
+#include "common/stores.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/character_controller.h"
-#include "platform/storage/preferences.h"
 #include "platform/ui/joystick.h"
 
 QV_DEFINE_TYPE(小游戏移动, "小游戏移动", qv::Component)
@@ -22,7 +22,7 @@ void 小游戏移动::start() {
   音 = getComponent<qv::AudioSource>();
   _y = getComponent<qv::CharacterController>();
   if (!_y)
-    minigame::reportOnce(*this, "controller", "no character controller on the character");
+    common::reportFault(*this, "_y", "no character controller on this object");
 }
 
 void 小游戏移动::update() {
@@ -37,7 +37,7 @@ void 小游戏移动::update() {
 
 void 小游戏移动::readJoystick() {
   if (!Soos) {
-    minigame::reportOnce(*this, "joystick", "Soos is not set");
+    common::reportMissing(*this, faults_, "Soos");
     v3.x = v3.z = 0;
     return;
   }
@@ -52,12 +52,11 @@ void 小游戏移动::walk() {
   transform().setRotation(qv::Quat::lookRotation({v3.x, 0, v3.z}));
   setWalking(true);
   if (!音) {
-    minigame::reportOnce(*this, "footsteps", "no audio source for the footsteps");
+    common::reportFault(*this, faults_, "音", "no audio source on this object");
     return;
   }
   if (!音->isPlaying()) {
-    auto* prefs = run().system<qv::Preferences>();
-    音->setVolume(prefs ? prefs->getFloat("音量", 1.0f) : 1.0f);
+    音->setVolume(common::preference(run(), prefs::kVolume));
     音->play();
   }
 }
@@ -71,5 +70,5 @@ void 小游戏移动::setWalking(bool walking) {
   if (动画)
     动画->setBool("qqq", walking);
   else
-    minigame::reportOnce(*this, "animator", "动画 is not set");
+    common::reportMissing(*this, faults_, "动画");
 }

@@ -2,6 +2,7 @@
 // The mini-game's character: the on-screen joystick steers it, negated on
 // both axes, with a constant vertical speed in v3.y every frame.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
 
 namespace qv {
@@ -29,4 +30,6 @@ class 小游戏移动 : public qv::Component {
   void walk();
   void halt();
   void setWalking(bool walking);
+
+  common::FaultMemo faults_;
 };

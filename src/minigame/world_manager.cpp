@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "minigame/minigame_support.h"
+#include "common/fault.h"
 #include "platform/audio/audio_source.h"
 
 QV_DEFINE_TYPE(小游戏世界管理, "小游戏世界管理", qv::Component)
@@ -18,13 +18,13 @@ void 小游戏世界管理::reflect(qv::TypeBuilder<小游戏世界管理>& type
 void 小游戏世界管理::start() {
   audio_ = getComponent<qv::AudioSource>();
   if (!audio_)
-    minigame::reportOnce(*this, "audio", "no audio source for the opening sound");
+    common::reportFault(*this, "(own audio source)", "no audio source on this object");
 }
 
 void 小游戏世界管理::update() {
   startProxyWhenQuiet();
   if (!金币数量) {
-    minigame::reportOnce(*this, "coins", "金币数量 is not set");
+    common::reportMissing(*this, faults_, "金币数量");
     return;
   }
   std::size_t coins = 金币数量->transform().childCount();
@@ -40,7 +40,7 @@ void 小游戏世界管理::startProxyWhenQuiet() {
 
 void 小游戏世界管理::showCount(std::size_t coins) {
   if (!显示金币) {
-    minigame::reportOnce(*this, "counter", "显示金币 is not set");
+    common::reportMissing(*this, faults_, "显示金币");
     return;
   }
   // Written in place: once the text has grown to fit, no frame allocates.
@@ -56,7 +56,7 @@ void 小游戏世界管理::openGateWhenCleared(std::size_t coins) {
   if (coins > 0)
     return;
   if (!缠缘之门 || !门) {
-    minigame::reportOnce(*this, "gate", "缠缘之门 or 门 is not set");
+    common::reportMissing(*this, faults_, !缠缘之门 ? "缠缘之门" : "门");
     return;
   }
   if (缠缘之门->activeSelf())

@@ -2,6 +2,7 @@
 // The mini-game's arena: the coin counter, and the gate and door that
 // appear once the last coin is taken.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
 #include "platform/ui/text.h"
 
@@ -29,4 +30,5 @@ class 小游戏世界管理 : public qv::Component {
   void openGateWhenCleared(std::size_t coins);
 
   qv::Ref<qv::AudioSource> audio_;
+  common::FaultMemo faults_;
 };

@@ -1,7 +1,8 @@
 #include "settings/collision_display.h"
 
+#include "common/fault.h"
+#include "common/names.h"
 #include "platform/physics/collider.h"
-#include "settings/settings_support.h"
 
 QV_DEFINE_TYPE(碰撞显示, "碰撞显示", qv::Component)
 
@@ -10,10 +11,10 @@ void 碰撞显示::reflect(qv::TypeBuilder<碰撞显示>& type) {
 }
 
 void 碰撞显示::onTriggerEnter(qv::Collider& other) {
-  if (!other.gameObject().compareTag("玩家"))
+  if (!other.gameObject().compareTag(tags::kPlayer))
     return;
   if (!特效) {
-    settings::reportOnce(*this, "effect", "特效 is not set");
+    common::reportMissing(*this, "特效");
     return;
   }
   if (特效->activeSelf() != 关闭与显示)

@@ -1,7 +1,7 @@
 #include "settings/drawing_board.h"
 
+#include "common/fault.h"
 #include "settings/home_page.h"
-#include "settings/settings_support.h"
 
 QV_DEFINE_TYPE(画板, "画板", qv::Component)
 
@@ -10,13 +10,7 @@ void 画板::reflect(qv::TypeBuilder<画板>& type) {
 }
 
 void 画板::onl() {
-  if (画版)
-    画版->setActive(true);
-  else
-    settings::reportOnce(*this, "board", "画版 is not set");
-  if (主画)
-    主画->setActive(false);
-  else
-    settings::reportOnce(*this, "picture", "主画 is not set");
+  common::setActive(*this, 画版, "画版", true);
+  common::setActive(*this, 主画, "主画", false);
   主页::播放点击音效(run());
 }

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "settings/settings_support.h"
+#include "common/fault.h"
 
 QV_DEFINE_TYPE(帧数显示, "帧数显示", qv::Component)
 
@@ -33,7 +33,7 @@ void 帧数显示::update() {
 // once the text has held a number.
 void 帧数显示::show() {
   if (!FPS_Text) {
-    settings::reportOnce(*this, "text", "FPS_Text is not set");
+    common::reportMissing(*this, "FPS_Text");
     return;
   }
   char digits[32];

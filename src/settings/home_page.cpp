@@ -1,9 +1,11 @@
 #include "settings/home_page.h"
 
+#include "common/fault.h"
+#include "common/keys.h"
+#include "common/sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/storage/preferences.h"
 #include "settings/quality_presets.h"
-#include "settings/settings_support.h"
 
 QV_DEFINE_TYPE(主页, "主页", qv::Component)
 
@@ -60,8 +62,9 @@ void 主页::播放点击音效(qv::Run& run) {
 }
 
 void 主页::chooseQuality(qv::Run& run, int quality) {
-  if (auto* prefs = run.system<qv::Preferences>())
-    prefs->setInt(settings::kQualityKey, quality);
+  // Stored even with no manager to confirm it, so not through a component.
+  if (auto* store = run.system<qv::Preferences>())
+    store->setInt(prefs::kQuality.name, quality);
   else
     run.log().errorOnce("主页/preferences", "主页: no preferences store: the quality is not kept");
   play(run, kQualitySound);
@@ -73,15 +76,6 @@ void 主页::play(qv::Run& run, Sound sound) {
 }
 
 void 主页::play(Sound sound) {
-  if (!播放器) {
-    settings::reportOnce(*this, "player", "播放器 is not set");
-    return;
-  }
-  qv::AudioClip* clip = std::size_t(sound) < 播放列表.size() ? 播放列表[sound].get() : nullptr;
-  if (!clip) {
-    settings::reportOnce(*this, "playlist", "播放列表 has no clip " + std::to_string(int(sound)));
-    return;
-  }
-  播放器->setClip(clip);
-  播放器->play();
+  if (qv::AudioClip* clip = common::clipAt(*this, 播放列表, sound, "播放列表"))
+    common::playClip(*this, 播放器, clip, "播放器");
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "settings/settings_support.h"
+#include "common/fault.h"
 
 QV_DEFINE_TYPE(绕着著物体转, "绕着著物体转", qv::Component)
 
@@ -22,7 +22,7 @@ void 绕着著物体转::update() {
   if (std::abs(progress) >= kTurn)
     progress = std::fmod(progress, kTurn);
   if (!center) {
-    settings::reportOnce(*this, "center", "center is not set");
+    common::reportMissing(*this, faults_, "center");
     return;
   }
   qv::Vec3 c = center->position();

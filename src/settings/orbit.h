@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/fault.h"
 #include "platform/core/run.h"
 
 // Moves its object along a horizontal circle at height 1 around a centre,
@@ -15,4 +16,7 @@ class 绕着著物体转 : public qv::Component {
   float radius = 3;  // metres
 
   void update() override;
+
+ private:
+  common::FaultMemo faults_;
 };

@@ -1,8 +1,8 @@
 #include "settings/quality_material.h"
 
+#include "common/fault.h"
 #include "platform/render/mesh_renderer.h"
 #include "settings/quality_presets.h"
-#include "settings/settings_support.h"
 
 QV_DEFINE_TYPE(初始化材质, "初始化材质", qv::Component)
 
@@ -20,5 +20,5 @@ void 初始化材质::awake() {
   if (材质)
     renderer->material = 材质.get();
   else
-    settings::reportOnce(*this, "material", "材质 is not set");
+    common::reportMissing(*this, "材质");
 }

@@ -1,13 +1,12 @@
 #include "settings/quality_presets.h"
 
+#include "common/stores.h"
 #include "platform/render/renderer.h"
-#include "platform/storage/preferences.h"
 
 namespace settings {
 
 int storedQuality(qv::Run& run) {
-  auto* prefs = run.system<qv::Preferences>();
-  return prefs ? prefs->getInt(kQualityKey, kLowQuality) : kLowQuality;
+  return common::preference(run, prefs::kQuality);
 }
 
 // Low draws fewer lights, fewer pixels and a shorter view into the fog, and

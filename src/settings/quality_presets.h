@@ -9,7 +9,7 @@
 
 namespace settings {
 
-inline constexpr const char* kQualityKey = "画质";
+// The values of the preference "画质" (prefs::kQuality).
 inline constexpr int kLowQuality = 0;  // also when never chosen
 inline constexpr int kHighQuality = 1;
 inline constexpr int kHighestQuality = 2;

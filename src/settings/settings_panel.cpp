@@ -1,8 +1,10 @@
 #include "settings/settings_panel.h"
 
-#include "platform/storage/preferences.h"
+#include "common/fault.h"
+#include "common/names.h"
+#include "common/stores.h"
+#include "player/global_references.h"
 #include "player/touch_look.h"
-#include "settings/settings_support.h"
 
 QV_DEFINE_TYPE(设置脚本, "设置脚本", qv::Component)
 
@@ -22,36 +24,31 @@ void 设置脚本::reflect(qv::TypeBuilder<设置脚本>& type) {
 // Touch look reads the same key on its own first frame, so both start alike.
 void 设置脚本::start() {
   if (!灵敏度) {
-    settings::reportOnce(*this, "slider", "灵敏度 is not set");
+    common::reportMissing(*this, "灵敏度");
     return;
   }
-  auto* prefs = run().system<qv::Preferences>();
-  灵敏度->setValue(prefs ? prefs->getFloat("灵敏度", kDefaultSensitivity) : kDefaultSensitivity);
+  灵敏度->setValue(common::preference(run(), prefs::kSensitivity));
 }
 
 void 设置脚本::设置灵敏度() {
   if (!灵敏度) {
-    settings::reportOnce(*this, "slider", "灵敏度 is not set");
+    common::reportMissing(*this, "灵敏度");
     return;
   }
   float value = 灵敏度->value();
-  if (auto* prefs = run().system<qv::Preferences>())
-    prefs->setFloat("灵敏度", value);
-  else
-    settings::reportOnce(*this, "preferences", "no preferences store: the sensitivity is not kept");
-  if (滑动* look = settings::touchLook(run()))
+  common::setPreference(*this, prefs::kSensitivity, value);
+  qv::GameObject* camera = run().find(names::kPlayerCamera);
+  if (滑动* look = camera ? camera->getComponent<滑动>() : nullptr)
     look->_lingmd = value;
 }
 
-// The time scale goes back to 1 whatever it was when the panel opened.
+// The time scale goes back to 1 whatever it was when the panel opened. A
+// menu without a player has no look to switch back on.
 void 设置脚本::关闭自己() {
   run().time().timeScale = 1;
-  if (滑动* look = settings::touchLook(run()))
-    look->是否滑动 = true;
-  if (玩家画布)
-    玩家画布->setActive(true);
-  else
-    settings::reportOnce(*this, "hud", "玩家画布 is not set");
+  if (run().find(names::kPlayerCamera))
+    全局变量::setLook(run(), true, "设置脚本.关闭自己");
+  common::setActive(*this, 玩家画布, "玩家画布", true);
   gameObject().setActive(false);
 }
 
@@ -61,7 +58,7 @@ void 设置脚本::退出游戏() {
 }
 
 void 设置脚本::帧数设置() {
-  qv::GameObject* layers = run().find("其他图层");
+  qv::GameObject* layers = run().find(names::kOtherLayers);
   qv::Transform* readout = layers ? layers->transform().child(0) : nullptr;
   if (readout)
     readout->gameObject().setActive(!readout->gameObject().activeSelf());

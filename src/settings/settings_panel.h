@@ -9,9 +9,7 @@
 class 设置脚本 : public qv::Component {
   QV_TYPE(设置脚本)
  public:
-  static constexpr float kDefaultSensitivity = 0.1f;  // degrees per pixel
-
-  qv::Ref<qv::Slider> 灵敏度;
+  qv::Ref<qv::Slider> 灵敏度;  // degrees of turn per pixel
   qv::Ref<qv::GameObject> 玩家画布;
 
   void start() override;

@@ -163,8 +163,9 @@ TEST_F(MinigameTest, CounterShowsTheCoinsLeftAndAnEmptyParentOpensTheGateAtOnce)
     EXPECT_EQ(m.门->activeSelf(), c.gateOpen);
     // Quiet from the start: the proxy is switched on, and removed with the last coin.
     EXPECT_EQ(bool(proxy), !c.gateOpen);
-    if (proxy)
+    if (proxy) {
       EXPECT_TRUE(proxy->activeSelf());
+    }
     run->destroyImmediate(m.gameObject());
   }
 }

@@ -63,8 +63,9 @@ TEST_F(SettingsPanelTest, ClosingLeavesTimeRunningLookOnAndTheHudBack) {
     run->time().timeScale = 0;  // a document was open
     s.关闭自己();
     EXPECT_EQ(run->time().timeScale, 1);
-    if (look)
+    if (look) {
       EXPECT_TRUE(look->是否滑动);
+    }
     EXPECT_TRUE(hud->activeSelf());
     EXPECT_FALSE(s.gameObject().activeSelf());
     if (look)

@@ -30,6 +30,12 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 
 namespace {
 
+// Wall time, so what reads real time (the frame-rate readout) sees the frames
+// as long as they were, not as the run's capped frame time.
+double wallSeconds() {
+  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
 bool writeScreenshot(Renderer& renderer, const std::string& path, Run& run) {
   std::string error;
   if (savePng(path, renderer.readPixels(), error))
@@ -53,6 +59,7 @@ class WindowedGame {
   }
 
   int loop() {
+    run_.setRealtimeClock(&wallSeconds);
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
     for (long long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/windowed_game.h"
 #include "platform/core/run.h"
@@ -26,11 +28,28 @@ class Quitter : public Component {
 QV_DEFINE_TYPE(Quitter, "Quitter", Component)
 void Quitter::reflect(TypeBuilder<Quitter>&) {}
 
+// Stalls its first frame for longer than a frame may count.
+class Staller : public Component {
+  QV_TYPE(Staller)
+ public:
+  void update() override {
+    if (!stalled_)
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    stalled_ = true;
+  }
+
+ private:
+  bool stalled_ = false;
+};
+QV_DEFINE_TYPE(Staller, "Staller", Component)
+void Staller::reflect(TypeBuilder<Staller>&) {}
+
 Registry& registry() {
   static Registry r = [] {
     Registry reg;
     registerRenderTypes(reg);
     reg.add<Quitter>();
+    reg.add<Staller>();
     return reg;
   }();
   return r;
@@ -104,6 +123,24 @@ TEST_F(WindowedTest, StopsAfterTheGivenFramesAndShootsHeadlessToo) {
   ASSERT_TRUE(loadImage(shot.string(), image, error)) << error;
   EXPECT_EQ(image.width, 32) << "the screen the window left to the input system";
   EXPECT_EQ(quitter->frames, 2) << "a screenshot draws without running a frame";
+}
+
+// The readout's clock is the wall's: a stalled frame counts in full there,
+// while game time takes at most a third of a second for it. A cap set by
+// the game paces the frames that follow.
+TEST_F(WindowedTest, RealTimeIsTheWallClockAndAFrameRateCapPacesTheLoop) {
+  run.find("cam")->addComponent<Staller>();
+  run.time().targetFrameRate = 25;
+  WindowOptions o;
+  o.width = 16;
+  o.height = 16;
+  o.contentDir = "";
+  o.frames = 3;
+  EXPECT_EQ(runWindowed(run, o), 0);
+  const Time& t = run.time();
+  // The last frame starts 40 ms after the one that followed the stall.
+  EXPECT_GE(t.realtimeSinceStartup, 0.5 + 0.04 - 0.005);
+  EXPECT_LT(t.unscaledTime, t.realtimeSinceStartup - 0.1);
 }
 
 }  // namespace

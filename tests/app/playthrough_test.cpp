@@ -157,5 +157,19 @@ TEST_F(PlaythroughTest, TheReloadPutsThePlayerAtTheSaveWithTheKeyGoneAndTheDoorO
             std::string::npos);
 }
 
+// The title's settings panel stores the quality and quits through the run,
+// so the choice is on the disk when the game next starts: the warehouse then
+// shows the props kept for the highest quality. A fresh install hides them.
+TEST_F(PlaythroughTest, AQualityChosenOnTheTitleBeforeQuittingShowsInTheNextRun) {
+  const std::string hidden =
+      R"("path":"高品质装饰","found":true,"position":[0,0,0],"active":false)";
+  const std::string shown = R"("path":"高品质装饰","found":true,"position":[0,0,0],"active":true)";
+  EXPECT_NE(play("level1", "idle.txt", 3, {"高品质装饰"}, "fresh").find(hidden), std::string::npos);
+
+  std::string title = play("标题", "quality.txt", 100);
+  EXPECT_NE(title.find(R"("event":"quit","frame":12)"), std::string::npos) << title;
+  EXPECT_NE(play("level1", "idle.txt", 3, {"高品质装饰"}).find(shown), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -119,8 +119,8 @@ void EffectPass::finish(Run& run, int screenWidth, int screenHeight, RenderStats
   if (exhaustion_ <= 0.001f && glitch_ <= 0.001f) {
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, screenWidth, screenHeight,
-                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }

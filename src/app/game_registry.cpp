@@ -4,6 +4,7 @@
 #include "flow/register_types.h"
 #include "items/items_lint.h"
 #include "items/register_types.h"
+#include "minigame/minigame_lint.h"
 #include "minigame/register_types.h"
 #include "player/player_load_checks.h"
 #include "player/register_types.h"
@@ -47,6 +48,7 @@ const Registry& gameRegistry() {
 void addGameLintChecks(LintChecks& checks) {
   addFlowLintChecks(checks);
   addItemsLintChecks(checks);
+  addMinigameLintChecks(checks);
 }
 
 void installGameSystems(Run& run) {

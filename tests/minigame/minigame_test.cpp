@@ -9,6 +9,7 @@
 
 #include "minigame/coin.h"
 #include "minigame/end_game.h"
+#include "minigame/minigame_lint.h"
 #include "minigame/minigame_movement.h"
 #include "minigame/register_types.h"
 #include "minigame/world_manager.h"
@@ -293,6 +294,25 @@ TEST_F(MinigameTest, OnlyThePlayerEndsTheGameWithTheWinRecorded) {
   step(3);
   EXPECT_EQ(prefs->getString("小游戏", "没玩"), "赢了");
   EXPECT_EQ(scenes->activeSceneName(), "level1");
+}
+
+TEST_F(MinigameTest, TheLinterNamesACoinOutsideTheCountedParent) {
+  小游戏世界管理& m = arena(1);
+  qv::GameObject& stray = object("散落金币");
+  stray.addComponent<获得金币>();
+  m.门 = nullptr;
+  qv::LintChecks checks;
+  addMinigameLintChecks(checks);
+  qv::ContentErrors errors;
+  for (const auto& root : run->activeScene().roots())
+    checks.checkTree(*root, "scenes/小游戏2.json", errors);
+  std::string all;
+  for (const auto& e : errors)
+    all += e.text() + "\n";
+  EXPECT_EQ(all,
+            "scenes/小游戏2.json: 管理: 小游戏世界管理.门: not set\n"
+            "scenes/小游戏2.json: 管理: 小游戏世界管理.金币数量: the coin 散落金币 is not below "
+            "金币, so it is never counted\n");
 }
 
 }  // namespace

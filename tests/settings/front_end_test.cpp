@@ -1,10 +1,14 @@
 #include <numbers>
 #include <optional>
 
+#include <cstdlib>
+
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
+#include "platform/render/gl_window.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "settings/collision_display.h"
 #include "settings/drawing_board.h"
 #include "settings/highest_quality_only.h"
@@ -130,6 +134,30 @@ TEST_F(FrontEndTest, LowQualityAsksTheRendererForLessThanHigh) {
   EXPECT_LE(high.maxLights, highest.maxLights);
   EXPECT_LE(high.resolutionScale, highest.resolutionScale);
   EXPECT_EQ(renderQualityFor(5).maxLights, high.maxLights);  // any other value is high
+}
+
+// Like the material swaps, the renderer takes a new choice with the next scene.
+TEST_F(FrontEndTest, TheRendererTakesTheStoredPresetWhenTheNextSceneLoads) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto window =
+      qv::GlWindow::open({.width = 8, .height = 8, .hidden = true, .vsync = false}, error);
+  if (!window)
+    GTEST_SKIP() << "no GL context on this machine: " << error;
+  installQualityPresets(*run);
+  qv::Renderer& renderer =
+      qv::installRenderer(*run, window->gl(), {.contentDir = "", .fontFile = ""});
+  step();
+  EXPECT_EQ(renderer.quality().maxLights, renderQualityFor(kLowQuality).maxLights);
+
+  主页::切换最高画质(*run);
+  step();
+  EXPECT_EQ(renderer.quality().maxLights, renderQualityFor(kLowQuality).maxLights);
+  scenes->loadScene(k菜单);
+  step(2);
+  EXPECT_EQ(renderer.quality().maxLights, renderQualityFor(kHighestQuality).maxLights);
+  EXPECT_EQ(renderer.quality().resolutionScale, 1);
+  run.reset();  // GL objects go while the context lives
 }
 
 TEST_F(FrontEndTest, TheDrawingBoardReplacesThePictureWithAClick) {

@@ -13,6 +13,7 @@
 
 #include "flow/register_types.h"
 #include "items/register_types.h"
+#include "minigame/register_types.h"
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/core/run.h"
@@ -41,6 +42,7 @@ inline const qv::Registry& registry() {
     registerFlowTypes(reg);
     registerPlayerTypes(reg);
     registerItemsTypes(reg);
+    registerMinigameTypes(reg);
     registerSettingsTypes(reg);
     return reg;
   }();

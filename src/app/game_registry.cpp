@@ -5,6 +5,7 @@
 #include "items/items_lint.h"
 #include "items/register_types.h"
 #include "minigame/minigame_lint.h"
+#include "minigame/minigame_load_checks.h"
 #include "minigame/register_types.h"
 #include "player/player_load_checks.h"
 #include "player/register_types.h"
@@ -74,6 +75,7 @@ void addGameSceneChecks(ContentLibrary& content) {
           LintChecks c;
           addPlayerLoadChecks(c);
           addItemsLoadChecks(c);
+          addMinigameLoadChecks(c);
           return c;
         }();
         for (const auto& root : scene.roots())

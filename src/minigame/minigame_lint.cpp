@@ -38,7 +38,5 @@ void checkArena(const 小游戏世界管理& m, qv::LintReporter& report) {
 }  // namespace
 
 void addMinigameLintChecks(qv::LintChecks& checks) {
-  checks.add("小游戏世界管理", [](const qv::Component& c, qv::LintReporter& report) {
-    checkArena(static_cast<const 小游戏世界管理&>(c), report);
-  });
+  checks.add<小游戏世界管理>(checkArena);
 }

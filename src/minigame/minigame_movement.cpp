@@ -68,7 +68,7 @@ void 小游戏移动::halt() {
 
 void 小游戏移动::setWalking(bool walking) {
   if (动画)
-    动画->setBool("qqq", walking);
+    动画->setBool(kWalking, walking);
   else
     common::reportMissing(*this, faults_, "动画");
 }

@@ -2,6 +2,8 @@
 // The mini-game's character: the on-screen joystick steers it, negated on
 // both axes, with a constant vertical speed in v3.y every frame.
 
+#include <string_view>
+
 #include "common/fault.h"
 #include "platform/core/run.h"
 
@@ -15,6 +17,8 @@ class Joystick;
 class 小游戏移动 : public qv::Component {
   QV_TYPE(小游戏移动)
  public:
+  static constexpr std::string_view kWalking = "qqq";  // bool of 动画
+
   qv::Ref<qv::CharacterController> _y;
   float 速度 = 0;  // metres per second
   qv::Ref<qv::Joystick> Soos;

@@ -1,51 +1,27 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "game_fixture.h"
 #include "minigame/coin.h"
 #include "minigame/end_game.h"
 #include "minigame/minigame_lint.h"
 #include "minigame/minigame_movement.h"
-#include "minigame/register_types.h"
 #include "minigame/world_manager.h"
 #include "platform/animation/animator.h"
-#include "platform/animation/register_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/register_types.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
-#include "platform/input/register_types.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/register_types.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/joystick.h"
-#include "platform/ui/register_types.h"
 #include "platform/ui/text.h"
 
 namespace {
-
-const qv::Registry& registry() {
-  static const qv::Registry r = [] {
-    qv::Registry reg;
-    qv::registerPhysicsTypes(reg);
-    qv::registerAudioTypes(reg);
-    qv::registerAnimationTypes(reg);
-    qv::registerInputTypes(reg);
-    qv::registerUiTypes(reg);
-    registerMinigameTypes(reg);
-    return reg;
-  }();
-  return r;
-}
 
 constexpr float kDt = 1.0f / 50;  // one physics step a frame
 
@@ -54,30 +30,18 @@ constexpr float kDt = 1.0f / 50;  // one physics step a frame
 class MinigameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("qv_minigame_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    run = std::make_unique<qv::Run>(registry(), qv::RunOptions{.seed = 1, .echoLog = false});
+    run = std::make_unique<qv::Run>(gametest::registry(),
+                                    qv::RunOptions{.seed = 1, .echoLog = false});
     qv::installPhysics(*run);
     qv::installAudio(*run);
     input = &qv::installInput(*run, 1000, 500);
-    prefs = &qv::installStorage(*run, qv::UserFolders::inOne(dataDir),
+    prefs = &qv::installStorage(*run, qv::UserFolders::inOne(data.path()),
                                 {.fileOps = nullptr, .logFile = false})
                  .preferences;
-    qv::ContentLibrary content;
-    qv::ContentErrors errors;
-    ASSERT_TRUE(
-        content.open(std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/minigame", errors));
-    scenes = &qv::installSceneManager(*run, std::move(content));
-    ASSERT_TRUE(scenes->loadShared(errors));
+    scenes = &gametest::openContent(*run, "minigame");
     ASSERT_TRUE(scenes->loadSceneNow(0));
   }
-  void TearDown() override {
-    run.reset();
-    std::filesystem::remove_all(dataDir);
-  }
+  void TearDown() override { run.reset(); }
 
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i)
@@ -140,7 +104,7 @@ class MinigameTest : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path dataDir;
+  gametest::DataFolder data{"minigame"};
   std::unique_ptr<qv::Run> run;
   qv::InputSystem* input = nullptr;
   qv::Preferences* prefs = nullptr;

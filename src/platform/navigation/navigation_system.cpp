@@ -162,11 +162,20 @@ void NavigationSystem::requestDestination(NavMeshAgent& a) {
   dtPolyRef ref = 0;
   float target[3];
   a.hasPath_ = false;
-  if (!mesh_->data().nearest(a.destination_, kPlacementReach, ref, target))
+  if (!mesh_->data().nearest(a.requested_, kPlacementReach, ref, target))
     return;
   a.destination_ = {target[0], target[1], target[2]};
   if (!a.isStopped)
     a.hasPath_ = crowd_->crowd->requestMoveTarget(a.slot_.index, ref, target);
+}
+
+bool NavigationSystem::pathPending(const NavMeshAgent& a) const {
+  if (!a.slot_.valid() || !crowd_)
+    return false;
+  unsigned char state = crowd_->crowd->getAgent(a.slot_.index)->targetState;
+  return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 void NavigationSystem::prepare(NavMeshAgent& a) {

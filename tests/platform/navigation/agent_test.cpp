@@ -117,6 +117,21 @@ TEST_F(AgentTest, DestinationOffTheMeshGoesToTheNearestPoint) {
   EXPECT_LT(distance(a.transform().position(), a.destination()), 0.3f);
 }
 
+TEST_F(AgentTest, SameOffMeshTargetEveryFrameDoesNotReplan) {
+  NavMeshAgent& a = agent({-5, 0, -8});
+  // Chasers set the player's position every frame; it is never on the mesh.
+  const Vec3 chased{5, 1.3f, -8};
+  a.setDestination(chased);
+  for (int i = 0; i < 10; ++i)
+    run.frame(1.0f / 60);
+  ASSERT_FALSE(a.pathPending());
+  a.setDestination(chased);
+  EXPECT_FALSE(a.pathPending());
+  EXPECT_TRUE(a.hasPath());
+  a.setDestination({5, 1.3f, -7});
+  EXPECT_TRUE(a.pathPending());
+}
+
 TEST(NavMeshBake, WorksOffTheMainThreadAndRefusesEmptyInput) {
   std::unique_ptr<Scene> scene = walledScene();
   std::shared_ptr<NavMesh> mesh;

@@ -45,6 +45,7 @@ class AsyncLoad {
   // Written by the worker before `built_`, read by the main thread after.
   std::unique_ptr<Scene> scene_;
   ContentErrors errors_;
+  SceneLoadTimes times_;
 };
 
 // Loads the scenes of the build list into the run: by build index or by
@@ -77,6 +78,9 @@ class SceneManager : public System {
   std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
   std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
 
+  // Where the time of the last scene that activated went.
+  const SceneLoadTimes& lastLoadTimes() const { return lastLoad_; }
+
   int activeSceneIndex() const;
   const std::string& activeSceneName() const;
 
@@ -94,7 +98,7 @@ class SceneManager : public System {
   int resolve(std::string_view name) const;
   bool valid(int index, std::string_view what) const;
   void prepare(Scene& scene) const;
-  void activate(std::unique_ptr<Scene> scene);
+  void activate(std::unique_ptr<Scene> scene, SceneLoadTimes times);
   void reportErrors(const ContentErrors& errors);
   void joinAll();
 
@@ -104,6 +108,7 @@ class SceneManager : public System {
   int requested_ = -1;
   bool deterministic_ = false;
   std::vector<std::shared_ptr<AsyncLoad>> loads_;
+  SceneLoadTimes lastLoad_;
 };
 
 // Opens nothing itself: `content` is an opened folder. Applies the project's

@@ -1,5 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
+
 #include "platform/core/stopwatch.h"
 
 namespace qv {
@@ -46,9 +48,14 @@ bool SceneManager::valid(int index, std::string_view what) const {
   return false;
 }
 
-void SceneManager::prepare(Scene& scene) const {
-  for (const PrepareHook& hook : prepareHooks_)
-    hook(scene);
+void SceneManager::prepare(Scene& scene, const Progress& progress) const {
+  float share = 1.0f / std::max<std::size_t>(prepareHooks_.size(), 1);
+  for (std::size_t i = 0; i < prepareHooks_.size(); ++i) {
+    prepareHooks_[i](scene, [&progress, share, i](float f) {
+      if (progress)
+        progress((i + std::clamp(f, 0.0f, 1.0f)) * share);
+    });
+  }
 }
 
 void SceneManager::reportErrors(const ContentErrors& errors) {
@@ -80,7 +87,7 @@ bool SceneManager::loadSceneNow(int index) {
     return false;
   }
   Stopwatch clock;
-  prepare(*scene);
+  prepare(*scene, {});
   times.bake = clock.lap();
   activate(std::move(scene), times);
   return true;
@@ -111,12 +118,15 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int index) {
   // The worker reads only the registry, the content and the asset store,
   // none of which change once the run is under way.
   load->worker_ = std::thread([this, l] {
+    // Building and the work before activation (a navmesh bake) share the
+    // bar up to 0.9, half each when there is such work.
+    float built = prepareHooks_.empty() ? 0.9f : 0.45f;
     l->scene_ = content_.buildScene(
         run_.registry(), run_.assets(), l->index_, l->errors_,
-        [l](float f) { l->progress_.store(f * 0.9f); }, &l->times_);
+        [l, built](float f) { l->progress_.store(f * built); }, &l->times_);
     if (l->scene_) {
       Stopwatch clock;
-      prepare(*l->scene_);
+      prepare(*l->scene_, [l, built](float f) { l->progress_.store(built + f * (0.9f - built)); });
       l->times_.bake = clock.lap();
     }
     l->progress_.store(0.9f);

@@ -56,7 +56,10 @@ class SceneManager : public System {
   // the others), after the scene is built and before it activates: work on
   // the new scene that need not hold up the frame, such as a navmesh bake.
   // It must touch nothing but the scene it is given.
-  using PrepareHook = std::function<void(Scene&)>;
+  // `progress` takes the share of the hook's work done, 0 to 1, from any
+  // thread, one call at a time; a background load shows it on its bar.
+  using Progress = std::function<void(float)>;
+  using PrepareHook = std::function<void(Scene&, const Progress& progress)>;
 
   SceneManager(Run& run, ContentLibrary content);
   ~SceneManager() override;
@@ -85,6 +88,9 @@ class SceneManager : public System {
   const std::string& activeSceneName() const;
 
   void addPrepareHook(PrepareHook hook) { prepareHooks_.push_back(std::move(hook)); }
+  void addPrepareHook(std::function<void(Scene&)> hook) {
+    prepareHooks_.push_back([hook = std::move(hook)](Scene& s, const Progress&) { hook(s); });
+  }
 
   // Headless runs: a background load is finished by the end of the frame
   // that asked for it, so the frame a scene arrives in never depends on how
@@ -97,7 +103,7 @@ class SceneManager : public System {
  private:
   int resolve(std::string_view name) const;
   bool valid(int index, std::string_view what) const;
-  void prepare(Scene& scene) const;
+  void prepare(Scene& scene, const Progress& progress) const;
   void activate(std::unique_ptr<Scene> scene, SceneLoadTimes times);
   void reportErrors(const ContentErrors& errors);
   void joinAll();

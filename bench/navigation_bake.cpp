@@ -1,8 +1,11 @@
-// Baking the navigation mesh of a 100 m x 100 m maze, as a background scene
-// load does on its loader thread.
+// Baking the navigation mesh of a 100 m x 100 m maze and of the peer
+// level, as a background scene load does on its loader thread.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -74,6 +77,13 @@ NavGeometry maze() {
   return g;
 }
 
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void BM_NavMeshBakeMaze(benchmark::State& state) {
   NavGeometry g = maze();
   int polygons = 0;
@@ -85,6 +95,32 @@ void BM_NavMeshBakeMaze(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(g.triangles.size() / 3);
 }
 BENCHMARK(BM_NavMeshBakeMaze)->Unit(benchmark::kMillisecond);
+
+// The peer level's floor and grid of boxes: 2,000 boxes make a 360 m floor,
+// 8,000 a 720 m one. Peak memory is the process's, so run it alone
+// (--benchmark_filter) to read it for one size.
+void BM_NavMeshBakePeerLevel(benchmark::State& state) {
+  int boxes = static_cast<int>(state.range(0));
+  int side = static_cast<int>(std::ceil(std::sqrt(double(boxes))));
+  NavGeometry g;
+  addBox(g, {side * 2.0f, -0.5f, side * 2.0f}, {side * 8.0f, 1, side * 8.0f});
+  for (int i = 0; i < boxes; ++i)
+    addBox(g, {(i % side) * 4.0f, 1.5f, (i / side) * 4.0f}, {1, 3, 1});
+  int polygons = 0;
+  double cpu = processCpuSeconds();
+  for (auto _ : state) {
+    auto mesh = bakeNavMesh(g, {});
+    polygons = mesh ? mesh->polygonCount() : -1;
+  }
+  cpu = processCpuSeconds() - cpu;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["polygons"] = polygons;
+  // The work of every thread: on a busy machine wall time says less.
+  state.counters["cpu ms, all threads"] = cpu * 1e3 / state.iterations();
+  state.counters["peak MB"] = usage.ru_maxrss / 1024.0;
+}
+BENCHMARK(BM_NavMeshBakePeerLevel)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::bench

@@ -1,7 +1,9 @@
 #pragma once
 // The generated level the physics benchmarks run in: a 100 m floor and
-// 2,000 boxes of assorted sizes, the same for every run.
+// 2,000 boxes of assorted sizes, the same for every run. More boxes either
+// crowd the same floor or, with `spread`, widen it at the same density.
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -15,11 +17,12 @@ struct LevelBox {
   Vec3 size;
 };
 
-inline std::vector<LevelBox> levelBoxes(int count = 2000) {
+inline std::vector<LevelBox> levelBoxes(int count = 2000, bool spread = false) {
+  float half = spread ? 48 * std::sqrt(count / 2000.0f) : 48;
   std::mt19937 rng(7);
-  std::uniform_real_distribution<float> place(-48, 48), extent(0.5f, 3), tall(1, 4);
+  std::uniform_real_distribution<float> place(-half, half), extent(0.5f, 3), tall(1, 4);
   std::vector<LevelBox> boxes;
-  boxes.push_back({{0, -0.5f, 0}, {100, 1, 100}});
+  boxes.push_back({{0, -0.5f, 0}, {2 * half + 4, 1, 2 * half + 4}});
   for (int i = 0; i < count; ++i) {
     Vec3 size{extent(rng), tall(rng), extent(rng)};
     boxes.push_back({{place(rng), size.y / 2, place(rng)}, size});

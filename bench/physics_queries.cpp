@@ -1,5 +1,7 @@
 // Closest-hit rays against the 2,000-box level, through the engine's
-// PhysicsWorld and straight through Bullet, to show what the wrapper costs.
+// PhysicsWorld and straight through Bullet, to show what the wrapper costs;
+// and against 20,000 boxes, crowded or spread out behind the hits, where a
+// ray should cost no more than at 2,000.
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -26,7 +28,7 @@ void BM_PhysicsWorldRaycast(benchmark::State& state) {
   qv::Run run(registry(), RunOptions{.echoLog = false});
   PhysicsWorld& world = installPhysics(run);
   auto scene = std::make_unique<Scene>("level", 0);
-  buildLevel(*scene, levelBoxes());
+  buildLevel(*scene, levelBoxes(int(state.range(0)), state.range(1) != 0));
   run.activateScene(std::move(scene));
   run.frame(1.0f / 60);
   auto rays = levelRays();
@@ -38,7 +40,8 @@ void BM_PhysicsWorldRaycast(benchmark::State& state) {
   state.counters["rays/s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
   state.counters["hit share"] = double(hits) / state.iterations();
 }
-BENCHMARK(BM_PhysicsWorldRaycast);
+// Arguments: boxes, spread (the floor grows with them at the same density).
+BENCHMARK(BM_PhysicsWorldRaycast)->Args({2000, 0})->Args({20000, 0})->Args({20000, 1});
 
 // The same boxes and the same ray length in a bare Bullet collision world.
 void BM_RawBulletRaycast(benchmark::State& state) {

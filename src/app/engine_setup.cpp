@@ -20,6 +20,8 @@ PhysicsSettings physicsSettings(const ProjectSettings& project) {
   return s;
 }
 
+}  // namespace
+
 NavMeshSettings navMeshSettings(const ProjectSettings& project) {
   NavMeshSettings s;
   s.agentRadius = project.navAgent.radius;
@@ -28,8 +30,6 @@ NavMeshSettings navMeshSettings(const ProjectSettings& project) {
   s.agentMaxSlope = project.navAgent.maxSlope;
   return s;
 }
-
-}  // namespace
 
 SceneManager& installEngineSystems(Run& run, ContentLibrary content,
                                    const std::filesystem::path& dataDir,
@@ -47,12 +47,13 @@ SceneManager& installEngineSystems(Run& run, ContentLibrary content,
   // Baked where the scene is built, so a background load does not stall
   // the frame that activates it.
   NavMeshSettings navSettings = navMeshSettings(project);
-  scenes.addPrepareHook([&navigation, navSettings](Scene& scene) {
-    NavGeometry geometry = collectNavGeometry(scene);
-    if (geometry.triangles.empty())
-      return;
-    navigation.handOver(&scene, bakeNavMesh(geometry, navSettings));
-  });
+  scenes.addPrepareHook(
+      [&navigation, navSettings](Scene& scene, const SceneManager::Progress& progress) {
+        NavGeometry geometry = collectNavGeometry(scene);
+        if (geometry.triangles.empty())
+          return;
+        navigation.handOver(&scene, bakeNavMesh(geometry, navSettings, nullptr, progress));
+      });
   return scenes;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/core/run.h"
+#include "platform/navigation/navmesh.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 
@@ -15,6 +16,9 @@ namespace qv {
 // switches scenes at the very end of the frame. An empty `dataDir` keeps
 // preferences, saves and the log in the user's usual folders.
 // Sound goes to `speakers`, or nowhere when it is null.
+// The navmesh bake's settings from the project's agent.
+NavMeshSettings navMeshSettings(const ProjectSettings& project);
+
 SceneManager& installEngineSystems(Run& run, ContentLibrary content,
                                    const std::filesystem::path& dataDir,
                                    std::unique_ptr<AudioBackend> speakers = nullptr);

@@ -1,5 +1,6 @@
 #include "app/game_registry.h"
 
+#include "app/engine_setup.h"
 #include "flow/flow_lint.h"
 #include "flow/register_types.h"
 #include "items/items_lint.h"
@@ -80,6 +81,14 @@ void addGameSceneChecks(ContentLibrary& content) {
         }();
         for (const auto& root : scene.roots())
           checks.checkTree(*root, file, errors);
+      });
+  // A level past the navmesh grid (a stray collider kilometres out, a
+  // coordinate that is not finite) would exhaust memory in the bake.
+  content.addSceneCheck(
+      [settings = navMeshSettings(content.project())](
+          const Registry&, const Scene& scene, const std::string& file, ContentErrors& errors) {
+        if (auto fault = checkNavBounds(scene, settings))
+          errors.push_back({file, fault->object->path(), "", 0, "navigation: " + fault->message});
       });
 }
 

@@ -7,11 +7,13 @@
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "app/input_script.h"
+#include "app/run_stats.h"
 #include "app/windowed_game.h"
 #include "flow/save_flag.h"
 #include "platform/audio/sdl_backend.h"
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
+#include "platform/core/stopwatch.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
@@ -79,9 +81,15 @@ int startIndex(const RunnerOptions& options, const ContentLibrary& content) {
   return content.buildList().indexOf(s);
 }
 
-int playHeadless(Run& run, const RunnerOptions& options, const std::filesystem::path& content) {
+int playHeadless(Run& run, const RunnerOptions& options, const std::filesystem::path& content,
+                 RunStats* stats) {
+  if (stats)
+    stats->reserve(options.frames.value_or(0));
   for (long long i = 0; !options.frames || i < *options.frames; ++i) {
+    Stopwatch clock;
     run.frame(options.dt);
+    if (stats)
+      stats->addFrame(clock.lap());
     if (run.quitRequested())
       break;
   }
@@ -184,12 +192,17 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   if (!scenes.loadSceneNow(start))
     return 1;
 
-  int code = options.headless ? playHeadless(run, options, dir) : playWindowed(run, options, dir);
+  RunStats stats;
+  stats.setLoad(scenes.lastLoadTimes());
+  int code = options.headless ? playHeadless(run, options, dir, options.stats ? &stats : nullptr)
+                              : playWindowed(run, options, dir);
   for (const std::string& path : options.watch)
     emitState(run, path);
   std::fprintf(stderr, "%s: %lld frames in \"%s\", %.3f s of game time, targetFrameRate %d\n",
                options.headless ? "headless" : "windowed", run.time().frameCount,
                scenes.activeSceneName().c_str(), run.time().time, run.time().targetFrameRate);
+  if (options.stats)
+    stats.print(stderr);
   return code;
 }
 

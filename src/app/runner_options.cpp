@@ -24,6 +24,7 @@ const char* runnerUsage() {
   --trace FILE|-       write the JSON-lines trace to FILE or standard output
   --watch PATH         report the object's position and active flag at the end (repeatable)
   --screenshot FILE    save a PNG of the last frame
+  --stats              print frame times (after the load), load phases and peak memory at the end
   --help               this text
   --version            the version
 )";
@@ -122,6 +123,8 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& out, s
     } else if (flag == "--screenshot") {
       if (!value(out.screenshot))
         return false;
+    } else if (flag == "--stats") {
+      out.stats = true;
     } else {
       error = "unknown option " + std::string(flag);
       return false;

@@ -27,6 +27,8 @@ struct RunnerOptions {
   // Empty: the game's own content folder.
   std::string contentDir;
   std::string screenshot;
+  // Frame-time percentiles, load phases and peak memory at the end.
+  bool stats = false;
 };
 
 // False with `error` set on an unknown flag or a bad value.

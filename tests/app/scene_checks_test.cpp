@@ -55,6 +55,20 @@ TEST(SceneChecksTest, ABrokenControllerFileIsAContentErrorOfTheLoad) {
   fs::remove_all(root);
 }
 
+TEST(SceneChecksTest, ColliderFarPastTheNavigationGridRefusesTheScene) {
+  ContentLibrary content;
+  ContentErrors errors;
+  ASSERT_TRUE(content.open(QV_SOURCE_DIR "/tests/fixtures/scenes/far_box", errors));
+  addGameSceneChecks(content);
+  AssetStore store;
+  content.loadShared(gameRegistry(), store, errors);
+  EXPECT_EQ(content.buildScene(gameRegistry(), store, 0, errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].text().find("远处/箱子: navigation: the static colliders span 4.3e+08 m"),
+            std::string::npos)
+      << errors[0].text();
+}
+
 // The linter sees only what addGameLintChecks gathers: every module's checks
 // must be in it, not just the first one's.
 TEST(SceneChecksTest, GameLintChecksCoverTheItemModule) {

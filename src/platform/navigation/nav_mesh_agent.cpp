@@ -20,12 +20,19 @@ void NavMeshAgent::reflect(TypeBuilder<NavMeshAgent>& type) {
 void NavMeshAgent::setDestination(Vec3 target) {
   // Game code sets the same target every frame; replanning each time would
   // cost a path search per agent per frame.
-  if (wantsPath_ && hasPath_ && (target - destination_).sqrMagnitude() < 1e-4f)
+  // The stored destination has been moved onto the mesh, so compare with
+  // what was asked: a chased player is never exactly on it.
+  if (wantsPath_ && hasPath_ && (target - requested_).sqrMagnitude() < 1e-4f)
     return;
+  requested_ = target;
   destination_ = target;
   wantsPath_ = true;
   if (system_)
     system_->requestDestination(*this);
+}
+
+bool NavMeshAgent::pathPending() const {
+  return system_ && system_->pathPending(*this);
 }
 
 void NavMeshAgent::onEnable() {

@@ -38,6 +38,8 @@ class NavMeshAgent : public Component {
   // Along the path, metres; 0 without a path.
   float remainingDistance() const { return remainingDistance_; }
   Vec3 velocity() const { return velocity_; }
+  // True while the path to a new destination is still being searched.
+  bool pathPending() const;
 
   void onEnable() override;
   void onDisable() override;
@@ -47,6 +49,8 @@ class NavMeshAgent : public Component {
   NavigationSystem* system_ = nullptr;
   CrowdSlot slot_;
   Vec3 destination_{};
+  // What the game asked for, before it was moved onto the mesh.
+  Vec3 requested_{};
   bool wantsPath_ = false;
   bool hasPath_ = false;
   bool appliedStop_ = false;

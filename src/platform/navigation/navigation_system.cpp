@@ -17,7 +17,36 @@ namespace {
 // How far from the mesh an agent or destination may be and still be placed.
 constexpr float kPlacementReach = 64.0f;
 
-dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
+// Avoidance samples per agent, lowest first: rings of directions around the
+// desired velocity, refined `depth` times. A crowd's cost grows with its
+// size times this, so larger crowds sample less.
+struct AvoidanceQuality {
+  unsigned char divisions, rings, depth;
+};
+constexpr AvoidanceQuality kAvoidance[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 2}, {7, 3, 3}};
+
+int avoidanceFor(int agents) {
+  if (agents <= 8)
+    return 3;
+  if (agents <= 32)
+    return 2;
+  if (agents <= 64)
+    return 1;
+  return 0;
+}
+
+void setAvoidanceLevels(dtCrowd& crowd) {
+  for (int i = 0; i < 4; ++i) {
+    dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(i);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = kAvoidance[i].divisions;
+    p.adaptiveRings = kAvoidance[i].rings;
+    p.adaptiveDepth = kAvoidance[i].depth;
+    crowd.setObstacleAvoidanceParams(i, &p);
+  }
+}
+
+dtCrowdAgentParams paramsOf(const NavMeshAgent& a, int avoidance) {
   dtCrowdAgentParams p{};
   p.radius = a.radius;
   p.height = a.height;
@@ -28,13 +57,13 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
   p.separationWeight = 2;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  p.obstacleAvoidanceType = 3;
+  p.obstacleAvoidanceType = static_cast<unsigned char>(avoidance);
   return p;
 }
 
 bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
   return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-         a.maxSpeed == b.maxSpeed;
+         a.maxSpeed == b.maxSpeed && a.obstacleAvoidanceType == b.obstacleAvoidanceType;
 }
 
 float pathLength(const dtCrowdAgent& ag) {
@@ -87,6 +116,7 @@ void NavigationSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
   crowd_ = std::make_unique<Crowd>();
   float maxRadius = std::max(2.0f, settings_.agentRadius * 4);
   crowd_->crowd->init(maxAgents_, maxRadius, mesh_->data().mesh);
+  setAvoidanceLevels(*crowd_->crowd);
   for (NavMeshAgent* a : agents_)
     enterCrowd(*a);
 }
@@ -138,7 +168,7 @@ void NavigationSystem::enterCrowd(NavMeshAgent& a) {
   float placed[3];
   if (!mesh_->data().nearest(at, kPlacementReach, ref, placed))
     return;  // off every mesh: it stays where it is
-  dtCrowdAgentParams p = paramsOf(a);
+  dtCrowdAgentParams p = paramsOf(a, avoidanceFor(static_cast<int>(agents_.size())));
   a.slot_.index = crowd_->crowd->addAgent(placed, &p);
   if (!a.slot_.valid())
     return;
@@ -162,11 +192,20 @@ void NavigationSystem::requestDestination(NavMeshAgent& a) {
   dtPolyRef ref = 0;
   float target[3];
   a.hasPath_ = false;
-  if (!mesh_->data().nearest(a.destination_, kPlacementReach, ref, target))
+  if (!mesh_->data().nearest(a.requested_, kPlacementReach, ref, target))
     return;
   a.destination_ = {target[0], target[1], target[2]};
   if (!a.isStopped)
     a.hasPath_ = crowd_->crowd->requestMoveTarget(a.slot_.index, ref, target);
+}
+
+bool NavigationSystem::pathPending(const NavMeshAgent& a) const {
+  if (!a.slot_.valid() || !crowd_)
+    return false;
+  unsigned char state = crowd_->crowd->getAgent(a.slot_.index)->targetState;
+  return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 void NavigationSystem::prepare(NavMeshAgent& a) {
@@ -179,7 +218,7 @@ void NavigationSystem::prepare(NavMeshAgent& a) {
       return;
     ag = crowd_->crowd->getEditableAgent(a.slot_.index);
   }
-  dtCrowdAgentParams p = paramsOf(a);
+  dtCrowdAgentParams p = paramsOf(a, avoidanceFor(static_cast<int>(agents_.size())));
   if (!sameParams(p, ag->params))
     crowd_->crowd->updateAgentParameters(a.slot_.index, &p);
   if (a.isStopped != a.appliedStop_) {

@@ -37,6 +37,7 @@ class NavigationSystem : public System {
   void addAgent(NavMeshAgent& agent);
   void removeAgent(NavMeshAgent& agent);
   void requestDestination(NavMeshAgent& agent);
+  bool pathPending(const NavMeshAgent& agent) const;
 
   struct Crowd;
 

@@ -5,8 +5,14 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -35,8 +41,14 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 p, float reach) const {
 }
 
 int NavMesh::polygonCount() const {
-  const dtMeshTile* tile = static_cast<const dtNavMesh*>(data_->mesh)->getTile(0);
-  return tile && tile->header ? tile->header->polyCount : 0;
+  const dtNavMesh* mesh = data_->mesh;
+  int count = 0;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh->getTile(i);
+    if (tile && tile->header)
+      count += tile->header->polyCount;
+  }
+  return count;
 }
 
 bool NavMesh::Data::nearest(Vec3 p, float reach, dtPolyRef& ref, float* out) const {
@@ -54,23 +66,46 @@ bool NavMesh::Data::nearest(Vec3 p, float reach, dtPolyRef& ref, float* out) con
 
 namespace {
 
+// Largest grid a bake takes, in cells along x and along z: past it a level
+// is refused as content, not left to exhaust memory inside Recast.
+constexpr double kMaxGridCells = 8192;
+// Detour's polygon references share 22 bits between tile and polygon.
+constexpr int kRefBits = 22;
+
 struct RecastParts {
   rcContext context{false};
   rcHeightfield* solid = rcAllocHeightfield();
   rcCompactHeightfield* compact = rcAllocCompactHeightfield();
   rcContourSet* contours = rcAllocContourSet();
   rcPolyMesh* polys = rcAllocPolyMesh();
-  rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
   ~RecastParts() {
     rcFreeHeightField(solid);
     rcFreeCompactHeightfield(compact);
     rcFreeContourSet(contours);
     rcFreePolyMesh(polys);
-    rcFreePolyMeshDetail(detail);
   }
 };
 
-rcConfig configFor(const NavMeshSettings& s, const float* bmin, const float* bmax) {
+int ceilLog2(unsigned v) {
+  int bits = 0;
+  while ((1u << bits) < v)
+    ++bits;
+  return bits;
+}
+
+// The level cut into square tiles, each baked on its own with a border of
+// cells around it, so neighbours meet edge to edge.
+struct TileGrid {
+  float bmin[3], bmax[3];
+  int tilesX = 0, tilesZ = 0;
+  int tileCells = 0, borderCells = 0;
+  float tileSize = 0;
+  int maxPolys = 0;
+
+  int count() const { return tilesX * tilesZ; }
+};
+
+rcConfig baseConfig(const NavMeshSettings& s) {
   rcConfig c{};
   c.cs = s.cellSize;
   c.ch = s.cellHeight;
@@ -83,24 +118,209 @@ rcConfig configFor(const NavMeshSettings& s, const float* bmin, const float* bma
   c.minRegionArea = 8 * 8;
   c.mergeRegionArea = 20 * 20;
   c.maxVertsPerPoly = 6;
-  c.detailSampleDist = 6 * c.cs;
-  c.detailSampleMaxError = c.ch;
-  rcVcopy(c.bmin, bmin);
-  rcVcopy(c.bmax, bmax);
-  rcCalcGridSize(c.bmin, c.bmax, c.cs, &c.width, &c.height);
   return c;
 }
 
-// Level content comes in either winding; every face is baked as seen from above.
-std::vector<int> upwardTriangles(const NavGeometry& g) {
-  std::vector<int> t = g.triangles;
-  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-    Vec3 a = g.vertices[t[i]], b = g.vertices[t[i + 1]], c = g.vertices[t[i + 2]];
-    Vec3 e0 = b - a, e1 = c - a;
+TileGrid gridFor(const NavGeometry& g, const NavMeshSettings& s) {
+  TileGrid grid;
+  rcCalcBounds(&g.vertices[0].x, static_cast<int>(g.vertices.size()), grid.bmin, grid.bmax);
+  grid.tileCells = std::max(8, s.tileCells);
+  grid.borderCells = static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3;
+  grid.tileSize = grid.tileCells * s.cellSize;
+  int width = 0, height = 0;
+  rcCalcGridSize(grid.bmin, grid.bmax, s.cellSize, &width, &height);
+  grid.tilesX = std::max(1, (width + grid.tileCells - 1) / grid.tileCells);
+  grid.tilesZ = std::max(1, (height + grid.tileCells - 1) / grid.tileCells);
+  int tileBits = ceilLog2(static_cast<unsigned>(grid.count()));
+  grid.maxPolys = 1 << std::min(kRefBits - tileBits, 16);
+  return grid;
+}
+
+// Level content comes in either winding; every face is baked as seen from
+// above. Also marks which triangles are walkable, once for every tile.
+void prepareTriangles(const NavGeometry& g, const rcConfig& c, std::vector<int>& tris,
+                      std::vector<unsigned char>& areas) {
+  tris = g.triangles;
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    Vec3 a = g.vertices[tris[i]], b = g.vertices[tris[i + 1]], d = g.vertices[tris[i + 2]];
+    Vec3 e0 = b - a, e1 = d - a;
     if (e0.z * e1.x - e0.x * e1.z < 0)
-      std::swap(t[i + 1], t[i + 2]);
+      std::swap(tris[i + 1], tris[i + 2]);
   }
-  return t;
+  int nt = static_cast<int>(tris.size() / 3);
+  areas.assign(nt, 0);
+  rcContext context(false);
+  rcMarkWalkableTriangles(&context, c.walkableSlopeAngle, &g.vertices[0].x,
+                          static_cast<int>(g.vertices.size()), tris.data(), nt, areas.data());
+}
+
+// Triangle numbers by the tiles their footprint (with the border) touches.
+std::vector<std::vector<int>> bucketTriangles(const NavGeometry& g, const std::vector<int>& tris,
+                                              const TileGrid& grid, float cellSize) {
+  std::vector<std::vector<int>> buckets(grid.count());
+  float border = grid.borderCells * cellSize;
+  auto tileOf = [&](float v, float origin, int tiles) {
+    return std::clamp(static_cast<int>(std::floor((v - origin) / grid.tileSize)), 0, tiles - 1);
+  };
+  for (std::size_t t = 0; t * 3 + 2 < tris.size(); ++t) {
+    float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
+    for (int k = 0; k < 3; ++k) {
+      Vec3 v = g.vertices[tris[t * 3 + k]];
+      lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
+      lo[1] = std::min(lo[1], v.z), hi[1] = std::max(hi[1], v.z);
+    }
+    int x0 = tileOf(lo[0] - border, grid.bmin[0], grid.tilesX);
+    int x1 = tileOf(hi[0] + border, grid.bmin[0], grid.tilesX);
+    int z0 = tileOf(lo[1] - border, grid.bmin[2], grid.tilesZ);
+    int z1 = tileOf(hi[1] + border, grid.bmin[2], grid.tilesZ);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x)
+        buckets[z * grid.tilesX + x].push_back(static_cast<int>(t));
+    }
+  }
+  return buckets;
+}
+
+struct TileInput {
+  const NavGeometry& geometry;
+  const NavMeshSettings& settings;
+  const TileGrid& grid;
+  const std::vector<int>& tris;
+  const std::vector<unsigned char>& areas;
+};
+
+// One baked tile: Detour's packed data, or nothing walkable in it.
+struct TileResult {
+  unsigned char* data = nullptr;
+  int size = 0;
+  const char* error = nullptr;
+};
+
+bool buildTilePolygons(RecastParts& r, const rcConfig& c, const TileInput& in,
+                       const std::vector<int>& bucket, const char*& error) {
+  if (!rcCreateHeightfield(&r.context, *r.solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
+    error = "the heightfield could not be made";
+    return false;
+  }
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  tris.reserve(bucket.size() * 3);
+  areas.reserve(bucket.size());
+  for (int t : bucket) {
+    tris.insert(tris.end(), {in.tris[t * 3], in.tris[t * 3 + 1], in.tris[t * 3 + 2]});
+    areas.push_back(in.areas[t]);
+  }
+  int nt = static_cast<int>(areas.size());
+  if (!rcRasterizeTriangles(&r.context, &in.geometry.vertices[0].x,
+                            static_cast<int>(in.geometry.vertices.size()), tris.data(),
+                            areas.data(), nt, *r.solid, c.walkableClimb)) {
+    error = "the triangles could not be rasterised";
+    return false;
+  }
+  rcFilterLowHangingWalkableObstacles(&r.context, c.walkableClimb, *r.solid);
+  // Ledges need no filter of their own: a drop higher than the climb leaves
+  // its spans unconnected, and the erosion below takes them off.
+  if (c.walkableRadius == 0)
+    rcFilterLedgeSpans(&r.context, c.walkableHeight, c.walkableClimb, *r.solid);
+  rcFilterWalkableLowHeightSpans(&r.context, c.walkableHeight, *r.solid);
+  if (!rcBuildCompactHeightfield(&r.context, c.walkableHeight, c.walkableClimb, *r.solid,
+                                 *r.compact) ||
+      !rcErodeWalkableArea(&r.context, c.walkableRadius, *r.compact) ||
+      // Watershed regions: the faster partitions leave open floors as one
+      // region round every obstacle, whose triangulation costs far more.
+      !rcBuildDistanceField(&r.context, *r.compact) ||
+      !rcBuildRegions(&r.context, *r.compact, c.borderSize, c.minRegionArea, c.mergeRegionArea) ||
+      !rcBuildContours(&r.context, *r.compact, c.maxSimplificationError, c.maxEdgeLen,
+                       *r.contours) ||
+      !rcBuildPolyMesh(&r.context, *r.contours, c.maxVertsPerPoly, *r.polys)) {
+    error = "Recast could not build the polygons";
+    return false;
+  }
+  return true;
+}
+
+TileResult bakeTile(const TileInput& in, const std::vector<int>& bucket, int tx, int tz) {
+  TileResult out;
+  if (bucket.empty())
+    return out;
+  const TileGrid& grid = in.grid;
+  rcConfig c = baseConfig(in.settings);
+  c.tileSize = grid.tileCells;
+  c.borderSize = grid.borderCells;
+  c.width = c.height = grid.tileCells + 2 * grid.borderCells;
+  rcVcopy(c.bmin, grid.bmin);
+  rcVcopy(c.bmax, grid.bmax);
+  c.bmin[0] += tx * grid.tileSize - c.borderSize * c.cs;
+  c.bmin[2] += tz * grid.tileSize - c.borderSize * c.cs;
+  c.bmax[0] = c.bmin[0] + c.width * c.cs;
+  c.bmax[2] = c.bmin[2] + c.height * c.cs;
+  RecastParts r;
+  if (!buildTilePolygons(r, c, in, bucket, out.error) || r.polys->npolys == 0)
+    return out;
+  if (r.polys->npolys > grid.maxPolys) {
+    out.error = "a tile holds more polygons than Detour can address";
+    return out;
+  }
+  for (int i = 0; i < r.polys->npolys; ++i) {
+    if (r.polys->areas[i] == RC_WALKABLE_AREA)
+      r.polys->flags[i] = NavMesh::Data::kWalk;
+  }
+  dtNavMeshCreateParams p{};
+  p.verts = r.polys->verts;
+  p.vertCount = r.polys->nverts;
+  p.polys = r.polys->polys;
+  p.polyAreas = r.polys->areas;
+  p.polyFlags = r.polys->flags;
+  p.polyCount = r.polys->npolys;
+  p.nvp = r.polys->nvp;
+  // No detail mesh: levels are floors, ramps and stairs of planar faces,
+  // where the polygons' own heights (to a cell height) serve, and Detour
+  // triangulates the polygons itself. Sampling one would cost a tenth of the bake.
+  p.walkableHeight = in.settings.agentHeight;
+  p.walkableRadius = in.settings.agentRadius;
+  p.walkableClimb = in.settings.agentClimb;
+  p.tileX = tx;
+  p.tileY = tz;
+  p.tileLayer = 0;
+  rcVcopy(p.bmin, r.polys->bmin);
+  rcVcopy(p.bmax, r.polys->bmax);
+  p.cs = c.cs;
+  p.ch = c.ch;
+  p.buildBvTree = true;
+  if (!dtCreateNavMeshData(&p, &out.data, &out.size))
+    out.error = "Detour could not pack a tile (too many vertices?)";
+  return out;
+}
+
+// Tiles are baked by a few threads at once; each takes the next unbaked one.
+std::vector<TileResult> bakeTiles(const TileInput& in, const std::vector<std::vector<int>>& buckets,
+                                  const std::function<void(float)>& progress) {
+  const TileGrid& grid = in.grid;
+  std::vector<TileResult> results(grid.count());
+  std::atomic<int> next{0};
+  std::atomic<int> done{0};
+  std::mutex reporting;
+  auto work = [&] {
+    for (int i = next++; i < grid.count(); i = next++) {
+      results[i] = bakeTile(in, buckets[i], i % grid.tilesX, i / grid.tilesX);
+      int finished = ++done;
+      if (progress) {
+        std::lock_guard lock(reporting);
+        progress(static_cast<float>(finished) / grid.count());
+      }
+    }
+  };
+  // One core is left to the main thread, which keeps drawing the loading screen.
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  int workers = std::clamp(cores - 1, 1, 8);
+  int helpers = std::min(workers, grid.count()) - 1;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < helpers; ++i)
+    threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads)
+    t.join();
+  return results;
 }
 
 bool fail(std::string* error, const char* why) {
@@ -109,46 +329,36 @@ bool fail(std::string* error, const char* why) {
   return false;
 }
 
-bool buildPolygons(RecastParts& r, const rcConfig& c, const NavGeometry& g, std::string* error) {
-  const float* verts = &g.vertices[0].x;
-  int nv = static_cast<int>(g.vertices.size());
-  std::vector<int> tris = upwardTriangles(g);
-  int nt = static_cast<int>(tris.size() / 3);
-  if (!rcCreateHeightfield(&r.context, *r.solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch))
-    return fail(error, "the heightfield could not be made");
-  std::vector<unsigned char> areas(nt, 0);
-  rcMarkWalkableTriangles(&r.context, c.walkableSlopeAngle, verts, nv, tris.data(), nt,
-                          areas.data());
-  if (!rcRasterizeTriangles(&r.context, verts, nv, tris.data(), areas.data(), nt, *r.solid,
-                            c.walkableClimb))
-    return fail(error, "the triangles could not be rasterised");
-  rcFilterLowHangingWalkableObstacles(&r.context, c.walkableClimb, *r.solid);
-  rcFilterLedgeSpans(&r.context, c.walkableHeight, c.walkableClimb, *r.solid);
-  rcFilterWalkableLowHeightSpans(&r.context, c.walkableHeight, *r.solid);
-  if (!rcBuildCompactHeightfield(&r.context, c.walkableHeight, c.walkableClimb, *r.solid,
-                                 *r.compact) ||
-      !rcErodeWalkableArea(&r.context, c.walkableRadius, *r.compact) ||
-      !rcBuildDistanceField(&r.context, *r.compact) ||
-      !rcBuildRegions(&r.context, *r.compact, 0, c.minRegionArea, c.mergeRegionArea) ||
-      !rcBuildContours(&r.context, *r.compact, c.maxSimplificationError, c.maxEdgeLen,
-                       *r.contours) ||
-      !rcBuildPolyMesh(&r.context, *r.contours, c.maxVertsPerPoly, *r.polys) ||
-      !rcBuildPolyMeshDetail(&r.context, *r.polys, *r.compact, c.detailSampleDist,
-                             c.detailSampleMaxError, *r.detail))
-    return fail(error, "Recast could not build the polygons");
-  if (r.polys->npolys == 0)
-    return fail(error, "nothing walkable was found");
-  for (int i = 0; i < r.polys->npolys; ++i) {
-    if (r.polys->areas[i] == RC_WALKABLE_AREA)
-      r.polys->flags[i] = NavMesh::Data::kWalk;
-  }
-  return true;
-}
-
 }  // namespace
 
+std::string navBoundsFault(const NavGeometry& g, const NavMeshSettings& s) {
+  double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+  for (Vec3 v : g.vertices) {
+    const float c[3] = {v.x, v.y, v.z};
+    for (int i = 0; i < 3; ++i) {
+      if (!std::isfinite(c[i]))
+        return "a collider has a coordinate that is not a finite number";
+      lo[i] = std::min(lo[i], double(c[i]));
+      hi[i] = std::max(hi[i], double(c[i]));
+    }
+  }
+  if (g.vertices.empty())
+    return {};
+  double across = std::max(hi[0] - lo[0], hi[2] - lo[2]);
+  double limit = kMaxGridCells * s.cellSize;
+  if (across / s.cellSize <= kMaxGridCells && hi[1] - lo[1] <= limit)
+    return {};
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "the static colliders span %.4g m; navigation covers at most %.0f m "
+                "(%.0f cells of %.2g m)",
+                std::max(across, hi[1] - lo[1]), limit, kMaxGridCells, double(s.cellSize));
+  return text;
+}
+
 std::shared_ptr<NavMesh> bakeNavMesh(const NavGeometry& g, const NavMeshSettings& s,
-                                     std::string* error) {
+                                     std::string* error,
+                                     const std::function<void(float)>& progress) {
   if (g.vertices.empty() || g.triangles.size() < 3) {
     fail(error, "there is no static geometry to bake");
     return nullptr;
@@ -159,46 +369,46 @@ std::shared_ptr<NavMesh> bakeNavMesh(const NavGeometry& g, const NavMeshSettings
       return nullptr;
     }
   }
-  float bmin[3], bmax[3];
-  rcCalcBounds(&g.vertices[0].x, static_cast<int>(g.vertices.size()), bmin, bmax);
-  rcConfig c = configFor(s, bmin, bmax);
-  RecastParts r;
-  if (!buildPolygons(r, c, g, error))
-    return nullptr;
-
-  dtNavMeshCreateParams p{};
-  p.verts = r.polys->verts;
-  p.vertCount = r.polys->nverts;
-  p.polys = r.polys->polys;
-  p.polyAreas = r.polys->areas;
-  p.polyFlags = r.polys->flags;
-  p.polyCount = r.polys->npolys;
-  p.nvp = r.polys->nvp;
-  p.detailMeshes = r.detail->meshes;
-  p.detailVerts = r.detail->verts;
-  p.detailVertsCount = r.detail->nverts;
-  p.detailTris = r.detail->tris;
-  p.detailTriCount = r.detail->ntris;
-  p.walkableHeight = s.agentHeight;
-  p.walkableRadius = s.agentRadius;
-  p.walkableClimb = s.agentClimb;
-  rcVcopy(p.bmin, r.polys->bmin);
-  rcVcopy(p.bmax, r.polys->bmax);
-  p.cs = c.cs;
-  p.ch = c.ch;
-  p.buildBvTree = true;
-  unsigned char* bytes = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&p, &bytes, &size)) {
-    fail(error, "Detour could not pack the mesh (too many vertices for one tile?)");
+  if (std::string fault = navBoundsFault(g, s); !fault.empty()) {
+    if (error)
+      *error = fault;
     return nullptr;
   }
+  TileGrid grid = gridFor(g, s);
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  prepareTriangles(g, baseConfig(s), tris, areas);
+  std::vector<std::vector<int>> buckets = bucketTriangles(g, tris, grid, s.cellSize);
+  TileInput input{g, s, grid, tris, areas};
+  std::vector<TileResult> tiles = bakeTiles(input, buckets, progress);
+
   auto data = std::make_unique<NavMesh::Data>();
   data->mesh = dtAllocNavMesh();
   data->query = dtAllocNavMeshQuery();
-  if (dtStatusFailed(data->mesh->init(bytes, size, DT_TILE_FREE_DATA))) {
-    dtFree(bytes);
-    fail(error, "Detour could not load the mesh");
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, grid.bmin);
+  params.tileWidth = params.tileHeight = grid.tileSize;
+  params.maxTiles = grid.count();
+  params.maxPolys = grid.maxPolys;
+  const char* why = nullptr;
+  if (dtStatusFailed(data->mesh->init(&params)))
+    why = "Detour could not make the mesh";
+  int walkableTiles = 0;
+  for (TileResult& t : tiles) {
+    if (!why && t.error)
+      why = t.error;
+    if (!why && t.data) {
+      if (dtStatusFailed(data->mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr)))
+        why = "Detour could not load a tile";
+      else
+        ++walkableTiles, t.data = nullptr;
+    }
+    dtFree(t.data);
+  }
+  if (!why && walkableTiles == 0)
+    why = "nothing walkable was found";
+  if (why) {
+    fail(error, why);
     return nullptr;
   }
   data->query->init(data->mesh, 4096);
@@ -245,21 +455,43 @@ bool movesByItself(const GameObject& o) {
          o.getComponent<NavMeshAgent>();
 }
 
-void collect(NavGeometry& g, const GameObject& o) {
+// The colliders of `o` itself that a bake takes.
+void addColliders(NavGeometry& g, const GameObject& o) {
+  if (movesByItself(o))
+    return;
+  for (const auto& c : o.components()) {
+    if (!c->enabled() || c->isDestroyed())
+      continue;
+    if (auto* b = dynamic_cast<const BoxCollider*>(c.get()); b && !b->isTrigger)
+      addBox(g, o.transform(), *b);
+    if (auto* m = dynamic_cast<const MeshCollider*>(c.get()); m && !m->isTrigger)
+      addMesh(g, o.transform(), *m);
+  }
+}
+
+// Every active object of the tree under `o` in scene order.
+template <class Visit>
+void forEachActive(const GameObject& o, const Visit& visit) {
   if (!o.activeSelf() || o.isDestroyed())
     return;
-  if (!movesByItself(o)) {
-    for (const auto& c : o.components()) {
-      if (!c->enabled() || c->isDestroyed())
-        continue;
-      if (auto* b = dynamic_cast<const BoxCollider*>(c.get()); b && !b->isTrigger)
-        addBox(g, o.transform(), *b);
-      if (auto* m = dynamic_cast<const MeshCollider*>(c.get()); m && !m->isTrigger)
-        addMesh(g, o.transform(), *m);
-    }
-  }
+  visit(o);
   for (std::size_t i = 0; i < o.transform().childCount(); ++i)
-    collect(g, o.transform().child(i)->gameObject());
+    forEachActive(o.transform().child(i)->gameObject(), visit);
+}
+
+struct Bounds {
+  Vec3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
+  void add(const Bounds& b) {
+    lo = {std::min(lo.x, b.lo.x), std::min(lo.y, b.lo.y), std::min(lo.z, b.lo.z)};
+    hi = {std::max(hi.x, b.hi.x), std::max(hi.y, b.hi.y), std::max(hi.z, b.hi.z)};
+  }
+};
+
+Bounds boundsOf(const NavGeometry& g) {
+  Bounds b;
+  for (Vec3 v : g.vertices)
+    b.add({v, v});
+  return b;
 }
 
 }  // namespace
@@ -267,8 +499,49 @@ void collect(NavGeometry& g, const GameObject& o) {
 NavGeometry collectNavGeometry(const Scene& scene) {
   NavGeometry g;
   for (const auto& root : scene.roots())
-    collect(g, *root);
+    forEachActive(*root, [&g](const GameObject& o) { addColliders(g, o); });
   return g;
+}
+
+std::optional<NavBoundsFault> checkNavBounds(const Scene& scene, const NavMeshSettings& s) {
+  struct Placed {
+    const GameObject* object;
+    Bounds bounds;
+  };
+  std::vector<Placed> placed;
+  std::optional<NavBoundsFault> fault;
+  Bounds all;
+  for (const auto& root : scene.roots()) {
+    forEachActive(*root, [&](const GameObject& o) {
+      NavGeometry one;
+      addColliders(one, o);
+      if (one.vertices.empty() || fault)
+        return;
+      if (std::string why = navBoundsFault(one, s); !why.empty()) {
+        fault = NavBoundsFault{&o, why};
+        return;
+      }
+      placed.push_back({&o, boundsOf(one)});
+      all.add(placed.back().bounds);
+    });
+  }
+  if (fault || placed.empty())
+    return fault;
+  std::string why = navBoundsFault(NavGeometry{{all.lo, all.hi}, {}}, s);
+  if (why.empty())
+    return std::nullopt;
+  // Each collider is fine alone: levels are built round the origin, so the
+  // one lying farthest from it is the stray.
+  const Placed* far = &placed[0];
+  auto reach = [](const Placed& p) {
+    Vec3 c = (p.bounds.lo + p.bounds.hi) * 0.5f;
+    return std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)});
+  };
+  for (const Placed& p : placed) {
+    if (reach(p) > reach(*far))
+      far = &p;
+  }
+  return NavBoundsFault{far->object, why};
 }
 
 }  // namespace qv

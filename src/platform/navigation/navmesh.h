@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace qv {
 
+class GameObject;
 class Scene;
 
 // How the walkable surface is found: the agent it is made for and the grid
@@ -20,6 +22,8 @@ struct NavMeshSettings {
   float agentMaxSlope = 45.0f;
   float cellSize = 0.2f;
   float cellHeight = 0.1f;
+  // Cells along each side of a tile; tiles bake in parallel and in bounded memory.
+  int tileCells = 256;
 };
 
 // World-space triangles to bake from: three indices per triangle.
@@ -45,15 +49,31 @@ class NavMesh {
 
  private:
   friend std::shared_ptr<NavMesh> bakeNavMesh(const NavGeometry&, const NavMeshSettings&,
-                                              std::string*);
+                                              std::string*, const std::function<void(float)>&);
   explicit NavMesh(std::unique_ptr<Data> data);
   std::unique_ptr<Data> data_;
 };
 
-// A pure function of its input, safe on any thread. Null when nothing
-// walkable was found or the input is unusable; `error` says why.
+// A pure function of its input, safe on any thread; it bakes its tiles on a
+// few threads of its own and reports the share done to `progress` (from any
+// of them, one call at a time). Null when nothing walkable was found or the
+// input is unusable; `error` says why.
 std::shared_ptr<NavMesh> bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
-                                     std::string* error = nullptr);
+                                     std::string* error = nullptr,
+                                     const std::function<void(float)>& progress = {});
+
+// Why geometry cannot be baked at all (a coordinate that is not finite, a
+// level wider than the grid allows), or empty. Content checks use it too.
+std::string navBoundsFault(const NavGeometry& geometry, const NavMeshSettings& settings);
+
+// A collider that keeps a scene from being baked, and why.
+struct NavBoundsFault {
+  const GameObject* object = nullptr;
+  std::string message;
+};
+// Content checks: the first collider whose coordinates are not finite or
+// that puts the level past the grid a bake takes, or nothing.
+std::optional<NavBoundsFault> checkNavBounds(const Scene& scene, const NavMeshSettings& settings);
 
 // The solid static colliders of a scene (boxes and triangle meshes on active
 // objects, not triggers, not on anything that moves by physics or

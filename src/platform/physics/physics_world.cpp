@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "platform/core/run.h"
 #include "platform/physics/character_controller.h"
@@ -23,38 +25,43 @@ bool hitsTriggers(const Collider& c, bool queriesHitTriggers) {
 
 // Closest hit along a ray. Boxes and spheres, most of a level, are met
 // exactly and cheaply here; other shapes go through Bullet's own test.
-class RayCollector : public btBroadphaseRayCallback {
+class RayCollector {
  public:
   RayCollector(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
-      : from_(from), to_(to), mask_(mask), triggers_(triggers) {
-    btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
+      : from_(from), to_(to), mask_(mask), triggers_(triggers) {}
 
   const btCollisionObject* hit = nullptr;
   btScalar fraction = 1;
   btVector3 normal{0, 0, 0};
 
-  bool process(const btBroadphaseProxy* proxy) override {
+  void process(const btBroadphaseProxy* proxy) {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     Collider* c = colliderOf(o);
-    if (!c || !mask_.contains(c->gameObject().layer()) || !hitsTriggers(*c, triggers_))
-      return true;
+    if (!c)
+      return;
+    // Boxes and spheres are tested before their collider is read: most
+    // candidates miss, and the collider is a memory fetch away.
+    bool cheap = isCheap(*o->getCollisionShape());
+    if (!cheap && !accepts(*c))
+      return;
     btScalar t = fraction;
     btVector3 n;
-    if (intersect(*o, t, n) && t < fraction) {
-      fraction = t;
-      normal = n;
-      hit = o;
-    }
-    return true;
+    if (!intersect(*o, t, n) || !(t < fraction) || (cheap && !accepts(*c)))
+      return;
+    fraction = t;
+    normal = n;
+    hit = o;
   }
 
  private:
+  static bool isCheap(const btCollisionShape& shape) {
+    int type = shape.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+  }
+  bool accepts(const Collider& c) const {
+    return mask_.contains(c.gameObject().layer()) && hitsTriggers(c, triggers_);
+  }
+
   bool intersect(const btCollisionObject& o, btScalar& t, btVector3& n) const {
     const btTransform& pose = o.getWorldTransform();
     const btCollisionShape* shape = o.getCollisionShape();
@@ -136,6 +143,72 @@ class RayCollector : public btBroadphaseRayCallback {
   btVector3 from_, to_;
   LayerMask mask_;
   bool triggers_;
+};
+
+// Walks Bullet's bounding-volume tree front to back and shortens the ray at
+// every closer hit, so a ray costs what lies before its hit, not the whole
+// level behind it (Bullet's own walk keeps the full length to the end).
+class RayWalk {
+ public:
+  RayWalk(const btVector3& origin, const btVector3& direction, btScalar reach,
+          std::vector<const btDbvtNode*>& stack)
+      : origin_(origin), reach_(reach), stack_(stack) {
+    for (int i = 0; i < 3; ++i)
+      inverse_[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+  }
+
+  void run(const btDbvt& tree, RayCollector& hits) {
+    if (!tree.m_root || !(entry(*tree.m_root, hits) <= reach_ * hits.fraction))
+      return;
+    stack_.clear();
+    stack_.push_back(tree.m_root);
+    while (!stack_.empty()) {
+      const btDbvtNode* node = stack_.back();
+      stack_.pop_back();
+      if (node->isleaf()) {
+        // The entry test was made with a longer ray; a closer hit may have come since.
+        if (entry(*node, hits) <= reach_ * hits.fraction)
+          hits.process(static_cast<const btBroadphaseProxy*>(node->data));
+        continue;
+      }
+      const btDbvtNode* a = node->childs[0];
+      const btDbvtNode* b = node->childs[1];
+      btScalar ta = entry(*a, hits), tb = entry(*b, hits);
+      if (tb < ta) {
+        std::swap(a, b);
+        std::swap(ta, tb);
+      }
+      btScalar limit = reach_ * hits.fraction;
+      // The nearer child on top, walked first.
+      if (tb <= limit)
+        stack_.push_back(b);
+      if (ta <= limit)
+        stack_.push_back(a);
+    }
+  }
+
+ private:
+  // Distance along the ray at which it enters the node's box; infinity when
+  // it misses or the box lies behind the origin or past the closest hit.
+  btScalar entry(const btDbvtNode& node, const RayCollector& hits) const {
+    const btVector3& lo = node.volume.Mins();
+    const btVector3& hi = node.volume.Maxs();
+    btScalar enter = 0, leave = reach_ * hits.fraction;
+    for (int i = 0; i < 3; ++i) {
+      btScalar t0 = (lo[i] - origin_[i]) * inverse_[i];
+      btScalar t1 = (hi[i] - origin_[i]) * inverse_[i];
+      if (t0 > t1)
+        std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+    }
+    return enter <= leave ? enter : std::numeric_limits<btScalar>::infinity();
+  }
+
+  btVector3 origin_;
+  btVector3 inverse_;
+  btScalar reach_;
+  std::vector<const btDbvtNode*>& stack_;
 };
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
@@ -296,6 +369,14 @@ void PhysicsWorld::Impl::followMoves() {
     ++noteMark;
   }
   moved.read(cursor, [this](const Transform& t) { followSubtree(t); });
+  rebuildTreesIfStale();
+}
+
+void PhysicsWorld::Impl::rebuildTreesIfStale() {
+  if (addedSinceRebuild < 64 || addedSinceRebuild * 4 < live.size())
+    return;
+  broadphase.optimize();
+  addedSinceRebuild = 0;
 }
 
 void PhysicsWorld::Impl::followSubtree(const Transform& t) {
@@ -369,6 +450,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   s.scale = scale;
   s.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
   m.world.addCollisionObject(s.object.get(), kColliderGroup, kBodyGroup);
+  ++m.addedSinceRebuild;
   c.handle.index = id;
   if (s.controller)
     m.controllers.push_back(id);
@@ -414,7 +496,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   float reach = std::min(maxDistance, kLongestRay);
   btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
   RayCollector cb(from, to, mask, settings_.queriesHitTriggers);
-  impl_->broadphase.rayTest(from, to, cb);
+  RayWalk walk(from, toBt(dir), reach, impl_->rayStack);
+  for (const btDbvt& tree : impl_->broadphase.m_sets)
+    walk.run(tree, cb);
   if (!cb.hit)
     return std::nullopt;
   Collider* c = colliderOf(cb.hit);

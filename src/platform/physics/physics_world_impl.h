@@ -152,6 +152,11 @@ struct PhysicsWorld::Impl {
   std::vector<physics::TriggerEvent> delivering;
   unsigned step = 0;
 
+  // Colliders added since the broadphase trees were last rebuilt.
+  std::size_t addedSinceRebuild = 0;
+  // The ray walk's node stack, kept so a query allocates nothing.
+  std::vector<const btDbvtNode*> rayStack;
+
   btSphereShape probeShape{1};
   btCollisionObject probe;
   Log* log = nullptr;
@@ -161,6 +166,10 @@ struct PhysicsWorld::Impl {
   // Brings every collider moved since the last call up to date.
   void followMoves();
   void followSubtree(const Transform& t);
+  // Colliders added one by one make a tree rays walk slowly; rebuilt once a
+  // good share of it is new, so a level load pays once and a stream of
+  // copies little.
+  void rebuildTreesIfStale();
   void removeSlot(int id);
   void purgePairs(const Collider& c);
 

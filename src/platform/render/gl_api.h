@@ -11,6 +11,9 @@ namespace qv {
   X(PFNGLGETSTRINGPROC, GetString)                             \
   X(PFNGLGETERRORPROC, GetError)                               \
   X(PFNGLFINISHPROC, Finish)                                   \
+  X(PFNGLFENCESYNCPROC, FenceSync)                             \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                   \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                           \
   X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
   X(PFNGLVIEWPORTPROC, Viewport)                               \
   X(PFNGLCLEARPROC, Clear)                                     \

@@ -45,6 +45,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& o, std::string& 
 }
 
 GlWindow::~GlWindow() {
+  if (inFlight_)
+    gl_.DeleteSync(inFlight_);
   if (context_)
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_)
@@ -57,7 +59,13 @@ void GlWindow::drawableSize(int& width, int& height) const {
 }
 
 void GlWindow::swap() {
+  if (inFlight_) {
+    // A second at most: a driver that never signals must not hang the game.
+    gl_.ClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    gl_.DeleteSync(inFlight_);
+  }
   SDL_GL_SwapWindow(window_);
+  inFlight_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlWindow::setFullscreen(bool fullscreen) {

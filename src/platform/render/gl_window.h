@@ -37,6 +37,9 @@ class GlWindow {
   const GlApi& gl() const { return gl_; }
   SDL_Window* sdlWindow() const { return window_; }
   void drawableSize(int& width, int& height) const;
+  // Shows the frame once the one before it has finished on the GPU: at most
+  // one frame in flight, so the loop never runs ahead of the renderer and
+  // queued frames never pile up in the driver.
   void swap();
   void setFullscreen(bool fullscreen);
   // "4.5 (Core Profile) Mesa ..., llvmpipe": for logs and benchmark labels.
@@ -47,6 +50,7 @@ class GlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   GlApi gl_;
+  GLsync inFlight_ = nullptr;
 };
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 
 #include "platform/core/content_files.h"
 
+#include "platform/core/stopwatch.h"
+
 namespace qv {
 
 bool ContentLibrary::open(const std::filesystem::path& dir, ContentErrors& errors) {
@@ -71,12 +73,16 @@ bool ContentLibrary::loadShared(const Registry& registry, AssetStore& store,
   return errors.size() == before;
 }
 
-std::unique_ptr<Scene> ContentLibrary::buildScene(
-    const Registry& registry, const AssetStore& store, int index, ContentErrors& errors,
-    const std::function<void(float)>& progress) const {
+std::unique_ptr<Scene> ContentLibrary::buildScene(const Registry& registry, const AssetStore& store,
+                                                  int index, ContentErrors& errors,
+                                                  const std::function<void(float)>& progress,
+                                                  SceneLoadTimes* times) const {
+  Stopwatch clock;
   std::string text;
   if (!readScene(index, text, errors))
     return nullptr;
+  if (times)
+    times->read = clock.lap();
   LoadEnvironment env{registry, project_, store};
   std::size_t before = errors.size();
   std::unique_ptr<Scene> scene =
@@ -85,6 +91,8 @@ std::unique_ptr<Scene> ContentLibrary::buildScene(
     return nullptr;
   for (const SceneCheck& check : checks_)
     check(registry, *scene, sceneFile(index), errors);
+  if (times)
+    times->build = clock.lap();
   if (errors.size() > before)
     return nullptr;
   return scene;

@@ -15,6 +15,13 @@ namespace qv {
 // A content folder: project.json, build.json, scenes/NAME.json,
 // prefabs/NAME.json and assets/*.json. Another folder (a test's, a mod's)
 // is a whole other game.
+// Where the time of one scene load went, in seconds: reading the file,
+// building its objects, the work done before activation (the navmesh bake)
+// and the activation itself.
+struct SceneLoadTimes {
+  double read = 0, build = 0, bake = 0, activate = 0;
+};
+
 class ContentLibrary {
  public:
   // Reads the project settings and the build list. False, with the faults
@@ -41,9 +48,11 @@ class ContentLibrary {
   void addSceneCheck(SceneCheck check) { checks_.push_back(std::move(check)); }
 
   // Builds the scene of a build index (any thread; only reads `store`).
+  // `times`, when given, gets the read and build seconds.
   std::unique_ptr<Scene> buildScene(const Registry& registry, const AssetStore& store, int index,
                                     ContentErrors& errors,
-                                    const std::function<void(float)>& progress = {}) const;
+                                    const std::function<void(float)>& progress = {},
+                                    SceneLoadTimes* times = nullptr) const;
 
  private:
   std::vector<ContentFile> readFolder(const char* sub, ContentErrors& errors) const;

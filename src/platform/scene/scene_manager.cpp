@@ -1,5 +1,9 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
+
+#include "platform/core/stopwatch.h"
+
 namespace qv {
 
 AsyncLoad::~AsyncLoad() {
@@ -44,9 +48,14 @@ bool SceneManager::valid(int index, std::string_view what) const {
   return false;
 }
 
-void SceneManager::prepare(Scene& scene) const {
-  for (const PrepareHook& hook : prepareHooks_)
-    hook(scene);
+void SceneManager::prepare(Scene& scene, const Progress& progress) const {
+  float share = 1.0f / std::max<std::size_t>(prepareHooks_.size(), 1);
+  for (std::size_t i = 0; i < prepareHooks_.size(); ++i) {
+    prepareHooks_[i](scene, [&progress, share, i](float f) {
+      if (progress)
+        progress((i + std::clamp(f, 0.0f, 1.0f)) * share);
+    });
+  }
 }
 
 void SceneManager::reportErrors(const ContentErrors& errors) {
@@ -54,10 +63,13 @@ void SceneManager::reportErrors(const ContentErrors& errors) {
     run_.log().error(e.text());
 }
 
-void SceneManager::activate(std::unique_ptr<Scene> scene) {
+void SceneManager::activate(std::unique_ptr<Scene> scene, SceneLoadTimes times) {
   std::string name = scene->name();
   int index = scene->buildIndex();
+  Stopwatch clock;
   run_.activateScene(std::move(scene));
+  times.activate = clock.lap();
+  lastLoad_ = times;
   run_.trace().emit("scene", {{"name", name}, {"index", index}});
 }
 
@@ -65,15 +77,19 @@ bool SceneManager::loadSceneNow(int index) {
   if (!valid(index, "load scene"))
     return false;
   ContentErrors errors;
-  std::unique_ptr<Scene> scene = content_.buildScene(run_.registry(), run_.assets(), index, errors);
+  SceneLoadTimes times;
+  std::unique_ptr<Scene> scene =
+      content_.buildScene(run_.registry(), run_.assets(), index, errors, {}, &times);
   if (!scene) {
     reportErrors(errors);
     run_.log().error("scene \"" + content_.buildList().scenes[index] + "\" refused; " +
                      std::to_string(errors.size()) + " fault(s)");
     return false;
   }
-  prepare(*scene);
-  activate(std::move(scene));
+  Stopwatch clock;
+  prepare(*scene, {});
+  times.bake = clock.lap();
+  activate(std::move(scene), times);
   return true;
 }
 
@@ -102,10 +118,17 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int index) {
   // The worker reads only the registry, the content and the asset store,
   // none of which change once the run is under way.
   load->worker_ = std::thread([this, l] {
-    l->scene_ = content_.buildScene(run_.registry(), run_.assets(), l->index_, l->errors_,
-                                    [l](float f) { l->progress_.store(f * 0.9f); });
-    if (l->scene_)
-      prepare(*l->scene_);
+    // Building and the work before activation (a navmesh bake) share the
+    // bar up to 0.9, half each when there is such work.
+    float built = prepareHooks_.empty() ? 0.9f : 0.45f;
+    l->scene_ = content_.buildScene(
+        run_.registry(), run_.assets(), l->index_, l->errors_,
+        [l, built](float f) { l->progress_.store(f * built); }, &l->times_);
+    if (l->scene_) {
+      Stopwatch clock;
+      prepare(*l->scene_, [l, built](float f) { l->progress_.store(built + f * (0.9f - built)); });
+      l->times_.bake = clock.lap();
+    }
     l->progress_.store(0.9f);
     l->built_.store(true, std::memory_order_release);
   });
@@ -154,7 +177,7 @@ void SceneManager::endFrame(Run&) {
     head.worker_.join();
   std::shared_ptr<AsyncLoad> keep = loads_.front();
   loads_.erase(loads_.begin());
-  activate(std::move(head.scene_));
+  activate(std::move(head.scene_), head.times_);
   head.progress_.store(1.0f);
   head.shownProgress_ = 1.0f;
   head.done_ = true;

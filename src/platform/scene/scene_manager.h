@@ -45,6 +45,7 @@ class AsyncLoad {
   // Written by the worker before `built_`, read by the main thread after.
   std::unique_ptr<Scene> scene_;
   ContentErrors errors_;
+  SceneLoadTimes times_;
 };
 
 // Loads the scenes of the build list into the run: by build index or by
@@ -55,7 +56,10 @@ class SceneManager : public System {
   // the others), after the scene is built and before it activates: work on
   // the new scene that need not hold up the frame, such as a navmesh bake.
   // It must touch nothing but the scene it is given.
-  using PrepareHook = std::function<void(Scene&)>;
+  // `progress` takes the share of the hook's work done, 0 to 1, from any
+  // thread, one call at a time; a background load shows it on its bar.
+  using Progress = std::function<void(float)>;
+  using PrepareHook = std::function<void(Scene&, const Progress& progress)>;
 
   SceneManager(Run& run, ContentLibrary content);
   ~SceneManager() override;
@@ -77,10 +81,16 @@ class SceneManager : public System {
   std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
   std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
 
+  // Where the time of the last scene that activated went.
+  const SceneLoadTimes& lastLoadTimes() const { return lastLoad_; }
+
   int activeSceneIndex() const;
   const std::string& activeSceneName() const;
 
   void addPrepareHook(PrepareHook hook) { prepareHooks_.push_back(std::move(hook)); }
+  void addPrepareHook(std::function<void(Scene&)> hook) {
+    prepareHooks_.push_back([hook = std::move(hook)](Scene& s, const Progress&) { hook(s); });
+  }
 
   // Headless runs: a background load is finished by the end of the frame
   // that asked for it, so the frame a scene arrives in never depends on how
@@ -93,8 +103,8 @@ class SceneManager : public System {
  private:
   int resolve(std::string_view name) const;
   bool valid(int index, std::string_view what) const;
-  void prepare(Scene& scene) const;
-  void activate(std::unique_ptr<Scene> scene);
+  void prepare(Scene& scene, const Progress& progress) const;
+  void activate(std::unique_ptr<Scene> scene, SceneLoadTimes times);
   void reportErrors(const ContentErrors& errors);
   void joinAll();
 
@@ -104,6 +114,7 @@ class SceneManager : public System {
   int requested_ = -1;
   bool deterministic_ = false;
   std::vector<std::shared_ptr<AsyncLoad>> loads_;
+  SceneLoadTimes lastLoad_;
 };
 
 // Opens nothing itself: `content` is an opened folder. Applies the project's

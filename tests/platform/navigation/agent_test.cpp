@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/core/run.h"
@@ -110,11 +111,26 @@ TEST_F(AgentTest, DestinationOffTheMeshGoesToTheNearestPoint) {
   a.setDestination({-5, 0, -30});  // 20 m past the floor's edge
   // The floor ends at z = -10; the mesh stops about an agent radius short.
   EXPECT_NEAR(a.destination().x, -5, 0.05f);
-  EXPECT_GT(a.destination().z, -9.6f);
+  EXPECT_GT(a.destination().z, -9.65f);
   EXPECT_LT(a.destination().z, -9.0f);
   for (int i = 0; i < 60 * 3; ++i)
     run.frame(1.0f / 60);
   EXPECT_LT(distance(a.transform().position(), a.destination()), 0.3f);
+}
+
+TEST_F(AgentTest, SameOffMeshTargetEveryFrameDoesNotReplan) {
+  NavMeshAgent& a = agent({-5, 0, -8});
+  // Chasers set the player's position every frame; it is never on the mesh.
+  const Vec3 chased{5, 1.3f, -8};
+  a.setDestination(chased);
+  for (int i = 0; i < 10; ++i)
+    run.frame(1.0f / 60);
+  ASSERT_FALSE(a.pathPending());
+  a.setDestination(chased);
+  EXPECT_FALSE(a.pathPending());
+  EXPECT_TRUE(a.hasPath());
+  a.setDestination({5, 1.3f, -7});
+  EXPECT_TRUE(a.pathPending());
 }
 
 TEST(NavMeshBake, WorksOffTheMainThreadAndRefusesEmptyInput) {
@@ -135,6 +151,57 @@ TEST(NavMeshBake, WorksOffTheMainThreadAndRefusesEmptyInput) {
   EXPECT_EQ(error, "there is no static geometry to bake");
   EXPECT_EQ(bakeNavMesh({{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7}}, {}, &error), nullptr);
   EXPECT_EQ(error, "a triangle index is outside the vertex list");
+}
+
+// Recast would exhaust memory (or crash) on such input: each is refused
+// with the collider to blame, and the bake itself refuses it too.
+TEST(NavMeshBake, CollidersPastTheGridOrNotFiniteAreNamed) {
+  struct Case {
+    const char* what;
+    Vec3 position, size;
+    const char* blamed;  // null: fine
+    const char* message;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"a level of 1.5 km", {1500, 0, 0}, {1, 1, 1}, nullptr, ""},
+      {"a stray box 4.3e8 m out", {4.3e8f, 0, 0}, {1, 1, 1}, "stray", "span 4.3e+08 m"},
+      {"one box wider than the grid", {0, 0, 0}, {3000, 1, 3000}, "stray", "span 3000 m"},
+      {"an infinite coordinate", {0, inf, 0}, {1, 1, 1}, "stray", "not a finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Scene> scene = walledScene();
+    addBox(*scene, "stray", c.position, c.size);
+    auto fault = checkNavBounds(*scene, {});
+    std::string error;
+    auto mesh = bakeNavMesh(collectNavGeometry(*scene), {}, &error);
+    if (!c.blamed) {
+      EXPECT_FALSE(fault.has_value());
+      EXPECT_NE(mesh, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->object->name(), c.blamed);
+    EXPECT_NE(fault->message.find(c.message), std::string::npos) << fault->message;
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_EQ(error, fault->message);
+  }
+}
+
+// Tiles bake apart and must join: the way round the wall crosses several.
+TEST_F(AgentTest, SmallTilesJoinIntoOneWalkableMesh) {
+  NavMeshSettings small;
+  small.tileCells = 16;
+  std::shared_ptr<NavMesh> tiled = bakeNavMesh(collectNavGeometry(run.activeScene()), small);
+  ASSERT_NE(tiled, nullptr);
+  nav->setNavMesh(tiled);
+  NavMeshAgent& a = agent({-5, 0, 0});
+  a.setDestination({5, 0, 0});
+  for (int i = 0; i < 60 * 12; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_NEAR(a.transform().position().x, 5, 0.3f);
+  EXPECT_NEAR(a.transform().position().z, 0, 0.3f);
 }
 
 TEST(NavMeshBake, HandedOverMeshIsUsedWithoutABake) {

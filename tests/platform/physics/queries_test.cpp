@@ -1,6 +1,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "physics_fixture.h"
@@ -88,6 +90,49 @@ TEST_F(RayTest, ClosestHitsAndMisses) {
     EXPECT_NEAR(hit->point.z, c.distance, 2e-3f);
     if (c.x != 100) {
       EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+    }
+  }
+}
+
+// The walk stops early at a close hit; against many overlapping boxes, some
+// skipped by layer, it must still find what a test of every box finds.
+TEST_F(PhysicsTest, ClosestHitAmongManyBoxesMatchesTestingEveryBox) {
+  struct Placed {
+    Vec3 lo, hi;
+    bool ignored;
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> place(-30, 30), extent(0.2f, 4), unit(-1, 1);
+  std::vector<Placed> boxes;
+  for (int i = 0; i < 600; ++i) {
+    Vec3 c{place(rng), place(rng) * 0.1f, place(rng)}, size{extent(rng), extent(rng), extent(rng)};
+    bool ignored = i % 7 == 0;
+    box("b" + std::to_string(i), c, size, ignored ? LayerMask::kIgnoreRaycast : 0);
+    boxes.push_back({c - size * 0.5f, c + size * 0.5f, ignored});
+  }
+  step();
+  for (int r = 0; r < 300; ++r) {
+    Vec3 from{place(rng), unit(rng), place(rng)};
+    Vec3 dir = Vec3{unit(rng), unit(rng) * 0.2f, unit(rng)}.normalized();
+    float expected = PhysicsWorld::kUnbounded;
+    for (const Placed& b : boxes) {
+      float enter = 0, leave = PhysicsWorld::kUnbounded;
+      bool inside = true;
+      for (int a = 0; a < 3; ++a) {
+        float o = (&from.x)[a], d = (&dir.x)[a], lo = (&b.lo.x)[a], hi = (&b.hi.x)[a];
+        inside = inside && o > lo && o < hi;
+        float t0 = (lo - o) / d, t1 = (hi - o) / d;
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+      }
+      if (!b.ignored && !inside && enter <= leave)
+        expected = std::min(expected, enter);
+    }
+    SCOPED_TRACE(r);
+    auto hit = world.raycast(from, dir);
+    ASSERT_EQ(hit.has_value(), expected < PhysicsWorld::kUnbounded);
+    if (hit) {
+      EXPECT_NEAR(hit->distance, expected, 2e-3f);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -111,6 +112,30 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyUntilAllowedThenSwitchesOnTh
   EXPECT_FLOAT_EQ(load->progress(), 1.0f);
   EXPECT_EQ(scenes->activeSceneName(), "second");
   EXPECT_NE(run.find("two/inner"), nullptr);
+}
+
+// A long bake on the loader thread moves the loading bar between the build
+// (first half) and 0.9.
+TEST_F(SceneManagerTest, PrepareWorkReportsItsShareOnTheLoadingBar) {
+  std::atomic<bool> halfway{false}, release{false};
+  scenes->addPrepareHook([&](Scene&, const SceneManager::Progress& progress) {
+    progress(0.5f);
+    halfway = true;
+    while (!release)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  auto load = scenes->loadSceneAsync(1);
+  ASSERT_TRUE(load);
+  for (int i = 0; i < 2000 && !halfway; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(halfway);
+  step();
+  EXPECT_FLOAT_EQ(load->progress(), 0.45f + 0.5f * 0.45f);
+  EXPECT_FALSE(load->isDone());
+  release = true;
+  stepUntilReady(*load);
+  step();
+  EXPECT_TRUE(load->isDone());
 }
 
 TEST_F(SceneManagerTest, DeterministicLoadsArriveOnTheSameFrameEveryTime) {

@@ -65,15 +65,17 @@ int main(int argc, char** argv) {
   qv::addGameLintChecks(checks);
   qv::AssetStore store;
   qv::TypeUses uses;
+  // Checks run on built objects; this puts their faults back on their lines.
+  qv::SourceLines lines;
   int scenes = 0;
   if (content.open(dir, errors)) {
     qv::addGameSceneChecks(content);
-    content.loadShared(registry, store, errors);
+    content.loadShared(registry, store, errors, &lines);
     checkPrefabs(content, store, checks, errors, uses);
     qv::countUses(store, uses);
     const auto& list = content.buildList().scenes;
     for (int i = 0; i < int(list.size()); ++i) {
-      std::unique_ptr<qv::Scene> scene = content.buildScene(registry, store, i, errors);
+      std::unique_ptr<qv::Scene> scene = content.buildScene(registry, store, i, errors, {}, &lines);
       if (!scene)
         continue;
       ++scenes;
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  lines.fill(errors);
   for (const qv::ContentError& e : errors)
     std::fprintf(stderr, "%s/%s\n", dir.string().c_str(), e.text().c_str());
   if (reference)

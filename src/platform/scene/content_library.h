@@ -31,7 +31,9 @@ class ContentLibrary {
   bool readScene(int index, std::string& text, ContentErrors& errors) const;
 
   // Every asset and prefab template of the folder into `store`; once per run.
-  bool loadShared(const Registry& registry, AssetStore& store, ContentErrors& errors) const;
+  // `lines`, when given, hears where each object, component and value came from.
+  bool loadShared(const Registry& registry, AssetStore& store, ContentErrors& errors,
+                  SourceLines* lines = nullptr) const;
 
   // A check a built scene must pass to be accepted (button bindings name
   // registered actions, ...). It runs where the scene is built, so it only
@@ -43,7 +45,8 @@ class ContentLibrary {
   // Builds the scene of a build index (any thread; only reads `store`).
   std::unique_ptr<Scene> buildScene(const Registry& registry, const AssetStore& store, int index,
                                     ContentErrors& errors,
-                                    const std::function<void(float)>& progress = {}) const;
+                                    const std::function<void(float)>& progress = {},
+                                    SourceLines* lines = nullptr) const;
 
  private:
   std::vector<ContentFile> readFolder(const char* sub, ContentErrors& errors) const;

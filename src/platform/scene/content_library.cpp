@@ -71,6 +71,14 @@ bool ContentLibrary::loadShared(const Registry& registry, AssetStore& store, Con
   return errors.size() == before;
 }
 
+bool ContentLibrary::loadPrefabs(const Registry& registry, AssetStore& store,
+                                 ContentErrors& errors) const {
+  std::size_t before = errors.size();
+  std::vector<ContentFile> prefabs = readFolder("prefabs", errors);
+  loadSharedContent(registry, project_, {}, prefabs, store, errors);
+  return errors.size() == before;
+}
+
 std::unique_ptr<Scene> ContentLibrary::buildScene(const Registry& registry, const AssetStore& store,
                                                   int index, ContentErrors& errors,
                                                   const std::function<void(float)>& progress,

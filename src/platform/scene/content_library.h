@@ -35,6 +35,11 @@ class ContentLibrary {
   bool loadShared(const Registry& registry, AssetStore& store, ContentErrors& errors,
                   SourceLines* lines = nullptr) const;
 
+  // The prefab templates again, from their files, into `store` (a live
+  // reload): a template that loads replaces the one of its name for later
+  // instances; the old one lives on for what was made from it.
+  bool loadPrefabs(const Registry& registry, AssetStore& store, ContentErrors& errors) const;
+
   // A check a built scene must pass to be accepted (button bindings name
   // registered actions, ...). It runs where the scene is built, so it only
   // reads; each fault it adds refuses the scene.

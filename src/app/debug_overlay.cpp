@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/names.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
@@ -30,7 +31,7 @@ std::string DebugOverlay::describe(Run& run, float frameSeconds) {
   std::string out;
   if (const SceneManager* scenes = run.system<SceneManager>())
     appendLine(out, "scene %s (%d)", scenes->activeSceneName().c_str(), scenes->activeSceneIndex());
-  if (GameObject* player = run.find("角色")) {
+  if (GameObject* player = run.find(names::kPlayer)) {
     Vec3 p = player->transform().position();
     appendLine(out, "position %.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
   }

@@ -1,14 +1,12 @@
 #include "app/live_reload.h"
 
 #include "app/reflected_values.h"
+#include "common/names.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qv {
 
 namespace {
-
-constexpr const char* kPlayer = "角色";
-constexpr const char* kCamera = "角色/空/摄像机";
 
 // The look component holds the angles it eases towards; left alone it would
 // turn the view back to where the new scene started it.
@@ -25,7 +23,7 @@ void collect(const Transform& t, const std::string& path,
 
 Component* lookComponent(Run& run) {
   const TypeInfo* type = run.registry().find("滑动");
-  GameObject* camera = findIncludingInactive(run, kCamera);
+  GameObject* camera = findIncludingInactive(run, names::kPlayerCamera);
   return type && camera ? findComponent(*camera, *type) : nullptr;
 }
 
@@ -41,8 +39,8 @@ bool LiveReload::reload(Run& run) {
   }
   int index = scenes->activeSceneIndex();
   std::vector<std::pair<std::string, TransformRecord>> placed;
-  if (GameObject* player = findIncludingInactive(run, kPlayer))
-    collect(player->transform(), kPlayer, placed);
+  if (GameObject* player = findIncludingInactive(run, names::kPlayer))
+    collect(player->transform(), std::string(names::kPlayer), placed);
   std::vector<std::string> look;
   if (Component* c = lookComponent(run)) {
     for (const char* name : kLookFields) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "common/keys.h"
 #include "platform/scene/content_library.h"
 #include "platform/storage/durable_file.h"
 #include "platform/storage/save_format.h"
@@ -24,10 +25,10 @@ struct KnownPreference {
 // The keys the game reads and the type it reads each as; a value stored
 // under another type would read as the default.
 constexpr KnownPreference kGamePreferences[] = {
-    {"画质", PreferenceType::Int},
-    {"灵敏度", PreferenceType::Float},
-    {"音量", PreferenceType::Float},
-    {"小游戏", PreferenceType::String},
+    {prefs::kQuality.name, PreferenceType::Int},
+    {prefs::kSensitivity.name, PreferenceType::Float},
+    {prefs::kVolume.name, PreferenceType::Float},
+    {prefs::kMiniGame.name, PreferenceType::String},
 };
 
 bool toInt(const std::string& s, std::int32_t& out) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "app/debug_overlay.h"
 #include "app/engine_setup.h"
@@ -75,7 +74,9 @@ class DevToolsTest : public ::testing::Test {
   std::string edited(const std::string& from, const std::string& to) {
     std::ifstream in(sceneFile);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return std::regex_replace(text, std::regex(from), to);
+    std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
   }
   void writeScene(const std::string& text) { std::ofstream(sceneFile, std::ios::binary) << text; }
   Transform& player() { return run->find("角色")->transform(); }
@@ -108,7 +109,7 @@ TEST_F(DevToolsTest, ReloadReadsTheSceneFromDiskAndKeepsThePlayersPlace) {
   player().setPosition({2, 1, 1});
   player().setEulerAngles({0, 30, 0});
   run->find("角色/空")->transform().setLocalEulerAngles({10, 0, 0});
-  writeScene(edited(R"("position": \[0, 3, 0\]\})",
+  writeScene(edited(R"("position": [0, 3, 0]})",
                     R"("position": [0, 4, 0]}, {"name": "新箱子", "position": [1, 0, 0]})"));
   ASSERT_TRUE(reloader->reload(*run));
   step(1);

@@ -10,6 +10,10 @@
 #include "platform/render/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/register_types.h"
+#include "platform/ui/register_types.h"
+#include "platform/ui/text.h"
+
+#include <SDL2/SDL.h>
 
 namespace qv {
 namespace {
@@ -26,11 +30,26 @@ class Quitter : public Component {
 QV_DEFINE_TYPE(Quitter, "Quitter", Component)
 void Quitter::reflect(TypeBuilder<Quitter>&) {}
 
+class KeyPresser : public Component {
+  QV_TYPE(KeyPresser)
+ public:
+  void start() override {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F3;
+    SDL_PushEvent(&key);
+  }
+};
+QV_DEFINE_TYPE(KeyPresser, "KeyPresser", Component)
+void KeyPresser::reflect(TypeBuilder<KeyPresser>&) {}
+
 Registry& registry() {
   static Registry r = [] {
     Registry reg;
     registerRenderTypes(reg);
+    registerUiTypes(reg);
     reg.add<Quitter>();
+    reg.add<KeyPresser>();
     return reg;
   }();
   return r;
@@ -104,6 +123,21 @@ TEST_F(WindowedTest, StopsAfterTheGivenFramesAndShootsHeadlessToo) {
   ASSERT_TRUE(loadImage(shot.string(), image, error)) << error;
   EXPECT_EQ(image.width, 32) << "the screen the window left to the input system";
   EXPECT_EQ(quitter->frames, 2) << "a screenshot draws without running a frame";
+}
+
+TEST_F(WindowedTest, F3ShowsTheOverlay) {
+  // Pressed from inside the first frame, so the loop's own event queue
+  // carries it, as it would a real key.
+  run.find("cam")->addComponent<KeyPresser>();
+  WindowOptions o;
+  o.width = 32;
+  o.height = 32;
+  o.contentDir = "";
+  o.frames = 3;
+  EXPECT_EQ(runWindowed(run, o), 0);
+  GameObject* label = run.find("F3 调试信息/文字");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getComponent<Text>()->text.rfind("frame ", 0), 0u);
 }
 
 }  // namespace

@@ -7,12 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <string>
 
+#include "app/content_lint.h"
 #include "app/game_registry.h"
-#include "platform/core/run.h"
-#include "platform/scene/content_library.h"
-#include "platform/scene/lint_checks.h"
 #include "reference.h"
 
 namespace {
@@ -21,23 +18,6 @@ const char* kUsage =
     "usage: quorvale-lint [--content DIR] [--reference]\n"
     "  --content DIR  the content folder to check (default: content)\n"
     "  --reference    print the component reference (Markdown) on standard output\n";
-
-void checkPrefabs(const qv::ContentLibrary& content, const qv::AssetStore& store,
-                  const qv::LintChecks& checks, qv::ContentErrors& errors, qv::TypeUses& uses) {
-  std::error_code ec;
-  std::filesystem::path folder = content.dir() / "prefabs";
-  if (!std::filesystem::is_directory(folder, ec))
-    return;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().extension() != ".json")
-      continue;
-    if (const qv::GameObject* root = store.prefab(entry.path().stem().string())) {
-      std::string file = "prefabs/" + entry.path().filename().string();
-      checks.checkTree(*root, file, errors);
-      qv::countUses(*root, file, uses);
-    }
-  }
-}
 
 }  // namespace
 
@@ -58,46 +38,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  qv::ContentErrors errors;
-  qv::ContentLibrary content;
   const qv::Registry& registry = qv::gameRegistry();
-  qv::LintChecks checks;
-  qv::addGameLintChecks(checks);
-  qv::AssetStore store;
-  qv::TypeUses uses;
-  // Checks run on built objects; this puts their faults back on their lines.
-  qv::SourceLines lines;
-  int scenes = 0;
-  if (content.open(dir, errors)) {
-    qv::addGameSceneChecks(content);
-    content.loadShared(registry, store, errors, &lines);
-    checkPrefabs(content, store, checks, errors, uses);
-    qv::countUses(store, uses);
-    const auto& list = content.buildList().scenes;
-    for (int i = 0; i < int(list.size()); ++i) {
-      std::unique_ptr<qv::Scene> scene = content.buildScene(registry, store, i, errors, {}, &lines);
-      if (!scene)
-        continue;
-      ++scenes;
-      for (const auto& root : scene->roots()) {
-        checks.checkTree(*root, content.sceneFile(i), errors);
-        qv::countUses(*root, content.sceneFile(i), uses);
-      }
-    }
-  }
-
-  lines.fill(errors);
-  for (const qv::ContentError& e : errors)
+  qv::LintReport report = qv::lintContent(dir, registry);
+  for (const qv::ContentError& e : report.errors)
     std::fprintf(stderr, "%s/%s\n", dir.string().c_str(), e.text().c_str());
   if (reference)
-    std::fputs(qv::componentReference(registry, uses, content.project()).c_str(), stdout);
-  if (!errors.empty()) {
-    std::fprintf(stderr, "quorvale-lint: %zu error(s)\n", errors.size());
+    std::fputs(qv::componentReference(registry, report.uses, report.project).c_str(), stdout);
+  if (!report.errors.empty()) {
+    std::fprintf(stderr, "quorvale-lint: %zu error(s)\n", report.errors.size());
     return 1;
   }
-  if (reference)
-    return 0;
-  std::printf("quorvale-lint: %s clean (%d scenes, %zu assets)\n", dir.string().c_str(), scenes,
-              store.all().size());
+  if (!reference)
+    std::printf("quorvale-lint: %s clean (%d scenes, %zu assets)\n", dir.string().c_str(),
+                report.scenes, report.assets);
   return 0;
 }

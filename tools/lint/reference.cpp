@@ -99,19 +99,6 @@ void writeType(std::string& out, const TypeInfo& type, const TypeUses& uses,
 
 }  // namespace
 
-void countUses(const GameObject& root, const std::string& file, TypeUses& uses) {
-  for (const auto& c : root.components())
-    ++uses[c->type().name][file];
-  const Transform& t = root.transform();
-  for (std::size_t i = 0; i < t.childCount(); ++i)
-    countUses(t.child(i)->gameObject(), file, uses);
-}
-
-void countUses(const AssetStore& assets, TypeUses& uses) {
-  for (const auto& a : assets.all())
-    ++uses[a->type().name]["assets/*.json"];
-}
-
 std::string componentReference(const Registry& registry, const TypeUses& uses,
                                const ProjectSettings& project) {
   std::string out =

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/content_lint.h"
+#include "app/game_registry.h"
+
+namespace qv {
+namespace {
+
+// One small content folder with one fault of each kind the linter finds
+// across a scene, each reported at its file and line.
+TEST(LintTest, EachFaultOfTheFixtureIsFoundAtItsLine) {
+  LintReport report = lintContent(QV_SOURCE_DIR "/tests/fixtures/lint", gameRegistry());
+  std::vector<std::string> found;
+  for (const ContentError& e : report.errors)
+    found.push_back(e.text());
+  const std::vector<std::string> expected = {
+      "scenes/无出口.json:1: the scene has no way out: no loader, hand-over, scene switch, "
+      "elevator, refuel point, arcade cabinet, ladder or TV leads to another scene",
+      "scenes/无相机.json:1: the scene has no camera: nothing of it would be drawn",
+      "scenes/按钮错.json:11: 画布/按钮: Button.onClickActions[1]: 场景转换 has no action "
+      "\"onlaod\"",
+  };
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(report.scenes, 4) << "the scene with a bad binding is refused, the others load";
+}
+
+}  // namespace
+}  // namespace qv

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/registry.h"
-#include "platform/scene/content_error.h"
+#include "platform/core/content_error.h"
 #include "platform/scene/project_settings.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/scene/json_value.h"
+#include "platform/core/json_value.h"
 
 namespace qv {
 

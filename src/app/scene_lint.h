@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/scene.h"
-#include "platform/scene/content_error.h"
+#include "platform/core/content_error.h"
 
 namespace qv {
 

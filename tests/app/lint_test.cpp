@@ -22,9 +22,13 @@ TEST(LintTest, EachFaultOfTheFixtureIsFoundAtItsLine) {
       "scenes/无相机.json:1: the scene has no camera: nothing of it would be drawn",
       "scenes/按钮错.json:11: 画布/按钮: Button.onClickActions[1]: 场景转换 has no action "
       "\"onlaod\"",
+      "scenes/关卡.json:13: 门触发器: 门触发器需要的钥匙.父物体: the door leaf \"门乙\" is in no "
+      "save point's 门 list: its swing is not saved",
+      "scenes/关卡.json:17: u盘: 物品存在.物品编号: 2 is already the presence number of 杏仁水 "
+      "(物品存在)",
   };
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(report.scenes, 4) << "the scene with a bad binding is refused, the others load";
+  EXPECT_EQ(report.scenes, 5) << "the scene with a bad binding is refused, the others load";
 }
 
 }  // namespace

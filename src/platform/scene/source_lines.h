@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/scene/content_error.h"
+#include "platform/core/content_error.h"
 
 namespace qv {
 

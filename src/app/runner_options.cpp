@@ -22,7 +22,8 @@ const char* runnerUsage() {
   --frames N           stop after N frames (default: when the game quits)
   --dt SECONDS         frame time of a headless run (default 1/60); a frame is
                        at most 1/3 s long, a longer one is cut to that
-  --input FILE         play an input script
+  --input FILE         play an input script; the commands of frame N run at its
+                       start, before the first-frame set-up of what begins in it
   --trace FILE|-       write the JSON-lines trace to FILE or standard output
   --watch WHAT         print a `state` event in the trace (repeatable); WHAT is
                        PATH (active flags, tag, position, rotation, scale) or

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/keys.h"
-#include "platform/scene/content_library.h"
+#include "platform/core/content_files.h"
 #include "platform/storage/durable_file.h"
 #include "platform/storage/save_format.h"
 #include "platform/storage/save_store.h"

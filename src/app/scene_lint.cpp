@@ -4,6 +4,7 @@
 
 #include "common/names.h"
 #include "flow/register_types.h"
+#include "items/interactable_names.h"
 #include "items/register_types.h"
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
@@ -77,7 +78,20 @@ bool leadsOutWhenUsed(const GameObject& o) {
   return false;
 }
 
-void survey(const GameObject& o, Shape& shape) {
+void checkInteractable(const GameObject& o, const std::string& file, ContentErrors& errors) {
+  if (o.tag() != tags::kItem || items::answersToItemUse(o.name()))
+    return;
+  std::string known;
+  for (std::string_view n : items::kInteractableNames)
+    known += (known.empty() ? "" : ", ") + std::string(n);
+  errors.push_back({file, o.path(), "", 0,
+                    "tagged \"" + std::string(tags::kItem) +
+                        "\" but no item use answers to the name \"" + o.name() +
+                        "\": pressing it does nothing (the names: " + known + ")"});
+}
+
+void survey(const GameObject& o, const std::string& file, Shape& shape, ContentErrors& errors) {
+  checkInteractable(o, file, errors);
   for (const auto& c : o.components()) {
     shape.anyComponent = true;
     shape.camera = shape.camera || c->type().isA(Camera::staticType());
@@ -87,7 +101,7 @@ void survey(const GameObject& o, Shape& shape) {
   shape.wayOut = shape.wayOut || leadsOutWhenUsed(o);
   const Transform& t = o.transform();
   for (std::size_t i = 0; i < t.childCount(); ++i)
-    survey(t.child(i)->gameObject(), shape);
+    survey(t.child(i)->gameObject(), file, shape, errors);
 }
 
 }  // namespace
@@ -95,7 +109,7 @@ void survey(const GameObject& o, Shape& shape) {
 void checkSceneShape(const Scene& scene, const std::string& file, ContentErrors& errors) {
   Shape shape;
   for (const auto& root : scene.roots())
-    survey(*root, shape);
+    survey(*root, file, shape, errors);
   if (!shape.anyComponent)
     return;
   if (!shape.camera)

@@ -1,6 +1,7 @@
 #pragma once
 // Faults of a whole scene that no single component shows: a scene without a
-// camera draws nothing, and one with no way out strands the player.
+// camera draws nothing, one with no way out strands the player, and an
+// interactable under a name item use does not know does nothing.
 
 #include <string>
 

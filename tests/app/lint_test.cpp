@@ -22,6 +22,9 @@ TEST(LintTest, EachFaultOfTheFixtureIsFoundAtItsLine) {
       "scenes/无相机.json:1: the scene has no camera: nothing of it would be drawn",
       "scenes/按钮错.json:11: 画布/按钮: Button.onClickActions[1]: 场景转换 has no action "
       "\"onlaod\"",
+      "scenes/关卡.json:18: 钥匙 : tagged \"道具\" but no item use answers to the name \"钥匙 \": "
+      "pressing it does nothing (the names: 01, 梯子, 纸质1, 纸质2, 钥匙, 门触发器, 密码门装置, "
+      "电梯, 电视, 游戏机, 售卖机, 油桶, u盘, 身份证, 杏仁水, 电梯加油)",
       "scenes/关卡.json:13: 门触发器: 门触发器需要的钥匙.父物体: the door leaf \"门乙\" is in no "
       "save point's 门 list: its swing is not saved",
       "scenes/关卡.json:17: u盘: 物品存在.物品编号: 2 is already the presence number of 杏仁水 "

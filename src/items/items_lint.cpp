@@ -93,6 +93,19 @@ void checkRay(const 射线检测& ray, qv::LintReporter& report) {
   }
 }
 
+// The key's own number is where an author mistypes it: said at its line,
+// beside the missing template the ray reports.
+void keyHasSlot(const 钥匙器& key, qv::LintReporter& report) {
+  const 射线检测* ray = levelRay(key);
+  if (!ray || key.gameObject().name() != items::interactableName(items::Interaction::Key))
+    return;
+  int n = key.钥匙id;
+  if (n < 1 || std::size_t(n) > ray->对象池.size())
+    report.error("钥匙id", std::to_string(n) + " is past the " +
+                               std::to_string(ray->对象池.size()) + " slot templates of " +
+                               ray->gameObject().path() + " (射线检测.对象池)");
+}
+
 void presenceFits(const qv::Component& c, int number, const 射线检测* ray,
                   qv::LintReporter& report) {
   if (!ray)
@@ -135,6 +148,7 @@ void presenceIsUnique(const qv::Component& c, int number, qv::LintReporter& repo
 
 void addItemsLintChecks(qv::LintChecks& checks) {
   checks.add<射线检测>([](const 射线检测& c, qv::LintReporter& report) { checkRay(c, report); });
+  checks.add<钥匙器>([](const 钥匙器& c, qv::LintReporter& report) { keyHasSlot(c, report); });
   checks.add<物品存在>([](const 物品存在& c, qv::LintReporter& report) {
     presenceFits(c, c.物品编号, levelRay(c), report);
     presenceIsUnique(c, c.物品编号, report);

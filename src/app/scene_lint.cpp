@@ -4,7 +4,7 @@
 
 #include "common/names.h"
 #include "flow/register_types.h"
-#include "items/interactable_names.h"
+#include "items/interactables.h"
 #include "items/register_types.h"
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
@@ -29,8 +29,6 @@ constexpr std::string_view kWaysOut[] = {
     "场景加载",     "异步加载场景", "异步加载时间版", "时间一到自动跳过", "CG转场",     "场景转换",
     "电视临时CG转", "新游戏脚本",   "电梯代码",       "电梯加油",         "游戏机代码",
 };
-// Interactables whose use leaves the level (the finished ladder, the TV).
-constexpr std::string_view kInteractablesOut[] = {"梯子", "电视"};
 
 // The modules the table above was written against. A scene with a type from
 // another module may leave through it, which the table cannot tell.
@@ -69,21 +67,18 @@ bool isWayOut(const Component& c) {
 }
 
 bool leadsOutWhenUsed(const GameObject& o) {
-  if (o.tag() != tags::kItem)
-    return false;
-  for (std::string_view name : kInteractablesOut) {
-    if (o.name() == name)
-      return true;
-  }
-  return false;
+  // The finished ladder and the TV leave the level.
+  const items::Interactable* use = items::interactableNamed(o.name());
+  return o.tag() == tags::kItem && use &&
+         (use->kind == items::Interaction::Ladder || use->kind == items::Interaction::Tv);
 }
 
 void checkInteractable(const GameObject& o, const std::string& file, ContentErrors& errors) {
-  if (o.tag() != tags::kItem || items::answersToItemUse(o.name()))
+  if (o.tag() != tags::kItem || items::interactableNamed(o.name()))
     return;
   std::string known;
-  for (std::string_view n : items::kInteractableNames)
-    known += (known.empty() ? "" : ", ") + std::string(n);
+  for (const items::Interactable& i : items::kInteractables)
+    known += (known.empty() ? "" : ", ") + std::string(i.name);
   errors.push_back({file, o.path(), "", 0,
                     "tagged \"" + std::string(tags::kItem) +
                         "\" but no item use answers to the name \"" + o.name() +

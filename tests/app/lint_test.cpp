@@ -29,6 +29,10 @@ TEST(LintTest, EachFaultOfTheFixtureIsFoundAtItsLine) {
       "save point's 门 list: its swing is not saved",
       "scenes/关卡.json:17: u盘: 物品存在.物品编号: 2 is already the presence number of 杏仁水 "
       "(物品存在)",
+      // An item number with no backpack slot: at the key that brings it, and at the pool.
+      "scenes/关卡.json:19: 钥匙: 钥匙器.钥匙id: 12 is past the 10 slot templates of 玩家画布 "
+      "(射线检测.对象池)",
+      "scenes/关卡.json:25: 玩家画布: 射线检测.对象池: no slot template for item 12 (element 11)",
   };
   EXPECT_EQ(found, expected);
   EXPECT_EQ(report.scenes, 5) << "the scene with a bad binding is refused, the others load";

@@ -62,11 +62,11 @@ void addGameSceneChecks(ContentLibrary& content) {
   // when pressed: refuse the scene instead.
   content.addSceneCheck([](const Registry& registry, const Scene& scene, const std::string& file,
                            ContentErrors& errors) {
-    std::vector<std::string> faults;
+    std::vector<BindingFault> faults;
     for (const auto& root : scene.roots())
       checkUiBindings(registry, *root, faults);
-    for (std::string& fault : faults)
-      errors.push_back({file, "", "", 0, std::move(fault)});
+    for (BindingFault& f : faults)
+      errors.push_back({file, std::move(f.path), std::move(f.field), 0, std::move(f.message)});
   });
   // An animator parameter or state a component names must be in its
   // controller, which the content load has already read.

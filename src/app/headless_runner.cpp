@@ -8,6 +8,8 @@
 #include "app/game_registry.h"
 #include "app/input_script.h"
 #include "app/run_stats.h"
+#include "app/seeding.h"
+#include "app/watch.h"
 #include "app/windowed_game.h"
 #include "flow/save_flag.h"
 #include "platform/audio/sdl_backend.h"
@@ -17,6 +19,7 @@
 #include "platform/input/input_system.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/storage/user_folders.h"
 
 namespace qv {
 
@@ -35,40 +38,6 @@ std::filesystem::path defaultContentDir() {
 }
 
 namespace {
-
-// Scene roots first, then the path below: inactive objects are watched too.
-GameObject* findIncludingInactive(Run& run, std::string_view path) {
-  std::size_t slash = path.find('/');
-  std::string_view rootName = path.substr(0, slash);
-  for (const auto& root : run.activeScene().roots()) {
-    if (root->isDestroyed() || root->name() != rootName)
-      continue;
-    if (slash == std::string_view::npos)
-      return root.get();
-    if (Transform* t = root->transform().find(path.substr(slash + 1)))
-      return &t->gameObject();
-  }
-  return nullptr;
-}
-
-void emitState(Run& run, const std::string& path) {
-  GameObject* o = findIncludingInactive(run, path);
-  if (!o || o->isDestroyed()) {
-    run.trace().emit("state", {{"path", path}, {"found", false}});
-    return;
-  }
-  Vec3 p = o->transform().position();
-  std::string position;
-  for (float c : {p.x, p.y, p.z}) {
-    position += position.empty() ? "[" : ",";
-    TraceValue(c).appendJson(position);
-  }
-  position += "]";
-  run.trace().emit("state", {{"path", path},
-                             {"found", true},
-                             {"position", TraceValue::raw(position)},
-                             {"active", o->activeInHierarchy()}});
-}
 
 int startIndex(const RunnerOptions& options, const ContentLibrary& content) {
   if (options.scene.empty())
@@ -144,6 +113,26 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
     }
   }
 
+  std::vector<WatchExpression> watches;
+  for (const std::string& text : options.watch) {
+    std::string error;
+    if (!parseWatch(text, registry, watches.emplace_back(), error)) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (options.headless && options.dt > Time::kMaxFrameTime) {
+    std::fprintf(stderr, "warning: --dt %g is longer than the longest frame; frames run %g s\n",
+                 double(options.dt), double(Time::kMaxFrameTime));
+  }
+  if (!options.saveFile.empty()) {
+    std::string error;
+    if (!seedSave(options.saveFile, UserFolders::resolve(options.dataDir), error)) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
   Run run(registry, RunOptions{.seed = options.seed,
                                .fixedDeltaTime = content.project().fixedDeltaTime,
                                .echoLog = true});
@@ -162,6 +151,11 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   // First of the systems: the commands of a frame come before its input is read.
   ScriptedInputSink& sink = installScriptedInput(run);
   run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
+  // Before the scene manager: a frame's sample sees the scene the frame ran.
+  Watcher* watcher =
+      watches.empty()
+          ? nullptr
+          : &run.addSystem(std::make_unique<Watcher>(std::move(watches), options.watchAt));
   addGameSceneChecks(content);
   std::unique_ptr<AudioBackend> speakers;
   if (!options.headless) {
@@ -179,6 +173,14 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
       input->setScreenSize(options.width, options.height);
   }
 
+  if (Preferences* preferences = run.system<Preferences>()) {
+    std::string error;
+    if (!seedPreferences(*preferences, options.prefs, error)) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
   ContentErrors shared;
   scenes.loadShared(shared);
   int start = startIndex(options, scenes.content());
@@ -191,13 +193,15 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   primeSaveFlag(run);
   if (!scenes.loadSceneNow(start))
     return 1;
+  if (watcher)
+    watcher->afterLoad(run);
 
   RunStats stats;
   stats.setLoad(scenes.lastLoadTimes());
   int code = options.headless ? playHeadless(run, options, dir, options.stats ? &stats : nullptr)
                               : playWindowed(run, options, dir);
-  for (const std::string& path : options.watch)
-    emitState(run, path);
+  if (watcher)
+    watcher->finish(run);
   std::fprintf(stderr, "%s: %lld frames in \"%s\", %.3f s of game time, targetFrameRate %d\n",
                options.headless ? "headless" : "windowed", run.time().frameCount,
                scenes.activeSceneName().c_str(), run.time().time, run.time().targetFrameRate);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/reflected_values.h"
 #include "platform/core/game_object.h"
+#include "platform/scene/scene_manager.h"
 
 namespace qv {
 
@@ -96,6 +98,20 @@ std::string parseCommand(const std::vector<std::string>& w, InputCommand& c) {
     c.path = w[3];
     c.type = w[4];
     c.action = w[5];
+  } else if (verb == "set") {
+    c.kind = InputCommand::Kind::Set;
+    if (n != 4)
+      return "expected: set PATH TYPE FIELD VALUE";
+    c.path = w[3];
+    c.type = w[4];
+    c.action = w[5];
+    c.value = w[6];
+  } else if (verb == "active") {
+    c.kind = InputCommand::Kind::Active;
+    if (n != 2 || (w[4] != "true" && w[4] != "false"))
+      return "expected: active PATH true|false";
+    c.path = w[3];
+    c.active = w[4] == "true";
   } else {
     return "unknown command \"" + verb + "\"";
   }
@@ -166,6 +182,44 @@ bool callAction(Run& run, std::string_view path, std::string_view typeName,
   return false;
 }
 
+bool setField(Run& run, std::string_view path, std::string_view typeName,
+              std::string_view fieldName, std::string_view value, std::string& error) {
+  const TypeInfo* type = run.registry().find(typeName);
+  if (!type || type->isAsset) {
+    error = "unknown component type \"" + std::string(typeName) + "\"";
+    return false;
+  }
+  const FieldInfo* field = type->field(fieldName);
+  if (!field && fieldName != "enabled") {
+    error = type->name + " has no field \"" + std::string(fieldName) + "\"";
+    return false;
+  }
+  GameObject* object = findIncludingInactive(run, path);
+  if (!object) {
+    error = "no object at \"" + std::string(path) + "\"";
+    return false;
+  }
+  Component* c = findComponent(*object, *type);
+  if (!c) {
+    error = "the object \"" + std::string(path) + "\" has no " + type->name;
+    return false;
+  }
+  if (!field) {
+    if (value != "true" && value != "false") {
+      error = "enabled is true or false";
+      return false;
+    }
+    c->setEnabled(value == "true");
+    return true;
+  }
+  const SceneManager* scenes = run.system<SceneManager>();
+  std::string why;
+  if (assignField(run, *c, *field, value, scenes ? &scenes->content().project() : nullptr, why))
+    return true;
+  error = type->name + "." + field->name + ": " + why;
+  return false;
+}
+
 void InputScriptPlayer::beginFrame(Run& run) {
   while (next_ < commands_.size() && commands_[next_].frame <= run.time().frameCount) {
     execute(run, commands_[next_]);
@@ -183,6 +237,20 @@ bool InputScriptPlayer::execute(Run& run, const InputCommand& c) {
       run.log().error(where + "call: " + error);
       return false;
     }
+    case InputCommand::Kind::Set: {
+      std::string error;
+      if (setField(run, c.path, c.type, c.action, c.value, error))
+        return true;
+      run.log().error(where + "set: " + error);
+      return false;
+    }
+    case InputCommand::Kind::Active:
+      if (GameObject* object = findIncludingInactive(run, c.path)) {
+        object->setActive(c.active);
+        return true;
+      }
+      run.log().error(where + "active: no object at \"" + c.path + "\"");
+      return false;
     case InputCommand::Kind::Joystick:
       sink_.joystick(c.x, c.y);
       return true;

@@ -4,8 +4,13 @@
 //   at FRAME touch ID down|move|up PX PY
 //   at FRAME press PATH
 //   at FRAME pointer PATH down|up
-//   at FRAME call PATH TYPE ACTION
-// A word with spaces is written in double quotes.
+//   at FRAME call PATH TYPE ACTION      a registered action
+//   at FRAME set PATH TYPE FIELD VALUE  a registered field, VALUE as in a scene file
+//   at FRAME active PATH true|false     switch an object (inactive ones are found)
+// A word with spaces is written in double quotes. The scene is loaded at
+// frame 0; the commands of frame N run at the start of frame N, before its
+// input is read and before the first-frame set-up (`start`) of what begins
+// in it, so `at 1 set ...` is seen by every component's `start`.
 
 #include <string>
 #include <string_view>
@@ -18,7 +23,7 @@
 namespace qv {
 
 struct InputCommand {
-  enum class Kind { Joystick, Touch, Press, Pointer, Call };
+  enum class Kind { Joystick, Touch, Press, Pointer, Call, Set, Active };
   long long frame = 0;
   int line = 0;
   Kind kind = Kind::Call;
@@ -26,9 +31,11 @@ struct InputCommand {
   int touchId = 0;
   TouchAction phase = TouchAction::Down;
   bool down = false;
+  bool active = false;
   std::string path;
   std::string type;
-  std::string action;
+  std::string action;  // the action of a call, the field of a set
+  std::string value;
 };
 
 // The commands in the order they run (by frame, then by line). False with
@@ -75,5 +82,10 @@ class InputScriptPlayer : public System {
 // the first TYPE component of the active object at PATH.
 bool callAction(Run& run, std::string_view path, std::string_view type, std::string_view action,
                 std::string& error);
+
+// `set PATH TYPE FIELD VALUE` on the first TYPE component of the object at
+// PATH, active or not; `enabled` switches the component.
+bool setField(Run& run, std::string_view path, std::string_view type, std::string_view field,
+              std::string_view value, std::string& error);
 
 }  // namespace qv

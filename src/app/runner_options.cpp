@@ -1,5 +1,6 @@
 #include "app/runner_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,10 +20,21 @@ const char* runnerUsage() {
   --seed N             seed of the random generator (default 0)
   --headless           no window, no sound: a fixed frame time, deterministic
   --frames N           stop after N frames (default: when the game quits)
-  --dt SECONDS         frame time of a headless run (default 1/60)
-  --input FILE         play an input script
+  --dt SECONDS         frame time of a headless run (default 1/60); a frame is
+                       at most 1/3 s long, a longer one is cut to that
+  --input FILE         play an input script; the commands of frame N run at its
+                       start, before the first-frame set-up of what begins in it
   --trace FILE|-       write the JSON-lines trace to FILE or standard output
-  --watch PATH         report the object's position and active flag at the end (repeatable)
+  --watch WHAT         print a `state` event in the trace (repeatable); WHAT is
+                       PATH (active flags, tag, position, rotation, scale) or
+                       PATH:TYPE.FIELD or PATH:TYPE.FIELD[I] (any registered field)
+  --watch-at FRAMES    when to watch: frame numbers and `end`, e.g. 10,20,end
+                       (default: end; frame 0 is the scene as loaded)
+  --watch-every N      watch every N frames as well
+  --pref KEY=VALUE     set a preference before the run (repeatable); the game's
+                       own keys take their type, others an int, a float or a string
+  --save FILE          copy FILE into the data folder as the save before the run
+                       (the save it replaces is kept as the backup)
   --screenshot FILE    save a PNG of the last frame
   --stats              print frame times (after the load), load phases and peak memory at the end
   --help               this text
@@ -45,6 +57,34 @@ bool parseFloat(const std::string& s, float& out) {
 }
 
 }  // namespace
+
+bool WatchSchedule::due(long long frame) const {
+  if (every > 0 && frame % every == 0)
+    return true;
+  return std::binary_search(frames.begin(), frames.end(), frame);
+}
+
+bool parseWatchFrames(std::string_view text, WatchSchedule& out, std::string& error) {
+  out.atEnd = false;
+  while (true) {
+    std::size_t comma = text.find(',');
+    std::string_view item = text.substr(0, comma);
+    long long frame = 0;
+    if (item == "end") {
+      out.atEnd = true;
+    } else if (parseNumber(item, frame) && frame >= 0) {
+      out.frames.push_back(frame);
+    } else {
+      error = "--watch-at wants frame numbers and `end`, such as 10,20,end";
+      return false;
+    }
+    if (comma == std::string_view::npos)
+      break;
+    text = text.substr(comma + 1);
+  }
+  std::sort(out.frames.begin(), out.frames.end());
+  return true;
+}
 
 bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& out, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -114,6 +154,28 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& out, s
       if (!value(v))
         return false;
       out.watch.push_back(v);
+    } else if (flag == "--watch-at") {
+      if (!value(v) || !parseWatchFrames(v, out.watchAt, error))
+        return false;
+    } else if (flag == "--watch-every") {
+      if (!value(v))
+        return false;
+      if (!parseNumber(std::string_view(v), out.watchAt.every) || out.watchAt.every <= 0) {
+        error = "--watch-every wants a count of frames";
+        return false;
+      }
+    } else if (flag == "--pref") {
+      if (!value(v))
+        return false;
+      std::size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--pref wants KEY=VALUE";
+        return false;
+      }
+      out.prefs.push_back({v.substr(0, eq), v.substr(eq + 1)});
+    } else if (flag == "--save") {
+      if (!value(out.saveFile))
+        return false;
     } else if (flag == "--data-dir") {
       if (!value(out.dataDir))
         return false;

@@ -3,9 +3,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
+
+// When `--watch` samples: listed frames, every N frames, the end of the run.
+struct WatchSchedule {
+  std::vector<long long> frames;  // ascending
+  long long every = 0;
+  bool atEnd = true;
+
+  bool due(long long frame) const;
+};
+
+struct PreferenceSeed {
+  std::string key;
+  std::string value;
+};
 
 struct RunnerOptions {
   bool help = false;
@@ -23,6 +38,11 @@ struct RunnerOptions {
   std::string inputFile;
   std::string traceFile;
   std::vector<std::string> watch;
+  WatchSchedule watchAt;
+  // Written to the preferences store before the first scene loads.
+  std::vector<PreferenceSeed> prefs;
+  // A save file copied into the data folder before the run.
+  std::string saveFile;
   std::string dataDir;
   // Empty: the game's own content folder.
   std::string contentDir;
@@ -35,5 +55,9 @@ struct RunnerOptions {
 bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& out, std::string& error);
 
 const char* runnerUsage();
+
+// "10,20,end": frame numbers and the word `end`; without `end` only the
+// listed frames. False with `error` for anything else.
+bool parseWatchFrames(std::string_view text, WatchSchedule& out, std::string& error);
 
 }  // namespace qv

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/debug_overlay.h"
+#include "app/live_reload.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
@@ -54,6 +56,8 @@ class WindowedGame {
       source_ = std::make_unique<SdlInputSource>(*input);
     }
     audio_ = run.system<AudioSystem>();
+    overlay_ = run.system<DebugOverlay>();
+    reload_ = run.system<LiveReload>();
     fullscreen_ = options.fullscreen;
     resized();
   }
@@ -104,6 +108,8 @@ class WindowedGame {
         setPaused(false);
       else if (e.type == SDL_KEYDOWN && isFullscreenToggle(e.key))
         toggleFullscreen();
+      else if (e.type == SDL_KEYDOWN && !e.key.repeat)
+        authorKey(e.key.keysym.sym);
       if (source_)
         source_->handleEvent(e);
     }
@@ -135,6 +141,15 @@ class WindowedGame {
   static bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
     return k.keysym.sym == SDLK_F11 ||
            (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT) != 0);
+  }
+
+  // F3: the overlay on or off. F5: the scene again from disk; between two
+  // frames, so nothing of the old scene is running.
+  void authorKey(SDL_Keycode key) {
+    if (key == SDLK_F3 && overlay_)
+      overlay_->toggle();
+    else if (key == SDLK_F5 && reload_)
+      reload_->reload(run_);
   }
 
   void toggleFullscreen() {
@@ -189,6 +204,8 @@ class WindowedGame {
   const WindowOptions& options_;
   InputSystem* input_ = nullptr;
   AudioSystem* audio_ = nullptr;
+  DebugOverlay* overlay_ = nullptr;
+  LiveReload* reload_ = nullptr;
   std::unique_ptr<SdlInputSource> source_;
   bool paused_ = false;
   bool fullscreen_ = false;
@@ -214,6 +231,12 @@ int runWindowed(Run& run, const WindowOptions& options) {
     return 1;
   }
   run.log().info("window: " + window->description());
+  // Before the renderer: the overlay's text and the reloaded player's place
+  // are in by the time it draws.
+  if (!run.system<DebugOverlay>())
+    run.addSystem(std::make_unique<DebugOverlay>());
+  if (!run.system<LiveReload>())
+    run.addSystem(std::make_unique<LiveReload>());
   Renderer& renderer = installRenderer(
       run, std::move(window),
       RenderOptions{.contentDir = options.contentDir, .fontFile = options.fontFile});

@@ -12,6 +12,9 @@
 #include "flow/save_loading_manager.h"
 #include "flow/scene_loading.h"
 #include "flow/tv_cutscene_transition.h"
+#include "items/interactables.h"
+#include "items/key_door_trigger.h"
+#include "items/password_door_settings.h"
 #include "platform/core/scene.h"
 
 namespace {
@@ -98,6 +101,27 @@ void doorListsAgree(const 加载存档管理器& restore, qv::LintReporter& repo
   }
 }
 
+// A door that swings open but is in no save point's list comes back shut
+// after a death, with its key already spent. A level without save points
+// saves nothing, so there is nothing to miss.
+void swingIsSaved(const qv::Component& door, const qv::Ref<qv::Transform>& leaf, const char* field,
+                  qv::LintReporter& report) {
+  if (!leaf)
+    return;
+  std::vector<const 区域保存*> saves = inSceneOf<区域保存>(door);
+  for (const 区域保存* save : saves) {
+    if (!save->场景中是否有门)
+      continue;
+    for (const auto& d : save->门) {
+      if (d == leaf.get())
+        return;
+    }
+  }
+  if (!saves.empty())
+    report.error(field, "the door leaf \"" + leaf->gameObject().path() +
+                            "\" is in no save point's 门 list: its swing is not saved");
+}
+
 }  // namespace
 
 void addFlowLintChecks(qv::LintChecks& checks) {
@@ -140,4 +164,11 @@ void addFlowLintChecks(qv::LintChecks& checks) {
     doorsAreSet(report, s.场景中是否有门, s.门);
     doorListsAgree(s, report);
   });
+  checks.add<门触发器需要的钥匙>([](const 门触发器需要的钥匙& d, qv::LintReporter& report) {
+    // The TV carries the same component but has no door.
+    if (d.gameObject().name() == items::interactableName(items::Interaction::KeyDoor))
+      swingIsSaved(d, d.父物体, "父物体", report);
+  });
+  checks.add<密码门设置>(
+      [](const 密码门设置& k, qv::LintReporter& report) { swingIsSaved(k, k.门, "门", report); });
 }

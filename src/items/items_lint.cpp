@@ -93,6 +93,19 @@ void checkRay(const 射线检测& ray, qv::LintReporter& report) {
   }
 }
 
+// The key's own number is where an author mistypes it: said at its line,
+// beside the missing template the ray reports.
+void keyHasSlot(const 钥匙器& key, qv::LintReporter& report) {
+  const 射线检测* ray = levelRay(key);
+  if (!ray || key.gameObject().name() != items::interactableName(items::Interaction::Key))
+    return;
+  int n = key.钥匙id;
+  if (n < 1 || std::size_t(n) > ray->对象池.size())
+    report.error("钥匙id", std::to_string(n) + " is past the " +
+                               std::to_string(ray->对象池.size()) + " slot templates of " +
+                               ray->gameObject().path() + " (射线检测.对象池)");
+}
+
 void presenceFits(const qv::Component& c, int number, const 射线检测* ray,
                   qv::LintReporter& report) {
   if (!ray)
@@ -103,18 +116,49 @@ void presenceFits(const qv::Component& c, int number, const 射线检测* ray,
                                  " presence flags of " + ray->gameObject().path());
 }
 
+int presenceNumberOf(const qv::GameObject& o, const qv::Component*& owner) {
+  if (const auto* p = o.getComponent<物品存在>()) {
+    owner = p;
+    return p->物品编号;
+  }
+  if (const auto* k = o.getComponent<密码门设置>()) {
+    owner = k;
+    return k->物品编号;
+  }
+  owner = nullptr;
+  return -1;
+}
+
+// Presence numbers are the author's, one per thing in a level: a second
+// user of a number vanishes when the first is picked up or opened.
+void presenceIsUnique(const qv::Component& c, int number, qv::LintReporter& report) {
+  for (const qv::GameObject* o : sceneObjectsOf(c)) {
+    const qv::Component* other = nullptr;
+    if (presenceNumberOf(*o, other) != number || !other)
+      continue;
+    if (other == &c)
+      return;
+    report.error("物品编号", std::to_string(number) + " is already the presence number of " +
+                                 o->path() + " (" + other->type().name + ")");
+    return;
+  }
+}
+
 }  // namespace
 
 void addItemsLintChecks(qv::LintChecks& checks) {
   checks.add<射线检测>([](const 射线检测& c, qv::LintReporter& report) { checkRay(c, report); });
+  checks.add<钥匙器>([](const 钥匙器& c, qv::LintReporter& report) { keyHasSlot(c, report); });
   checks.add<物品存在>([](const 物品存在& c, qv::LintReporter& report) {
     presenceFits(c, c.物品编号, levelRay(c), report);
+    presenceIsUnique(c, c.物品编号, report);
   });
   checks.add<密码门设置>([](const 密码门设置& k, qv::LintReporter& report) {
     listHolds(report, k.音频, 密码门设置::kClips, "音频");
     if (!k.背包)
       report.error("背包", "not set");
     presenceFits(k, k.物品编号, k.背包 ? k.背包.get() : levelRay(k), report);
+    presenceIsUnique(k, k.物品编号, report);
     if (!k.门 || !k.摄像机 || !k.ui || !k.文字输入)
       report.error("门", "门, 摄像机, ui and 文字输入 must all be set");
   });

@@ -180,6 +180,7 @@ TEST(InputScriptTest, ParsesCommandsInFrameOrderAndNamesBadLines) {
   const char* bad[] = {
       "press 画布",           "at x press 画布",         "at 1 jump",     "at 1 joystick 1",
       "at 1 touch 1 tap 0 0", "at 1 pointer a sideways", "at 1 call a b", "at 1 press \"a b",
+      "at 1 set a b c",       "at 1 active a maybe",
   };
   for (const char* line : bad) {
     errors.clear();

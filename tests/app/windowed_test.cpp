@@ -12,6 +12,10 @@
 #include "platform/render/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/register_types.h"
+#include "platform/ui/register_types.h"
+#include "platform/ui/text.h"
+
+#include <SDL2/SDL.h>
 
 namespace qv {
 namespace {
@@ -44,12 +48,28 @@ class Staller : public Component {
 QV_DEFINE_TYPE(Staller, "Staller", Component)
 void Staller::reflect(TypeBuilder<Staller>&) {}
 
+class KeyPresser : public Component {
+  QV_TYPE(KeyPresser)
+ public:
+  void start() override {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F3;
+    SDL_PushEvent(&key);
+  }
+};
+QV_DEFINE_TYPE(KeyPresser, "KeyPresser", Component)
+void KeyPresser::reflect(TypeBuilder<KeyPresser>&) {}
+
 Registry& registry() {
   static Registry r = [] {
     Registry reg;
     registerRenderTypes(reg);
+    registerUiTypes(reg);
     reg.add<Quitter>();
     reg.add<Staller>();
+
+    reg.add<KeyPresser>();
     return reg;
   }();
   return r;
@@ -141,6 +161,21 @@ TEST_F(WindowedTest, RealTimeIsTheWallClockAndAFrameRateCapPacesTheLoop) {
   // The last frame starts 40 ms after the one that followed the stall.
   EXPECT_GE(t.realtimeSinceStartup, 0.5 + 0.04 - 0.005);
   EXPECT_LT(t.unscaledTime, t.realtimeSinceStartup - 0.1);
+}
+
+TEST_F(WindowedTest, F3ShowsTheOverlay) {
+  // Pressed from inside the first frame, so the loop's own event queue
+  // carries it, as it would a real key.
+  run.find("cam")->addComponent<KeyPresser>();
+  WindowOptions o;
+  o.width = 32;
+  o.height = 32;
+  o.contentDir = "";
+  o.frames = 3;
+  EXPECT_EQ(runWindowed(run, o), 0);
+  GameObject* label = run.find("F3 调试信息/文字");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getComponent<Text>()->text.rfind("frame ", 0), 0u);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ TEST_F(ItemsLint, ReportsMissingSlotTemplatesAndPresenceNumbersPastTheFlags) {
   EXPECT_EQ(lint(),
             "scenes/关卡.json: 交互: 射线检测.对象池: no slot template for item 8 (element 7)\n"
             "scenes/关卡.json: 交互: 射线检测.对象池: no slot template for item 12 (element 11)\n"
+            "scenes/关卡.json: 钥匙: 钥匙器.钥匙id: 12 is past the 7 slot templates of 交互 "
+            "(射线检测.对象池)\n"
             "scenes/关卡.json: 钥匙: 物品存在.物品编号: 8 is past the 8 presence flags of 交互\n");
 }
 

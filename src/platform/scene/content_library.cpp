@@ -64,26 +64,34 @@ std::vector<ContentFile> ContentLibrary::readFolder(const char* sub, ContentErro
   return files;
 }
 
-bool ContentLibrary::loadShared(const Registry& registry, AssetStore& store,
-                                ContentErrors& errors) const {
+bool ContentLibrary::loadShared(const Registry& registry, AssetStore& store, ContentErrors& errors,
+                                SourceLines* lines) const {
   std::size_t before = errors.size();
   std::vector<ContentFile> assets = readFolder("assets", errors);
   std::vector<ContentFile> prefabs = readFolder("prefabs", errors);
-  loadSharedContent(registry, project_, assets, prefabs, store, errors, dir_);
+  loadSharedContent(registry, project_, assets, prefabs, store, errors, dir_, lines);
+  return errors.size() == before;
+}
+
+bool ContentLibrary::loadPrefabs(const Registry& registry, AssetStore& store,
+                                 ContentErrors& errors) const {
+  std::size_t before = errors.size();
+  std::vector<ContentFile> prefabs = readFolder("prefabs", errors);
+  loadSharedContent(registry, project_, {}, prefabs, store, errors);
   return errors.size() == before;
 }
 
 std::unique_ptr<Scene> ContentLibrary::buildScene(const Registry& registry, const AssetStore& store,
                                                   int index, ContentErrors& errors,
                                                   const std::function<void(float)>& progress,
-                                                  SceneLoadTimes* times) const {
+                                                  SceneLoadTimes* times, SourceLines* lines) const {
   Stopwatch clock;
   std::string text;
   if (!readScene(index, text, errors))
     return nullptr;
   if (times)
     times->read = clock.lap();
-  LoadEnvironment env{registry, project_, store};
+  LoadEnvironment env{registry, project_, store, lines};
   std::size_t before = errors.size();
   std::unique_ptr<Scene> scene =
       qv::buildScene(env, text, sceneFile(index), build_.scenes[index], index, errors, progress);

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/content_error.h"
 #include "platform/core/registry.h"
 #include "platform/core/run.h"
 #include "platform/scene/build_list.h"
-#include "platform/core/content_error.h"
 #include "platform/scene/project_settings.h"
 #include "platform/scene/scene_loader.h"
 
@@ -38,7 +38,14 @@ class ContentLibrary {
   bool readScene(int index, std::string& text, ContentErrors& errors) const;
 
   // Every asset and prefab template of the folder into `store`; once per run.
-  bool loadShared(const Registry& registry, AssetStore& store, ContentErrors& errors) const;
+  // `lines`, when given, hears where each object, component and value came from.
+  bool loadShared(const Registry& registry, AssetStore& store, ContentErrors& errors,
+                  SourceLines* lines = nullptr) const;
+
+  // The prefab templates again, from their files, into `store` (a live
+  // reload): a template that loads replaces the one of its name for later
+  // instances; the old one lives on for what was made from it.
+  bool loadPrefabs(const Registry& registry, AssetStore& store, ContentErrors& errors) const;
 
   // A check a built scene must pass to be accepted (button bindings name
   // registered actions, ...). It runs where the scene is built, so it only
@@ -52,7 +59,8 @@ class ContentLibrary {
   std::unique_ptr<Scene> buildScene(const Registry& registry, const AssetStore& store, int index,
                                     ContentErrors& errors,
                                     const std::function<void(float)>& progress = {},
-                                    SceneLoadTimes* times = nullptr) const;
+                                    SceneLoadTimes* times = nullptr,
+                                    SourceLines* lines = nullptr) const;
 
  private:
   std::vector<ContentFile> readFolder(const char* sub, ContentErrors& errors) const;

@@ -40,6 +40,11 @@ class Reader {
     errors_.push_back({file_, at.path, at.field, line, std::move(message)});
   }
 
+  void record(std::string_view path, std::string_view what, int line) {
+    if (env_.lines)
+      env_.lines->add(file_, path, what, line);
+  }
+
   std::function<void()> objectBuilt;
 
   void buildObjects(const JsonValue& list, Scene& scene, Transform* parent,
@@ -87,6 +92,7 @@ class Reader {
       object = &scene.createObject(name, parent);
       registerPath(path, *object, v.get("name") ? v.get("name")->line : v.line);
     }
+    record(path, "", v.get("name") ? v.get("name")->line : v.line);
     if (objectBuilt)
       objectBuilt();
 
@@ -142,6 +148,7 @@ class Reader {
       if (skip)
         continue;
       Place at{path, type.name + "." + key};
+      record(path, at.field, value.line);
       const FieldInfo* f = type.field(key);
       if (!f) {
         fail(value.line, at, "unknown field of " + type.name);
@@ -204,6 +211,7 @@ class Reader {
 
   void registerTree(GameObject& object, const std::string& path, int line) {
     registerPath(path, object, line);
+    record(path, "", line);
     Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
       GameObject& child = t.child(i)->gameObject();
@@ -285,6 +293,7 @@ class Reader {
                              : "\"" + typeName->string + "\" cannot be created");
         continue;
       }
+      record(path, type->name, typeName->line);
       Component* c = overriding ? existing(object, *type) : nullptr;
       if (!c) {
         std::unique_ptr<Object> made = type->create();
@@ -359,6 +368,7 @@ class Reader {
     f.list.resize(address, v.items.size());
     for (std::size_t i = 0; i < v.items.size(); ++i) {
       Place element{at.path, at.field + "[" + std::to_string(i) + "]"};
+      record(at.path, element.field, v.items[i].line);
       if (!f.list.at) {
         // A list of bool packs its bits and has no element address.
         if (v.items[i].isBool())
@@ -544,6 +554,8 @@ std::unique_ptr<Scene> buildScene(const LoadEnvironment& env, std::string_view t
     errors.push_back({file, "", "", root.line, "expected {\"scene\": NAME, \"objects\": [...]}"});
     return nullptr;
   }
+  if (env.lines)
+    env.lines->add(file, "", "", root.line);
   auto scene = std::make_unique<Scene>(name, buildIndex);
   Reader reader(env, Reader::Mode::Scene, file, errors,
                 [&env](std::string_view prefab, std::string& why) -> const GameObject* {
@@ -767,9 +779,10 @@ void readRenderSettings(const JsonValue& value, const std::string& file, RenderS
 bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
                        const std::vector<ContentFile>& assetFiles,
                        const std::vector<ContentFile>& prefabFiles, AssetStore& store,
-                       ContentErrors& errors, const std::filesystem::path& contentDir) {
+                       ContentErrors& errors, const std::filesystem::path& contentDir,
+                       SourceLines* lines) {
   std::size_t before = errors.size();
-  LoadEnvironment env{registry, project, store};
+  LoadEnvironment env{registry, project, store, lines};
 
   std::vector<JsonValue> docs(assetFiles.size());
   std::vector<std::vector<AssetEntry>> entries(assetFiles.size());

@@ -15,6 +15,7 @@
 #include "platform/core/run.h"
 #include "platform/core/scene.h"
 #include "platform/scene/project_settings.h"
+#include "platform/scene/source_lines.h"
 
 namespace qv {
 
@@ -24,6 +25,8 @@ struct LoadEnvironment {
   const Registry& registry;
   const ProjectSettings& project;
   const AssetStore& assets;
+  // When set, the line of every object, component and value read goes here.
+  SourceLines* lines = nullptr;
 };
 
 // Builds a scene file away from any run. Null, with every fault appended to
@@ -51,6 +54,7 @@ struct ContentFile {
 bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
                        const std::vector<ContentFile>& assetFiles,
                        const std::vector<ContentFile>& prefabFiles, AssetStore& store,
-                       ContentErrors& errors, const std::filesystem::path& contentDir = {});
+                       ContentErrors& errors, const std::filesystem::path& contentDir = {},
+                       SourceLines* lines = nullptr);
 
 }  // namespace qv

@@ -93,6 +93,25 @@ bool SceneManager::loadSceneNow(int index) {
   return true;
 }
 
+bool SceneManager::loadingInBackground() const {
+  for (const auto& l : loads_) {
+    if (!l->isDone() && !l->failed())
+      return true;
+  }
+  return false;
+}
+
+bool SceneManager::reloadPrefabs() {
+  if (loadingInBackground()) {
+    run_.log().error("reload prefabs: a scene is loading in the background");
+    return false;
+  }
+  ContentErrors errors;
+  content_.loadPrefabs(run_.registry(), run_.assets(), errors);
+  reportErrors(errors);
+  return errors.empty();
+}
+
 void SceneManager::loadScene(int index) {
   if (valid(index, "load scene"))
     requested_ = index;

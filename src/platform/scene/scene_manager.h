@@ -72,6 +72,10 @@ class SceneManager : public System {
   // Builds and activates at once (start-up, tests). False when refused:
   // the active scene stays and the faults are in the log.
   bool loadSceneNow(int index);
+  // The prefab files again (a live reload between frames); refused while a
+  // background load reads the templates. False with the faults logged.
+  bool reloadPrefabs();
+  bool loadingInBackground() const;
 
   // At the end of this frame; asking again in the same frame is harmless.
   // A name or index outside the build list is refused with a log line.

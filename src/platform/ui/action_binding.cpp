@@ -63,42 +63,53 @@ void invokeBindings(Run& run, const std::vector<Ref<GameObject>>& targets,
 
 void checkBindings(const Registry& registry, const std::vector<Ref<GameObject>>& targets,
                    const std::vector<std::string>& types, const std::vector<std::string>& actions,
-                   std::string_view where, std::vector<std::string>& errors) {
+                   const std::string& path, const std::string& lists,
+                   std::vector<BindingFault>& faults) {
   if (targets.size() != types.size() || types.size() != actions.size()) {
-    errors.push_back(std::string(where) +
-                     ": the target, component and action lists differ in length");
+    faults.push_back(
+        {path, lists + "Actions", "the target, component and action lists differ in length"});
   }
   std::size_t n = std::min({targets.size(), types.size(), actions.size()});
   for (std::size_t i = 0; i < n; ++i) {
     Component* component = nullptr;
     std::string error;
-    if (!resolveAction(registry, targets[i].get(), types[i], actions[i], component, error))
-      errors.push_back(std::string(where) + "[" + std::to_string(i) + "]: " + error);
+    if (resolveAction(registry, targets[i].get(), types[i], actions[i], component, error))
+      continue;
+    // The entry an author has to change.
+    const TypeInfo* type = registry.find(types[i]);
+    const char* list = !targets[i]                 ? "Targets"
+                       : !type || type->isAsset    ? "Components"
+                       : !type->action(actions[i]) ? "Actions"
+                                                   : "Targets";
+    faults.push_back({path, lists + list + "[" + std::to_string(i) + "]", std::move(error)});
   }
 }
 
 void checkUiBindings(const Registry& registry, const GameObject& root,
-                     std::vector<std::string>& errors) {
+                     std::vector<BindingFault>& faults) {
   for (const auto& c : root.components()) {
     if (auto* b = dynamic_cast<const Button*>(c.get())) {
       checkBindings(registry, b->onClickTargets, b->onClickComponents, b->onClickActions,
-                    root.path() + ": Button.onClick", errors);
+                    root.path(), "Button.onClick", faults);
     } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
       checkBindings(registry, s->onValueChangedTargets, s->onValueChangedComponents,
-                    s->onValueChangedActions, root.path() + ": Slider.onValueChanged", errors);
+                    s->onValueChangedActions, root.path(), "Slider.onValueChanged", faults);
     }
   }
   const Transform& t = root.transform();
   for (std::size_t i = 0; i < t.childCount(); ++i)
-    checkUiBindings(registry, t.child(i)->gameObject(), errors);
+    checkUiBindings(registry, t.child(i)->gameObject(), faults);
 }
 
 std::vector<std::string> validateBindings(Run& run) {
-  std::vector<std::string> errors;
+  std::vector<BindingFault> faults;
   for (const auto& root : run.activeScene().roots())
-    checkUiBindings(run.registry(), *root, errors);
-  for (const std::string& e : errors)
-    run.log().error(e);
+    checkUiBindings(run.registry(), *root, faults);
+  std::vector<std::string> errors;
+  for (const BindingFault& f : faults) {
+    errors.push_back(f.text());
+    run.log().error(errors.back());
+  }
   return errors;
 }
 

@@ -32,15 +32,27 @@ void invokeBindings(Run& run, const std::vector<Ref<GameObject>>& targets,
                     const std::vector<std::string>& types, const std::vector<std::string>& actions,
                     std::string_view where);
 
-// Appends one message per binding that cannot be called, naming `where`.
+// A binding that cannot be called: the object, the list entry at fault
+// ("Button.onClickActions[2]") and why.
+struct BindingFault {
+  std::string path;
+  std::string field;
+  std::string message;
+  // "画布/按钮: Button.onClickActions[2]: Journal has no action \"捡起3\""
+  std::string text() const { return path + ": " + field + ": " + message; }
+};
+
+// Appends one fault per binding that cannot be called. `lists` is the
+// lists' common prefix ("Button.onClick"), `path` the object's.
 void checkBindings(const Registry& registry, const std::vector<Ref<GameObject>>& targets,
                    const std::vector<std::string>& types, const std::vector<std::string>& actions,
-                   std::string_view where, std::vector<std::string>& errors);
+                   const std::string& path, const std::string& lists,
+                   std::vector<BindingFault>& faults);
 
 // Every Button's and Slider's bindings in the subtree of `root`, inactive
 // objects included. For the scene loader and the content linter.
 void checkUiBindings(const Registry& registry, const GameObject& root,
-                     std::vector<std::string>& errors);
+                     std::vector<BindingFault>& faults);
 
 // The same over the run's active scene; each fault is logged as an error.
 std::vector<std::string> validateBindings(Run& run);

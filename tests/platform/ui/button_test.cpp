@@ -36,13 +36,14 @@ TEST_F(ButtonTest, BindingsThatCannotBeCalledAreReportedWithTheButtonsPath) {
     const char* action;
     bool withTarget;
     const char* message;
+    const char* field;  // the list entry the author has to change
   };
   const Case cases[] = {
-      {"Journal", "a", true, nullptr},
-      {"Journal", "捡起3", true, "Journal has no action \"捡起3\""},
-      {"Nope", "a", true, "\"Nope\" is not a component type"},
-      {"Button", "a", true, "Button has no action"},
-      {"Journal", "a", false, "no target object"},
+      {"Journal", "a", true, nullptr, nullptr},
+      {"Journal", "捡起3", true, "Journal has no action \"捡起3\"", "Button.onClickActions[0]"},
+      {"Nope", "a", true, "\"Nope\" is not a component type", "Button.onClickComponents[0]"},
+      {"Button", "a", true, "Button has no action", "Button.onClickActions[0]"},
+      {"Journal", "a", false, "no target object", "Button.onClickTargets[0]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -50,15 +51,16 @@ TEST_F(ButtonTest, BindingsThatCannotBeCalledAreReportedWithTheButtonsPath) {
     button.onClickComponents = {c.component};
     button.onClickActions = {c.action};
     button.onClickTargets.emplace_back(c.withTarget ? &first : nullptr);
-    std::vector<std::string> errors;
+    std::vector<BindingFault> errors;
     checkUiBindings(run.registry(), canvas.gameObject(), errors);
     if (!c.message) {
       EXPECT_TRUE(errors.empty());
       continue;
     }
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("画布/按钮: Button.onClick[0]"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].path, "画布/按钮");
+    EXPECT_EQ(errors[0].field, c.field);
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].text();
   }
 }
 

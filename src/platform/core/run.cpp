@@ -568,10 +568,28 @@ void Run::frame(float unscaledSeconds) {
 void Run::runFixedSteps() {
   if (time_.timeScale <= 0)
     return;
-  fixedAccumulator_ += time_.deltaTime;
   float frameDelta = time_.deltaTime;
+  // As engines do: physics takes at most the maximum allowed time step a
+  // frame, and falls behind game time rather than hang a fast-forward.
+  double feed = std::min<double>(frameDelta, Time::kMaxAllowedTimestep);
+  if (frameDelta > Time::kMaxAllowedTimestep)
+    log_.errorOnce("fixed steps: time step",
+                   "fixed steps: a frame of " + std::to_string(frameDelta) +
+                       " s of game time exceeds the maximum allowed time step of " +
+                       std::to_string(Time::kMaxAllowedTimestep) +
+                       " s; physics runs slower than game time");
+  fixedAccumulator_ += feed;
+  int steps = 0;
   // Half a microsecond of slack so 0.02 + 0.02 + ... meets its steps.
   while (fixedAccumulator_ + 5e-7 >= time_.fixedDeltaTime) {
+    if (++steps > Time::kMaxFixedStepsPerFrame) {
+      log_.errorOnce("fixed steps: count",
+                     "fixed steps: a step of " + std::to_string(time_.fixedDeltaTime) +
+                         " s needs more than " + std::to_string(Time::kMaxFixedStepsPerFrame) +
+                         " steps a frame; the rest of the frame's time is dropped");
+      fixedAccumulator_ = 0;
+      break;
+    }
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;

@@ -1,6 +1,7 @@
 // quorvale-lint: loads every scene of the build list, every prefab and every
-// asset of a content folder, runs the types' own checks, and prints every
-// fault found, not just the first. Exits non-zero on any.
+// asset of a content folder, reads every file the assets name, runs the
+// types' own checks, and prints every fault found, not just the first.
+// Exits non-zero on any.
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/game_registry.h"
+#include "asset_files.h"
 #include "platform/core/run.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/lint_checks.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
   if (content.open(dir, errors)) {
     qv::addGameSceneChecks(content);
     content.loadShared(registry, store, errors);
+    qv::checkAssetFiles(content.dir(), store, errors);
     checkPrefabs(content, store, checks, errors);
     const auto& list = content.buildList().scenes;
     for (int i = 0; i < int(list.size()); ++i) {

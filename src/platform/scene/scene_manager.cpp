@@ -72,9 +72,13 @@ bool SceneManager::loadSceneNow(int index) {
                      std::to_string(errors.size()) + " fault(s)");
     return false;
   }
+  activateNow(std::move(scene));
+  return true;
+}
+
+void SceneManager::activateNow(std::unique_ptr<Scene> scene) {
   prepare(*scene);
   activate(std::move(scene));
-  return true;
 }
 
 void SceneManager::loadScene(int index) {

@@ -68,6 +68,8 @@ class SceneManager : public System {
   // Builds and activates at once (start-up, tests). False when refused:
   // the active scene stays and the faults are in the log.
   bool loadSceneNow(int index);
+  // A scene built elsewhere (a fuzzer's): prepared and activated at once.
+  void activateNow(std::unique_ptr<Scene> scene);
 
   // At the end of this frame; asking again in the same frame is harmless.
   // A name or index outside the build list is refused with a log line.

@@ -67,6 +67,9 @@ TEST_F(LintTest, SceneAssetAndPrefabFaultsAreReportedWithTheirPlace) {
   write("scenes/a.json",
         "{\"scene\": \"a\", \"objects\": [\n  {\"name\": \"o\",\n   \"position\": [0, 1e300, "
         "0]}\n]}");
+  write("build.json", R"({"scenes": ["a", "b"]})");
+  write("elsewhere.json", R"({"scene": "b", "objects": []})");
+  fs::create_symlink(dir / "elsewhere.json", dir / "scenes/b.json");
   write("sounds/notwav.wav", "RIFF, but not really");
   write("elsewhere.wav", "RIFF");
   fs::create_symlink("/dev/zero", dir / "sounds/zero.wav");
@@ -91,6 +94,7 @@ TEST_F(LintTest, SceneAssetAndPrefabFaultsAreReportedWithTheirPlace) {
   EXPECT_EQ(lint(out), 1);
   const char* expected[] = {
       "/scenes/a.json:3: o: position: expected [x, y, z]",
+      "/scenes/b.json: cannot read the scene file: a symbolic link",
       "/sounds/zero.wav: AudioClip 零: AudioClip.file: cannot read the file: a symbolic link",
       "/sounds/link.wav: AudioClip 链: AudioClip.file: cannot read the file: a symbolic link",
       "/sounds/fifo.wav: AudioClip 管: AudioClip.file: cannot read the file: not a regular file",

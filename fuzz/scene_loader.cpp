@@ -13,9 +13,9 @@
 
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
+#include "platform/core/json_value.h"
 #include "platform/core/run.h"
 #include "platform/scene/content_library.h"
-#include "platform/scene/json_value.h"
 #include "platform/scene/scene_loader.h"
 
 namespace {

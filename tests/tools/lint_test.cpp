@@ -74,6 +74,8 @@ TEST_F(LintTest, SceneAssetAndPrefabFaultsAreReportedWithTheirPlace) {
   write("elsewhere.wav", "RIFF");
   fs::create_symlink("/dev/zero", dir / "sounds/zero.wav");
   fs::create_symlink(dir / "elsewhere.wav", dir / "sounds/link.wav");
+  fs::create_directories(dir / "animators");
+  fs::create_symlink(dir / "elsewhere.json", dir / "animators/link.json");
   ASSERT_EQ(::mkfifo((dir / "sounds/fifo.wav").c_str(), 0600), 0);
   write("assets/sounds.json", R"({"assets": [
     {"type": "AudioClip", "name": "零", "file": "sounds/zero.wav"},
@@ -83,7 +85,7 @@ TEST_F(LintTest, SceneAssetAndPrefabFaultsAreReportedWithTheirPlace) {
     {"type": "AudioClip", "name": "外", "file": "../elsewhere.wav"},
     {"type": "Mesh", "name": "无", "file": "meshes/none.obj"},
     {"type": "Material", "name": "墙", "texture": "missing.png"},
-    {"type": "AnimatorController", "name": "深", "definition": "{\"states\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}"}
+    {"type": "AnimatorController", "name": "链接", "definition": "link.json"}
   ]})");
   for (int i = 0; i < 3000; ++i)
     write("prefabs/p" + std::to_string(i) + ".json",
@@ -104,7 +106,8 @@ TEST_F(LintTest, SceneAssetAndPrefabFaultsAreReportedWithTheirPlace) {
       "missing",
       "/textures/missing.png: Material 墙: Material.texture: cannot read the file: the folder "
       "\"textures\" is missing",
-      "AnimatorController 深: AnimatorController.definition: ",
+      "/assets/sounds.json:9: 链接: definition: cannot read content file 'animators/link.json' (a "
+      "symbolic link)",
       "/prefabs/p15.json:1: p15/GameObject: prefab: prefabs nest deeper than 16 levels",
   };
   for (const char* line : expected)

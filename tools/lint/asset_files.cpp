@@ -1,10 +1,8 @@
 #include "asset_files.h"
 
-#include "platform/animation/animator_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/wav.h"
 #include "platform/core/content_files.h"
-#include "platform/core/log.h"
 #include "platform/render/image.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -34,8 +32,6 @@ class AssetFileChecker {
       image(asset, "texture", material->texture);
     } else if (auto* sprite = dynamic_cast<const Sprite*>(&asset)) {
       image(asset, "image", sprite->image);
-    } else if (auto* controller = dynamic_cast<const AnimatorController*>(&asset)) {
-      animator(*controller);
     }
   }
 
@@ -59,23 +55,6 @@ class AssetFileChecker {
     std::string why;
     if (read(asset, field, file, bytes) && !decodeImage(bytes, picture, why))
       fail(asset, field, file, why);
-  }
-
-  void animator(const AnimatorController& controller) {
-    const std::string& definition = controller.definition;
-    std::size_t first = definition.find_first_not_of(" \t\r\n");
-    bool inline_ = first != std::string::npos && definition[first] == '{';
-    std::string text = definition, file = "animators/" + definition;
-    if (!inline_ && !read(controller, "definition", file, text))
-      return;
-    Log log;
-    log.setEcho(false);
-    AnimatorController copy;
-    copy.name = controller.name;
-    if (!copy.parse(text, inline_ ? "inline definition" : file, log)) {
-      for (const std::string& line : log.lines())
-        fail(controller, "definition", inline_ ? "" : file, line);
-    }
   }
 
   void fail(const Asset& asset, const char* field, const std::string& file, std::string why) {

@@ -833,19 +833,20 @@ void readRenderSettings(const JsonValue& value, const std::string& file, RenderS
   };
   auto color = [&](const std::string& key, const JsonValue& v, Color& c) {
     bool ok = v.isArray() && (v.items.size() == 3 || v.items.size() == 4);
-    for (std::size_t i = 0; ok && i < v.items.size(); ++i)
-      ok = v.items[i].isNumber();
+    float rgba[4] = {1, 1, 1, 1};
+    // Finite as a float: 1e300 is a finite double and an infinite float.
+    for (std::size_t i = 0; ok && i < v.items.size(); ++i) {
+      rgba[i] = float(v.items[i].number);
+      ok = v.items[i].isNumber() && std::isfinite(rgba[i]);
+    }
     if (!ok) {
       fault(key, v, std::string("expected [r, g, b] or [r, g, b, a], found ") + v.describe());
       return;
     }
-    float rgba[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < v.items.size(); ++i)
-      rgba[i] = float(v.items[i].number);
     c = {rgba[0], rgba[1], rgba[2], rgba[3]};
   };
   auto number = [&](const std::string& key, const JsonValue& v, float& f) {
-    if (v.isNumber())
+    if (v.isNumber() && std::isfinite(float(v.number)))
       f = float(v.number);
     else
       fault(key, v, std::string("expected a number, found ") + v.describe());

@@ -247,6 +247,10 @@ TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
        "settings.fogEnd", "expected a number"},
       {"unknown setting", "{\"scene\": \"t\", \"settings\": {\"fogg\": true}}", 1, "",
        "settings.fogg", "unknown setting"},
+      {"1e300 fog end", "{\"scene\": \"t\", \"settings\": {\"fogEnd\": 1e300}}", 1, "",
+       "settings.fogEnd", "expected a number"},
+      {"1e300 in the fog colour", "{\"scene\": \"t\", \"settings\": {\"fogColor\": [1e300, 0, 0]}}",
+       1, "", "settings.fogColor", "[r, g, b]"},
       // Finite as a double, infinite as the float it becomes.
       {"1e300 position", scene({R"({"name": "a", "position": [0, 1e300, 0]})"}), 4, "a", "position",
        "expected [x, y, z]"},

@@ -1,4 +1,4 @@
-// Update dispatch and tag search on a populated run.
+// Update dispatch, tag search and scene unloading on a populated run.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/run.h"
@@ -62,5 +62,32 @@ void BM_FindAllWithTag(benchmark::State& state) {
   state.counters["found"] = double(found.size());
 }
 BENCHMARK(BM_FindAllWithTag)->Args({100, 10000})->Args({100, 100000})->Args({1000, 100000});
+
+// Unloading a scene of N root objects, each with a ticking component and
+// half of them tagged: linear in N (it was quadratic).
+void BM_UnloadScene(benchmark::State& state) {
+  const int count = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Run run(registry(), RunOptions{.echoLog = false});
+    auto scene = std::make_unique<Scene>("big", 0);
+    for (int i = 0; i < count; ++i) {
+      GameObject& o = scene->createObject("o");
+      o.addComponent<Ticker>();
+      if (i % 2)
+        o.setTag("道具");
+    }
+    run.activateScene(std::move(scene));
+    run.frame(1.0f / 60);
+    state.ResumeTiming();
+    run.activateScene(std::make_unique<Scene>("empty", 1));
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_UnloadScene)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 18)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -1,86 +1,54 @@
-// libFuzzer target: any bytes as a scene file (or, after a leading 'P' or
-// 'A', as a prefab or an asset file). The loader must refuse or build, never
-// crash, and a built scene must survive activation and a frame.
+// libFuzzer target: any bytes as a scene of the game's own content folder,
+// read with the game's registry, its prefabs and assets (or, after a leading
+// 'P' or 'A', as a prefab or an asset file of it). The loader must refuse or
+// build, never crash, and a built scene must survive the engine's systems
+// (its navmesh bake, physics, animation, audio, UI, storage) for a few frames.
+
+#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
-#include "platform/core/asset.h"
+#include "app/engine_setup.h"
+#include "app/game_registry.h"
+#include "platform/core/json_value.h"
 #include "platform/core/run.h"
+#include "platform/scene/content_library.h"
 #include "platform/scene/scene_loader.h"
 
 namespace {
 
-class FuzzClip : public qv::Asset {
-  QV_TYPE(FuzzClip)
- public:
-  float length = 0;
-  qv::Ref<qv::GameObject> spawn;
-};
-QV_DEFINE_TYPE(FuzzClip, "FuzzClip", qv::Asset)
-void FuzzClip::reflect(qv::TypeBuilder<FuzzClip>& t) {
-  t.field("length", &FuzzClip::length).field("spawn", &FuzzClip::spawn);
-}
-
-class FuzzProbe : public qv::Component {
-  QV_TYPE(FuzzProbe)
- public:
-  int i = 0;
-  float f = 0;
-  bool b = false;
-  std::string s;
-  qv::Vec2 v2;
-  qv::Vec3 v3;
-  qv::Color c;
-  qv::LayerMask mask;
-  qv::Ref<qv::GameObject> object;
-  qv::Ref<qv::Transform> place;
-  qv::Ref<FuzzProbe> peer;
-  qv::Ref<FuzzClip> clip;
-  std::vector<qv::Ref<qv::GameObject>> objects;
-  std::vector<float> numbers;
-  std::vector<bool> flags;
-  std::vector<qv::Ref<FuzzClip>> clips;
-};
-QV_DEFINE_TYPE(FuzzProbe, "P", qv::Component)
-void FuzzProbe::reflect(qv::TypeBuilder<FuzzProbe>& t) {
-  t.field("i", &FuzzProbe::i)
-      .field("f", &FuzzProbe::f)
-      .field("b", &FuzzProbe::b)
-      .field("s", &FuzzProbe::s)
-      .field("v2", &FuzzProbe::v2)
-      .field("v3", &FuzzProbe::v3)
-      .field("c", &FuzzProbe::c)
-      .field("m", &FuzzProbe::mask)
-      .field("o", &FuzzProbe::object)
-      .field("t", &FuzzProbe::place)
-      .field("p", &FuzzProbe::peer)
-      .field("a", &FuzzProbe::clip)
-      .field("os", &FuzzProbe::objects)
-      .field("ns", &FuzzProbe::numbers)
-      .field("bs", &FuzzProbe::flags)
-      .field("as", &FuzzProbe::clips);
-}
-
 struct Environment {
-  qv::Registry registry;
-  qv::ProjectSettings project;
+  const qv::Registry& registry = qv::gameRegistry();
+  qv::ContentLibrary content;
   qv::AssetStore store;
+  std::filesystem::path data;
 
   Environment() {
-    registry.add<FuzzClip>();
-    registry.add<FuzzProbe>();
-    project.tags.push_back("T");
     qv::ContentErrors errors;
-    qv::loadSharedContent(
-        registry, project,
-        {{"assets/a.json", "a", R"({"assets": [{"type": "FuzzClip", "name": "c"}]})"}},
-        {{"prefabs/d.json", "d",
-          R"({"components": [{"type": "P", "o": "d/k"}], "children": [{"name": "k"}]})"}},
-        store, errors);
+    const char* dir = std::getenv("QV_FUZZ_CONTENT");
+    content.open(dir ? dir : QV_SOURCE_DIR "/content", errors);
+    content.loadShared(registry, store, errors);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-fuzz-XXXXXX").string();
+    data = ::mkdtemp(pattern.data());
+  }
+  ~Environment() {
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
   }
 };
+
+// The name the file gives itself, so seeds from the content folder build.
+std::string sceneName(const std::string& text) {
+  qv::JsonValue root;
+  qv::JsonParseError error;
+  if (!qv::parseJson(text, root, error))
+    return "f";
+  const qv::JsonValue* name = root.get("scene");
+  return name && name->isString() ? name->string : "f";
+}
 
 }  // namespace
 
@@ -92,18 +60,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qv::AssetStore store;
     std::vector<qv::ContentFile> files{{"x.json", "x", text.substr(1)}};
     std::vector<qv::ContentFile> none;
-    qv::loadSharedContent(env.registry, env.project, text[0] == 'A' ? files : none,
+    qv::loadSharedContent(env.registry, env.content.project(), text[0] == 'A' ? files : none,
                           text[0] == 'P' ? files : none, store, errors);
     return 0;
   }
-  qv::LoadEnvironment load{env.registry, env.project, env.store};
-  std::unique_ptr<qv::Scene> scene = qv::buildScene(load, text, "scenes/f.json", "f", 0, errors);
+  qv::LoadEnvironment load{env.registry, env.content.project(), env.store};
+  std::unique_ptr<qv::Scene> scene =
+      qv::buildScene(load, text, "scenes/f.json", sceneName(text), 0, errors);
   for (const qv::ContentError& e : errors)
     (void)e.text();
-  if (scene) {
-    qv::Run run(env.registry, qv::RunOptions{.echoLog = false});
-    run.activateScene(std::move(scene));
+  if (!scene)
+    return 0;
+  // A fresh data folder each time: what one input saved must not steer the next.
+  std::filesystem::remove_all(env.data);
+  std::filesystem::create_directory(env.data);
+  qv::Run run(env.registry, qv::RunOptions{.fixedDeltaTime = env.content.project().fixedDeltaTime,
+                                           .echoLog = false});
+  run.trace().setKeep(false);
+  qv::SceneManager& scenes = qv::installEngineSystems(run, env.content, env.data);
+  scenes.setDeterministic(true);
+  scenes.activateNow(std::move(scene));
+  for (int i = 0; i < 3; ++i)
     run.frame(1.0f / 60);
-  }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/json_depth.h"
 #include "platform/storage/sealed_json.h"
 
 template <class Decode, class Encode>
@@ -28,6 +29,9 @@ int fuzzSealedFile(std::string_view format, const std::uint8_t* data, std::size_
                    Decode decode, Encode encode) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   checkRoundTrip(text, decode, encode);
+  // Sealing dumps recursively: only what a reader would accept is sealed afresh.
+  if (!qv::jsonDepthWithin(text, qv::kMaxStoredDepth))
+    return 0;
   qv::Json values = qv::Json::parse(text, nullptr, false);
   if (values.is_object())
     checkRoundTrip(qv::seal(format, values), decode, encode);

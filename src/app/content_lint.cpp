@@ -1,5 +1,6 @@
 #include "app/content_lint.h"
 
+#include "app/asset_files.h"
 #include "app/game_registry.h"
 #include "app/scene_lint.h"
 #include "platform/core/run.h"
@@ -52,6 +53,7 @@ LintReport lintContent(const std::filesystem::path& dir, const Registry& registr
   // The checks run on built objects; this puts their faults back on their lines.
   SourceLines lines;
   content.loadShared(registry, store, report.errors, &lines);
+  checkAssetFiles(content.dir(), store, report.errors);
   lintPrefabs(content, store, checks, report);
   for (const auto& a : store.all())
     ++report.uses[a->type().name]["assets/*.json"];

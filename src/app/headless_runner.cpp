@@ -202,6 +202,12 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
                               : playWindowed(run, options, dir);
   if (watcher)
     watcher->finish(run);
+  std::string traceError;
+  if (!run.trace().close(traceError)) {
+    std::fprintf(stderr, "error: the trace could not be written to %s: %s\n",
+                 options.traceFile.c_str(), traceError.c_str());
+    code = 2;
+  }
   std::fprintf(stderr, "%s: %lld frames in \"%s\", %.3f s of game time, targetFrameRate %d\n",
                options.headless ? "headless" : "windowed", run.time().frameCount,
                scenes.activeSceneName().c_str(), run.time().time, run.time().targetFrameRate);

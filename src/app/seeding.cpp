@@ -106,12 +106,12 @@ bool seedSave(const std::filesystem::path& file, const UserFolders& folders, std
   DurableFile save(std::make_shared<PosixFileOps>(), target, "save file",
                    [](std::string_view t) { return decodeSave(t).error; });
   std::string failure;
-  bool ok = save.replace(text, [&failure](LogLevel, std::string message) {
+  std::error_code failed = save.replace(text, [&failure](LogLevel, std::string message) {
     failure += failure.empty() ? message : "; " + message;
   });
-  if (!ok)
+  if (failed)
     error = "--save: " + failure;
-  return ok;
+  return !failed;
 }
 
 }  // namespace qv

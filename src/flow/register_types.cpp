@@ -7,6 +7,7 @@
 #include "flow/cutscene_transition.h"
 #include "flow/death_save_reload.h"
 #include "flow/new_game_script.h"
+#include "flow/save_fault_notice.h"
 #include "flow/save_flag.h"
 #include "flow/save_loading_manager.h"
 #include "flow/scene_loading.h"
@@ -16,6 +17,7 @@
 void registerFlowTypes(qv::Registry& registry) {
   registry.add<新游戏全局判定>();
   registry.add<新游戏脚本>();
+  registry.add<存档故障提示>();
   registry.add<场景加载>();
   registry.add<时间一到自动跳过>();
   registry.add<异步加载场景>();

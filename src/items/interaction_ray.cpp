@@ -6,6 +6,7 @@
 #include "common/fault.h"
 #include "common/keys.h"
 #include "common/names.h"
+#include "common/save_faults.h"
 #include "common/scene_requests.h"
 #include "common/screen.h"
 #include "common/sound.h"
@@ -119,6 +120,9 @@ void 射线检测::update() {
   if (!是否检测)
     scan();
   处理显示信息();
+  // A save point's write that failed is learnt a frame or more later.
+  for (const std::string& text : common::takeSaveFaultTexts(*this))
+    showHint(text);
 }
 
 void 射线检测::scan() {

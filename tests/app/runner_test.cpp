@@ -158,6 +158,19 @@ TEST_F(RunnerTest, QuitEndsTheRunAndBadCallsAreLoggedNotFatal) {
   EXPECT_NE(trace.find(R"("event":"state","frame":5,)"), std::string::npos);
 }
 
+TEST_F(RunnerTest, ATraceThatCannotBeWrittenFailsTheRun) {
+  if (!std::filesystem::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full here";
+  RunnerOptions o;
+  o.headless = true;
+  o.contentDir = QV_SOURCE_DIR "/tests/fixtures/scenes/runner";
+  o.frames = 30;
+  o.inputFile = write("input.txt", kScript);
+  o.traceFile = "/dev/full";
+  o.dataDir = (dir / "data").string();
+  EXPECT_EQ(runHeadless(o, runnerRegistry()), 2);
+}
+
 TEST(InputScriptTest, ParsesCommandsInFrameOrderAndNamesBadLines) {
   std::vector<InputCommand> commands;
   std::vector<std::string> errors;

@@ -45,6 +45,23 @@ TEST_F(SavePointTest, SavesStrictlyInsideItsRangeWithAHitAndRaisesTheFlag) {
   EXPECT_EQ(saves->loadTransforms(saveFile::kDoors)->size(), 2u);
 }
 
+// A full or failing disk: the save point's event used to be all the trace
+// said, and the player heard nothing.
+TEST_F(SavePointTest, ASaveThatDoesNotReachTheDiskIsToldAndTraced) {
+  // A folder where the temporary file must go: every write fails.
+  std::filesystem::create_directories(saves->filePath().string() + ".tmp");
+  enterLevelA();
+  walkTo(3.01f);
+  saves->flush();
+  step(3);
+  auto hints = run->trace().events("hint");
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_NE(hints[0].find("存档失败，保留上一次的存档"), std::string::npos) << hints[0];
+  auto events = run->trace().events("save");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_NE(events[1].find(R"("failed":)"), std::string::npos) << events[1];
+}
+
 TEST_F(SavePointTest, WithoutAHitOnTheRayNothingIsSaved) {
   enterLevelA();
   object("角色").getComponent<qv::BoxCollider>()->setEnabled(false);

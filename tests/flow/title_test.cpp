@@ -1,7 +1,10 @@
 #include "flow_fixture.h"
 
+#include <fstream>
+
 #include "flow/new_game_script.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
 
 namespace flowtest {
 namespace {
@@ -101,6 +104,41 @@ TEST_F(TitleTest, ContinueAndTutorialLeaveSaveAndFlag) {
     EXPECT_EQ(active(), c.loads);
     EXPECT_EQ(flag->是否有存档, 1);
     EXPECT_EQ(saves->loadInt(saveFile::kSceneIndex), k关卡A);
+  }
+}
+
+// The title used to show a silent "no save" when the save was lost.
+TEST_F(TitleTest, ADamagedOrLostSaveIsToldOnceOnTheTitle) {
+  struct Case {
+    bool backupToo;
+    const char* says;
+  } cases[] = {
+      {false, "存档已损坏，已读取上一次的备份"},
+      {true, "存档已损坏，无法读取"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    for (int generation : {2, 3}) {
+      saves->saveInt(saveFile::kSceneIndex, generation);
+      saves->flush();
+    }
+    std::filesystem::path file = saves->filePath();
+    std::ofstream(file, std::ios::trunc) << "{";
+    if (c.backupToo)
+      std::ofstream(file.string() + ".bak", std::ios::trunc) << "{";
+    restart();
+    open(k标题);
+    step();
+    qv::GameObject* notice = anyObject("存档提示");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(notice->getComponent<qv::Text>()->text, c.says);
+    notice->setActive(false);
+    step(3);
+    EXPECT_FALSE(notice->activeSelf()) << "told once";
+    run.reset();
+    std::filesystem::remove_all(dataDir);
+    restart();
   }
 }
 

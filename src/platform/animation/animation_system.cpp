@@ -10,8 +10,9 @@
 
 namespace qv {
 
-bool AnimationSystem::readDefinition(const std::string& file, std::string& text) const {
-  return readContentFile(contentRoot_ / "animators", file, text);
+bool AnimationSystem::readDefinition(const std::string& file, std::string& text,
+                                     std::string& why) const {
+  return readContentFile(contentRoot_ / "animators", file, text, &why);
 }
 
 void AnimationSystem::add(ScreenEffectVolume& v) {

@@ -23,7 +23,7 @@ class AnimationSystem : public System {
 
   // The text of content/animators/<file>; false when it cannot be read or
   // the name leaves that folder.
-  bool readDefinition(const std::string& file, std::string& text) const;
+  bool readDefinition(const std::string& file, std::string& text, std::string& why) const;
 
   // Components join while live (onEnable) and leave on onDisable.
   void add(ScreenEffectVolume& v);

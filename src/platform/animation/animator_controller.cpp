@@ -1,6 +1,7 @@
 #include "platform/animation/animator_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/animation/animation_system.h"
 #include "platform/core/content_files.h"
@@ -8,6 +9,14 @@
 #include "platform/core/run.h"
 
 namespace qv {
+
+namespace {
+// Checked as a float: 1e300 is a finite double and an infinite float.
+bool finiteFloat(const JsonValue& v, float& out) {
+  out = float(v.number);
+  return v.isNumber() && std::isfinite(out);
+}
+}  // namespace
 
 QV_DEFINE_TYPE(AnimatorController, "AnimatorController", Asset)
 
@@ -99,11 +108,8 @@ struct ControllerParser {
   }
 
   static bool readVec3(const JsonValue& v, Vec3& out) {
-    if (!v.isArray() || v.items.size() != 3 || !v.items[0].isNumber() || !v.items[1].isNumber() ||
-        !v.items[2].isNumber())
-      return false;
-    out = {float(v.items[0].number), float(v.items[1].number), float(v.items[2].number)};
-    return true;
+    return v.isArray() && v.items.size() == 3 && finiteFloat(v.items[0], out.x) &&
+           finiteFloat(v.items[1], out.y) && finiteFloat(v.items[2], out.z);
   }
 
   void keys(const JsonValue* list, const JsonValue& track_, AnimationTrack& track,
@@ -115,12 +121,11 @@ struct ControllerParser {
     for (std::size_t i = 0; i < list->items.size(); ++i) {
       std::string keyAt = at + ".keys[" + std::to_string(i) + "]";
       const JsonValue& k = list->items[i];
-      if (!k.isArray() || k.items.size() != 2 || !k.items[0].isNumber()) {
+      AnimationKey key;
+      if (!k.isArray() || k.items.size() != 2 || !finiteFloat(k.items[0], key.time)) {
         fail(k, keyAt, "a key is [time, value]");
         continue;
       }
-      AnimationKey key;
-      key.time = float(k.items[0].number);
       const JsonValue& value = k.items[1];
       bool valueOk;
       if (track.property == AnimationTrack::Property::Active) {
@@ -259,11 +264,12 @@ struct ControllerParser {
             condition(when->items[w], tr, at + ".when[" + std::to_string(w) + "]");
       }
       if (const JsonValue* exit = t.get("exitTime")) {
-        if (!exit->isNumber() || !(exit->number >= 0)) {
+        float time = 0;
+        if (!finiteFloat(*exit, time) || !(time >= 0)) {
           fail(*exit, at, "'exitTime' must be a number of 0 or more");
         } else {
           tr.hasExitTime = true;
-          tr.exitTime = float(exit->number);
+          tr.exitTime = time;
         }
       }
       // With neither, the transition would fire every frame.
@@ -338,12 +344,12 @@ void AnimatorController::readContent(const AssetSource& source, ContentErrors& e
     return;
   }
   const std::string file = "animators/" + definition;
-  std::string text;
-  if (!readContentFile(source.contentDir, file, text)) {
+  std::string text, why;
+  if (!readContentFile(source.contentDir, file, text, &why)) {
     clear();
     ready_ = true;
-    errors.push_back(
-        {source.file, name, "definition", source.line, "cannot read content file '" + file + "'"});
+    errors.push_back({source.file, name, "definition", source.line,
+                      "cannot read content file '" + file + "' (" + why + ")"});
     return;
   }
   parse(text, file, errors);
@@ -365,10 +371,11 @@ void AnimatorController::ensureLoaded(Run& run) {
         "animator controller '" + name + "': no animation system to read '" + definition + "'");
     return;
   }
-  if (!system->readDefinition(definition, text)) {
+  std::string why;
+  if (!system->readDefinition(definition, text, why)) {
     run.log().errorOnce("controller:" + name, "animator controller '" + name +
                                                   "': cannot read content file 'animators/" +
-                                                  definition + "'");
+                                                  definition + "' (" + why + ")");
     return;
   }
   parse(text, "animators/" + definition, run.log());

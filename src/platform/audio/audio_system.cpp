@@ -151,17 +151,12 @@ double AudioSystem::position(VoiceId id) const {
 void AudioSystem::prepare(AudioClip& clip, Log& log) const {
   if (clip.ready())
     return;
-  std::filesystem::path file(clip.file);
-  if (!isContentRelative(file)) {
-    log.errorOnce("clip:" + clip.name, "audio clip '" + clip.name + "': file '" + clip.file +
-                                           "' is not a path inside the content folder");
-    clip.markBroken();
-    return;
-  }
   std::vector<std::uint8_t> bytes;
-  if (!readContentFile(contentRoot_, file, bytes)) {
-    log.errorOnce("clip:" + clip.name,
-                  "audio clip '" + clip.name + "': cannot read content file '" + clip.file + "'");
+  std::string why;
+  if (!readContentFile(contentRoot_, clip.file, bytes, &why)) {
+    log.errorOnce("clip:" + clip.name, "audio clip '" + clip.name +
+                                           "': cannot read content file '" + clip.file + "' (" +
+                                           why + ")");
     clip.markBroken();
     return;
   }

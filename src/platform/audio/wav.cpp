@@ -1,5 +1,7 @@
 #include "platform/audio/wav.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace qv {
@@ -74,7 +76,8 @@ float sampleAt(const std::uint8_t* p, const Format& f) {
         float v;
         std::uint32_t bits = le32(p);
         std::memcpy(&v, &bits, sizeof v);
-        return v == v ? v : 0.0f;  // a NaN would poison the whole mix
+        // A NaN or an infinity would poison the whole mix; past full scale is clipped.
+        return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
       }
       return float(std::int32_t(le32(p))) / 2147483648.0f;
   }

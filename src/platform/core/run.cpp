@@ -176,16 +176,14 @@ void Run::propagateActive(GameObject& o, bool parentActive) {
 }
 
 void Run::tagChanged(GameObject& o, const std::string& oldTag) {
-  auto& from = tagIndex_[oldTag];
-  from.erase(std::remove(from.begin(), from.end(), &o), from.end());
+  if (auto it = tagIndex_.find(oldTag); it != tagIndex_.end())
+    it->second.erase(o.order_);
   if (!o.isDestroyed())
     indexTag(o);
 }
 
 void Run::indexTag(GameObject& o) {
-  auto& tagged = tagIndex_[o.tag_];
-  auto later = [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; };
-  tagged.insert(std::upper_bound(tagged.begin(), tagged.end(), &o, later), &o);
+  tagIndex_[o.tag_].emplace(o.order_, &o);
 }
 
 // ------------------------------------------------ scenes
@@ -208,8 +206,25 @@ void Run::unloadScene() {
     return;
   for (auto& s : systems_)
     s->sceneUnloading(*this, *scene_);
+  // Searching the dispatch lists, sequences and tag index per object made a
+  // large scene's unload quadratic. Everything in them belongs to this scene
+  // (or was made by its onDestroy callbacks and goes with it), so they are
+  // emptied once at the end instead.
+  unloading_ = true;
   while (!scene_->roots_.empty())
     destroyObjectNow(*scene_->roots_.back());
+  unloading_ = false;
+  for (auto& list : lists_)
+    std::fill(list.begin(), list.end(), nullptr);
+  listsDirty_ = true;
+  for (auto& pending : pendingInserts_)
+    pending.clear();
+  pendingStarts_.clear();
+  for (auto& slot : sequences_) {
+    slot.owner = nullptr;
+    slot.cancelled = true;
+  }
+  tagIndex_.clear();
 }
 
 // ------------------------------------------------ searches
@@ -250,7 +265,7 @@ GameObject* Run::findWithTag(std::string_view tag) const {
   auto it = tagIndex_.find(std::string(tag));
   if (it == tagIndex_.end())
     return nullptr;
-  for (GameObject* o : it->second) {
+  for (const auto& [order, o] : it->second) {
     if (o->activeInHierarchy_)
       return o;
   }
@@ -263,7 +278,7 @@ void Run::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) co
   auto it = tagIndex_.find(std::string(tag));
   if (it == tagIndex_.end())
     return;
-  for (GameObject* o : it->second) {
+  for (const auto& [order, o] : it->second) {
     if (o->activeInHierarchy_)
       out.push_back(o);
   }
@@ -399,7 +414,8 @@ void Run::destroyObjectNow(GameObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     setLive(c, false);
-    stopSequences(c);
+    if (!unloading_)
+      stopSequences(c);
   }
   auto& children = o.transform_.children_;
   for (std::size_t i = 0; i < children.size(); ++i)
@@ -423,10 +439,11 @@ void Run::destroyObjectNow(GameObject& o) {
   auto& siblings = o.transform_.parent_ ? o.transform_.parent_->children_
                    : o.scene_           ? o.scene_->roots_
                                         : graveyard_;
-  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+  // From the back: an unload takes the last root each time.
+  for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
     if (it->get() == &o) {
       std::unique_ptr<GameObject> dead = std::move(*it);
-      siblings.erase(it);
+      siblings.erase(std::next(it).base());
       graveyard_.push_back(std::move(dead));
       break;
     }
@@ -449,6 +466,8 @@ void Run::destroyComponentNow(Component& c) {
 }
 
 void Run::forget(Component& c) {
+  if (unloading_)
+    return;
   for (int p = 0; p < kPhaseCount; ++p) {
     auto& list = lists_[p];
     auto it = std::find(list.begin(), list.end(), &c);
@@ -470,11 +489,10 @@ void Run::forget(Component& c) {
 }
 
 void Run::forgetObject(GameObject& o) {
-  auto it = tagIndex_.find(o.tag_);
-  if (it == tagIndex_.end())
+  if (unloading_)
     return;
-  auto& tagged = it->second;
-  tagged.erase(std::remove(tagged.begin(), tagged.end(), &o), tagged.end());
+  if (auto it = tagIndex_.find(o.tag_); it != tagIndex_.end())
+    it->second.erase(o.order_);
 }
 
 void Run::freeGraveyard() {
@@ -568,10 +586,28 @@ void Run::frame(float unscaledSeconds) {
 void Run::runFixedSteps() {
   if (time_.timeScale <= 0)
     return;
-  fixedAccumulator_ += time_.deltaTime;
   float frameDelta = time_.deltaTime;
+  // As engines do: physics takes at most the maximum allowed time step a
+  // frame, and falls behind game time rather than hang a fast-forward.
+  double feed = std::min<double>(frameDelta, Time::kMaxAllowedTimestep);
+  if (frameDelta > Time::kMaxAllowedTimestep)
+    log_.errorOnce("fixed steps: time step",
+                   "fixed steps: a frame of " + std::to_string(frameDelta) +
+                       " s of game time exceeds the maximum allowed time step of " +
+                       std::to_string(Time::kMaxAllowedTimestep) +
+                       " s; physics runs slower than game time");
+  fixedAccumulator_ += feed;
+  int steps = 0;
   // Half a microsecond of slack so 0.02 + 0.02 + ... meets its steps.
   while (fixedAccumulator_ + 5e-7 >= time_.fixedDeltaTime) {
+    if (++steps > Time::kMaxFixedStepsPerFrame) {
+      log_.errorOnce("fixed steps: count",
+                     "fixed steps: a step of " + std::to_string(time_.fixedDeltaTime) +
+                         " s needs more than " + std::to_string(Time::kMaxFixedStepsPerFrame) +
+                         " steps a frame; the rest of the frame's time is dropped");
+      fixedAccumulator_ = 0;
+      break;
+    }
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;

@@ -4,6 +4,7 @@
 // restart) makes every reference into it read as absent.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -240,7 +241,10 @@ class Run {
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startBatch_;
 
-  std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+  // Per tag, by scene order: a lookup costs what it returns, a removal log n.
+  std::unordered_map<std::string, std::map<std::uint64_t, GameObject*>> tagIndex_;
+  // While the whole scene goes, per-object bookkeeping is dropped at the end.
+  bool unloading_ = false;
 
   std::vector<SequenceSlot> sequences_;
   bool resumingSequences_ = false;

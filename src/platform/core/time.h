@@ -22,6 +22,10 @@ struct Time {
 
   // A frame longer than this is taken as this long, so a stall does not tunnel objects.
   static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+  // The most scaled time one frame hands to the fixed steps, and the most
+  // steps it runs: a large time scale or a tiny step never stalls a frame.
+  static constexpr float kMaxAllowedTimestep = 1.0f / 3.0f;
+  static constexpr int kMaxFixedStepsPerFrame = 400;
 };
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 #include "platform/core/trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace qv {
 
@@ -64,6 +66,26 @@ Trace::~Trace() {
     std::fclose(out_);
 }
 
+void Trace::noteWriteError() {
+  if (!writeError_)
+    writeError_ = errno ? errno : EIO;
+}
+
+bool Trace::close(std::string& error) {
+  if (out_) {
+    if (std::fflush(out_) != 0)
+      noteWriteError();
+    if (ownsOut_ && std::fclose(out_) != 0)
+      noteWriteError();
+    out_ = nullptr;
+    ownsOut_ = false;
+  }
+  if (!writeError_)
+    return true;
+  error = std::strerror(writeError_);
+  return false;
+}
+
 bool Trace::open(const std::string& path) {
   if (path == "-") {
     out_ = stdout;
@@ -93,10 +115,8 @@ void Trace::emit(std::string_view event, std::initializer_list<TraceField> field
     f.value.appendJson(line_);
   }
   line_ += '}';
-  if (out_) {
-    std::fputs(line_.c_str(), out_);
-    std::fputc('\n', out_);
-  }
+  if (out_ && (std::fputs(line_.c_str(), out_) < 0 || std::fputc('\n', out_) < 0))
+    noteWriteError();
   if (keep_)
     lines_.push_back(line_);
 }

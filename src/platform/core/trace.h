@@ -53,6 +53,9 @@ class Trace {
 
   // "-" writes to standard output.
   bool open(const std::string& path);
+  // Flushes and closes the output; false with the first write error in
+  // `error` when any line did not reach it (a full disk, a closed pipe).
+  bool close(std::string& error);
   void setClock(const long long* frame, const double* time) {
     frame_ = frame;
     time_ = time;
@@ -69,8 +72,11 @@ class Trace {
   static void appendJsonString(std::string& out, std::string_view s);
 
  private:
+  void noteWriteError();
+
   std::FILE* out_ = nullptr;
   bool ownsOut_ = false;
+  int writeError_ = 0;
   bool keep_ = true;
   const long long* frame_ = nullptr;
   const double* time_ = nullptr;

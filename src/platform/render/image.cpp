@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +38,26 @@ bool loadImage(const std::string& path, Image& out, std::string& error) {
   if (!data) {
     const char* why = stbi_failure_reason();
     error = path + ": " + (why ? why : "cannot read");
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(data, data + std::size_t(w) * h * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  if (bytes.size() > std::size_t(INT_MAX)) {
+    error = "too large";
+    return false;
+  }
+  unsigned char* data =
+      stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+  if (!data) {
+    const char* why = stbi_failure_reason();
+    error = why ? why : "not an image";
     return false;
   }
   out.width = w;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Image {
 
 // False with `error` set when the file is missing or not an image stb reads.
 bool loadImage(const std::string& path, Image& out, std::string& error);
+// The same for the bytes of a file already read.
+bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
 bool savePng(const std::string& path, const Image& image, std::string& error);
 
 // The textures scenes name: "wallpaper", "carpet", "ceiling_tiles",

@@ -297,14 +297,14 @@ int ScenePass::meshSlot(Run& run, const std::string& name, const std::string& ow
     slot = upload(data);
   } else if (const Mesh* asset = run.assets().find<Mesh>(name)) {
     std::string text, error;
-    if (readContentFile(options_.contentDir, asset->file, text)) {
+    if (readContentFile(options_.contentDir, asset->file, text, &error)) {
       if (parseObj(text, data, error))
         slot = upload(data);
       else
         run.log().errorOnce("mesh:" + name, "mesh " + name + ": " + asset->file + " " + error);
     } else {
-      run.log().errorOnce("mesh:" + name,
-                          "mesh " + name + ": cannot read content file " + asset->file);
+      run.log().errorOnce("mesh:" + name, "mesh " + name + ": cannot read content file " +
+                                              asset->file + " (" + error + ")");
     }
   } else {
     run.log().errorOnce("mesh:" + name, owner +
@@ -337,11 +337,11 @@ GLuint ScenePass::texture(Run& run, const std::string& name, const std::string& 
   Image image;
   std::string error;
   if (!proceduralTexture(name, image)) {
-    std::filesystem::path file =
-        contentPath(options_.contentDir, name.starts_with("textures/") ? name : "textures/" + name);
-    if (file.empty())
-      error = "not a file inside the content folder";
-    if (file.empty() || !loadImage(file.string(), image, error)) {
+    std::vector<std::uint8_t> bytes;
+    if (!readContentFile(options_.contentDir,
+                         name.starts_with("textures/") ? name : "textures/" + name, bytes,
+                         &error) ||
+        !decodeImage(bytes, image, error)) {
       run.log().errorOnce("texture:" + name, owner + ": texture \"" + name +
                                                  "\" is neither a procedural texture nor a "
                                                  "readable image (" +

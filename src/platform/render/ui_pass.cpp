@@ -234,12 +234,13 @@ GLuint UiPass::spriteTexture(Run& run, const std::string& name, const GameObject
   auto it = sprites_.find(name);
   if (it != sprites_.end())
     return it->second;
-  const std::filesystem::path file =
-      contentPath(options_.contentDir, name.starts_with("textures/") ? name : "textures/" + name);
   Image image;
   std::string error;
   GLuint id = 0;
-  if (!file.empty() && loadImage(file.string(), image, error)) {
+  std::vector<std::uint8_t> bytes;
+  if (readContentFile(options_.contentDir,
+                      name.starts_with("textures/") ? name : "textures/" + name, bytes, &error) &&
+      decodeImage(bytes, image, error)) {
     gl_.GenTextures(1, &id);
     gl_.BindTexture(GL_TEXTURE_2D, id);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -252,9 +253,8 @@ GLuint UiPass::spriteTexture(Run& run, const std::string& name, const GameObject
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   } else {
-    if (file.empty())
-      error = "\"" + name + "\" is not a file inside the content folder";
-    run.log().errorOnce("sprite:" + name, owner.path() + ": sprite image " + error);
+    run.log().errorOnce("sprite:" + name,
+                        owner.path() + ": sprite image \"" + name + "\": " + error);
   }
   sprites_[name] = id;
   return id;

@@ -37,6 +37,9 @@ bool parseBuildList(std::string_view text, const std::string& file, BuildList& o
       read.scenes.push_back(s.string);
     }
   }
+  if (scenes->items.empty())
+    errors.push_back({file, "", "scenes", scenes->line,
+                      "the build list names no scene: the game starts at build index 0"});
   for (const auto& [key, value] : root.members) {
     if (key != "scenes")
       errors.push_back({file, "", key, value.line, "unknown key"});

@@ -11,13 +11,13 @@ namespace qv {
 bool ContentLibrary::open(const std::filesystem::path& dir, ContentErrors& errors) {
   dir_ = dir;
   std::size_t before = errors.size();
-  std::string text;
-  if (!readTextFile(dir / "project.json", text))
-    errors.push_back({"project.json", "", "", 0, "cannot read the project settings"});
+  std::string text, why;
+  if (!readContentFile(dir, "project.json", text, &why))
+    errors.push_back({"project.json", "", "", 0, "cannot read the project settings: " + why});
   else
     parseProjectSettings(text, "project.json", project_, errors);
-  if (!readTextFile(dir / "build.json", text))
-    errors.push_back({"build.json", "", "", 0, "cannot read the build list"});
+  if (!readContentFile(dir, "build.json", text, &why))
+    errors.push_back({"build.json", "", "", 0, "cannot read the build list: " + why});
   else
     parseBuildList(text, "build.json", build_, errors);
   return errors.size() == before;
@@ -33,8 +33,9 @@ bool ContentLibrary::readScene(int index, std::string& text, ContentErrors& erro
         {"build.json", "", "", 0, "there is no scene with build index " + std::to_string(index)});
     return false;
   }
-  if (!readContentFile(dir_, sceneFile(index), text)) {
-    errors.push_back({sceneFile(index), "", "", 0, "cannot read the scene file"});
+  std::string why;
+  if (!readContentFile(dir_, sceneFile(index), text, &why)) {
+    errors.push_back({sceneFile(index), "", "", 0, "cannot read the scene file: " + why});
     return false;
   }
   return true;
@@ -52,8 +53,10 @@ std::vector<ContentFile> ContentLibrary::readFolder(const char* sub, ContentErro
     ContentFile f;
     f.name = entry.path().stem().string();
     f.file = std::string(sub) + "/" + entry.path().filename().string();
-    if (!readTextFile(entry.path(), f.text)) {
-      errors.push_back({f.file, "", "", 0, "cannot read the file"});
+    // Listed here, but read like every content file: a link among them is refused.
+    std::string why;
+    if (!readContentFile(dir_, f.file, f.text, &why)) {
+      errors.push_back({f.file, "", "", 0, "cannot read the file: " + why});
       continue;
     }
     files.push_back(std::move(f));

@@ -1,6 +1,7 @@
 #include "platform/scene/project_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/json_value.h"
 
@@ -35,12 +36,14 @@ class ProjectReader {
     errors_.push_back({file_, "", std::move(field), at.line, std::move(message)});
   }
 
-  bool number(const JsonValue& v, const char* field, float& out) {
-    if (!v.isNumber()) {
+  // Finite as a float: 1e300 is a finite double and an infinite float.
+  bool number(const JsonValue& v, const std::string& field, float& out) {
+    float f = float(v.number);
+    if (!v.isNumber() || !std::isfinite(f)) {
       fail(v, field, std::string("expected a number, found ") + v.describe());
       return false;
     }
-    out = float(v.number);
+    out = f;
     return true;
   }
 
@@ -93,13 +96,13 @@ class ProjectReader {
     for (const auto& [key, value] : v.members) {
       std::string field = "navAgent." + key;
       if (key == "radius")
-        number(value, field.c_str(), out.radius);
+        number(value, field, out.radius);
       else if (key == "height")
-        number(value, field.c_str(), out.height);
+        number(value, field, out.height);
       else if (key == "stepHeight")
-        number(value, field.c_str(), out.stepHeight);
+        number(value, field, out.stepHeight);
       else if (key == "maxSlope")
-        number(value, field.c_str(), out.maxSlope);
+        number(value, field, out.maxSlope);
       else
         fail(value, field, "unknown setting");
     }
@@ -117,18 +120,24 @@ class ProjectReader {
         tags(value, out);
       } else if (key == "fixedTimestep") {
         float step = 0;
-        if (number(value, "fixedTimestep", step)) {
-          if (step > 0)
+        if (number(value, key, step)) {
+          // A frame runs up to its time's worth of steps: a tiny step would never end it.
+          if (step >= kMinFixedTimestep && step <= kMaxFixedTimestep)
             out.fixedDeltaTime = step;
           else
-            fail(value, key, "the physics step must be positive");
+            fail(value, key,
+                 "the physics step must lie between " + std::to_string(kMinFixedTimestep) +
+                     " and " + std::to_string(kMaxFixedTimestep) + " seconds");
         }
       } else if (key == "gravity") {
-        if (value.isArray() && value.items.size() == 3 &&
-            std::all_of(value.items.begin(), value.items.end(),
-                        [](const JsonValue& c) { return c.isNumber(); })) {
-          out.gravity = {float(value.items[0].number), float(value.items[1].number),
-                         float(value.items[2].number)};
+        float g[3];
+        bool ok = value.isArray() && value.items.size() == 3;
+        for (std::size_t i = 0; ok && i < 3; ++i) {
+          g[i] = float(value.items[i].number);
+          ok = value.items[i].isNumber() && std::isfinite(g[i]);
+        }
+        if (ok) {
+          out.gravity = {g[0], g[1], g[2]};
         } else {
           fail(value, key, "expected [x, y, z]");
         }

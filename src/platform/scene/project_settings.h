@@ -20,6 +20,10 @@ struct NavAgentSettings {
   float maxSlope = 45.0f;
 };
 
+// The physics step project.json may ask for, seconds.
+constexpr float kMinFixedTimestep = 0.001f;
+constexpr float kMaxFixedTimestep = 0.1f;
+
 // content/project.json: what every scene of the project shares.
 struct ProjectSettings {
   std::array<std::string, 32> layers;

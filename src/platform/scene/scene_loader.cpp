@@ -1,10 +1,12 @@
 #include "platform/scene/scene_loader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -21,6 +23,27 @@ struct Place {
   std::string path;
   std::string field;
 };
+
+struct TreeSize {
+  std::size_t objects = 0;
+  int height = 0;
+};
+
+// Walked without recursion: a template may be deep.
+TreeSize measure(const GameObject& root) {
+  TreeSize size;
+  std::vector<std::pair<const GameObject*, int>> stack{{&root, 1}};
+  while (!stack.empty()) {
+    auto [o, level] = stack.back();
+    stack.pop_back();
+    ++size.objects;
+    size.height = std::max(size.height, level);
+    const Transform& t = o->transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+      stack.push_back({&t.child(i)->gameObject(), level + 1});
+  }
+  return size;
+}
 
 // Reads the objects and fields of one content file. References to scene
 // paths wait until the whole tree is built, since they may point forwards.
@@ -48,23 +71,27 @@ class Reader {
   std::function<void()> objectBuilt;
 
   void buildObjects(const JsonValue& list, Scene& scene, Transform* parent,
-                    const std::string& parentPath) {
+                    const std::string& parentPath, int depth) {
     if (!list.isArray()) {
       fail(list.line, {parentPath, "children"},
            std::string("expected a list of objects, found ") + list.describe());
       return;
     }
     for (const JsonValue& o : list.items)
-      buildObject(o, scene, parent, parentPath);
+      buildObject(o, scene, parent, parentPath, depth + 1);
   }
 
+  // `depth` counts from 1 for a root object.
   GameObject* buildObject(const JsonValue& v, Scene& scene, Transform* parent,
-                          const std::string& parentPath, const std::string& defaultName = {}) {
+                          const std::string& parentPath, int depth,
+                          const std::string& defaultName = {}) {
     Place here{parentPath.empty() ? "(object)" : parentPath + "/(object)", ""};
     if (!v.isObject()) {
       fail(v.line, here, std::string("expected an object, found ") + v.describe());
       return nullptr;
     }
+    if (full_)
+      return nullptr;
     std::string name = defaultName.empty() ? "GameObject" : defaultName;
     bool named = false;
     if (const JsonValue* n = v.get("name")) {
@@ -80,19 +107,26 @@ class Reader {
     GameObject* object = nullptr;
     const JsonValue* prefab = v.get("prefab");
     if (prefab) {
-      object = instantiatePrefab(*prefab, scene, parent, path);
+      object = instantiatePrefab(*prefab, scene, parent, path, depth);
       if (!object)
         return nullptr;
       if (named)
         object->setName(name);
       path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
       here.path = path;
-      registerTree(*object, path, v.line);
+      // Only the instance's root: paths below it are walked when a reference
+      // names one, never copied for every descendant.
+      instances_.insert(object);
     } else {
+      if (!withinBounds(v.line, here, depth, {1, 1}))
+        return nullptr;
       object = &scene.createObject(name, parent);
-      registerPath(path, *object, v.get("name") ? v.get("name")->line : v.line);
     }
-    record(path, "", v.get("name") ? v.get("name")->line : v.line);
+    int nameLine = v.get("name") ? v.get("name")->line : v.line;
+    registerPath(path, *object, nameLine);
+    record(path, "", nameLine);
+    if (parent && instances_.count(&parent->gameObject()) && hasTwin(*object))
+      fail(nameLine, {path, "name"}, "duplicate path: the prefab has an object of this name here");
     if (objectBuilt)
       objectBuilt();
 
@@ -129,7 +163,7 @@ class Reader {
       } else if (key == "components") {
         readComponents(value, *object, path, prefab != nullptr);
       } else if (key == "children") {
-        buildObjects(value, scene, &object->transform(), path);
+        buildObjects(value, scene, &object->transform(), path, depth);
       } else {
         fail(value.line, at, "unknown object key");
       }
@@ -168,12 +202,12 @@ class Reader {
         fail(p.value->line, at, "an asset cannot refer to a scene object");
         continue;
       }
-      auto it = paths_.find(p.value->string);
-      if (it == paths_.end()) {
+      GameObject* target = lookup(p.value->string);
+      if (!target) {
         fail(p.value->line, at, "no object at the path \"" + p.value->string + "\"");
         continue;
       }
-      bind(p, it->second, at);
+      bind(p, target, at);
     }
   }
 
@@ -209,18 +243,50 @@ class Reader {
       fail(line, {path, "name"}, "duplicate path: another object has the same path");
   }
 
-  void registerTree(GameObject& object, const std::string& path, int line) {
-    registerPath(path, object, line);
-    record(path, "", line);
-    Transform& t = object.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) {
-      GameObject& child = t.child(i)->gameObject();
-      registerTree(child, path + "/" + child.name(), line);
+  // A path of the file, or one below a prefab instance's root.
+  GameObject* lookup(const std::string& path) const {
+    if (auto it = paths_.find(path); it != paths_.end())
+      return it->second;
+    for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
+      auto it = paths_.find(path.substr(0, slash));
+      if (it == paths_.end())
+        continue;
+      Transform* t = it->second->transform().find(std::string_view(path).substr(slash + 1));
+      return t ? &t->gameObject() : nullptr;
     }
+    return nullptr;
+  }
+
+  // Another child of the same parent with the same name.
+  static bool hasTwin(const GameObject& object) {
+    const Transform& parent = *object.transform().parent();
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+      const GameObject& sibling = parent.child(i)->gameObject();
+      if (&sibling != &object && sibling.name() == object.name())
+        return true;
+    }
+    return false;
+  }
+
+  // Room for `size` more objects whose root sits at `depth`. Past the object
+  // bound the file is refused at once: building on would only cost memory.
+  bool withinBounds(int line, const Place& at, int depth, TreeSize size) {
+    if (depth + size.height - 1 > kMaxObjectDepth) {
+      fail(line, at, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return false;
+    }
+    if (objects_ + size.objects > kMaxSceneObjects) {
+      fail(line, at, "more than " + std::to_string(kMaxSceneObjects) + " objects in one file");
+      full_ = true;
+      return false;
+    }
+    objects_ += size.objects;
+    return true;
   }
 
   GameObject* instantiatePrefab(const JsonValue& name, Scene& scene, Transform* parent,
-                                const std::string& path) {
+                                const std::string& path, int depth) {
     Place at{path, "prefab"};
     if (!name.isString()) {
       fail(name.line, at, std::string("expected a prefab name, found ") + name.describe());
@@ -232,6 +298,8 @@ class Reader {
       fail(name.line, at, why);
       return nullptr;
     }
+    if (!withinBounds(name.line, at, depth, measure(*original)))
+      return nullptr;
     std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> copies;
     GameObject& copy = cloneInto(scene, *original, parent, map, copies);
@@ -293,21 +361,42 @@ class Reader {
                              : "\"" + typeName->string + "\" cannot be created");
         continue;
       }
-      record(path, type->name, typeName->line);
-      Component* c = overriding ? existing(object, *type) : nullptr;
+      // An instance's override may name an object below its root.
+      GameObject* target = &object;
+      std::string targetPath = path;
+      const JsonValue* below = overriding ? entry.get("path") : nullptr;
+      if (below) {
+        Transform* t = below->isString() && !below->string.empty()
+                           ? object.transform().find(below->string)
+                           : nullptr;
+        if (!t) {
+          fail(below->line, {path, "path"},
+               below->isString()
+                   ? "the prefab has no object at \"" + below->string + "\""
+                   : std::string("expected a path below the instance, found ") + below->describe());
+          continue;
+        }
+        target = &t->gameObject();
+        targetPath = path + "/" + below->string;
+      }
+      record(targetPath, type->name, typeName->line);
+      Component* c = overriding ? existing(*target, *type) : nullptr;
       if (!c) {
         std::unique_ptr<Object> made = type->create();
-        c = &object.addComponent(
+        c = &target->addComponent(
             std::unique_ptr<Component>(static_cast<Component*>(made.release())));
       }
       if (const JsonValue* enabled = entry.get("enabled")) {
         if (enabled->isBool())
           c->setEnabled(enabled->boolean);
         else
-          fail(enabled->line, {path, type->name + ".enabled"},
+          fail(enabled->line, {targetPath, type->name + ".enabled"},
                std::string("expected a bool, found ") + enabled->describe());
       }
-      readFields(*c, *type, entry, path, {"type", "enabled"});
+      if (overriding)
+        readFields(*c, *type, entry, targetPath, {"type", "enabled", "path"});
+      else
+        readFields(*c, *type, entry, path, {"type", "enabled"});
     }
   }
 
@@ -337,10 +426,10 @@ class Reader {
   bool readNumbers(const JsonValue& v, const Place& at, float* out, std::size_t minCount,
                    std::size_t maxCount, const char* shape) {
     bool ok = v.isArray() && v.items.size() >= minCount && v.items.size() <= maxCount;
+    // Finite as a float: 1e300 is a finite double and an infinite float.
     for (std::size_t i = 0; ok && i < v.items.size(); ++i) {
-      ok = v.items[i].isNumber() && std::isfinite(v.items[i].number);
-      if (ok)
-        out[i] = float(v.items[i].number);
+      out[i] = float(v.items[i].number);
+      ok = v.items[i].isNumber() && std::isfinite(out[i]);
     }
     if (!ok)
       fail(v.line, at, std::string("expected ") + shape + ", found " + v.describe());
@@ -522,7 +611,10 @@ class Reader {
   ContentErrors& errors_;
   PrefabLookup instanceOf_;
   std::unordered_map<std::string, GameObject*> paths_;
+  std::unordered_set<const GameObject*> instances_;
   std::vector<Pending> pending_;
+  std::size_t objects_ = 0;
+  bool full_ = false;
 };
 
 std::size_t countObjects(const JsonValue& list) {
@@ -581,7 +673,7 @@ std::unique_ptr<Scene> buildScene(const LoadEnvironment& env, std::string_view t
     } else if (key == "settings") {
       readRenderSettings(value, file, scene->renderSettings, errors);
     } else if (key == "objects") {
-      reader.buildObjects(value, *scene, nullptr, "");
+      reader.buildObjects(value, *scene, nullptr, "", 0);
     } else {
       errors.push_back({file, "", key, value.line, "unknown scene key"});
     }
@@ -631,6 +723,11 @@ class PrefabLibrary {
       why = "the prefab \"" + name + "\" contains itself";
       return nullptr;
     }
+    // Each link of a chain is built inside the one before it, on the stack.
+    if (building_.size() >= std::size_t(kMaxPrefabNesting)) {
+      why = "prefabs nest deeper than " + std::to_string(kMaxPrefabNesting) + " levels here";
+      return nullptr;
+    }
     auto file = files_.find(name);
     if (file == files_.end()) {
       why = "no prefab \"" + name + "\"";
@@ -659,11 +756,19 @@ class PrefabLibrary {
         [this](std::string_view n, std::string& why) { return ensure(n, why); });
     // Built in a scratch scene, then handed out as a template outside every scene.
     Scene scratch("prefab " + f.name);
-    GameObject* root = reader->buildObject(*doc, scratch, nullptr, "", f.name);
+    GameObject* root = reader->buildObject(*doc, scratch, nullptr, "", 1, f.name);
     if (root)
       reader->resolvePaths();
     if (!root || errors_.size() != before)
       return nullptr;
+    std::size_t objects = measure(*root).objects;
+    if (templateObjects_ + objects > kMaxSceneObjects) {
+      errors_.push_back(
+          {f.file, "", "", doc->line,
+           "the prefabs together hold more than " + std::to_string(kMaxSceneObjects) + " objects"});
+      return nullptr;
+    }
+    templateObjects_ += objects;
     std::unique_ptr<GameObject> owned = scratch.releaseRoot(*root);
     store_.addPrefab(f.name, std::move(owned));
     docs_.push_back(std::move(doc));
@@ -678,6 +783,7 @@ class PrefabLibrary {
   std::unordered_map<std::string, GameObject*> done_;
   std::set<std::string> building_;
   std::set<std::string> refused_;
+  std::size_t templateObjects_ = 0;
   // Kept until the prefab references are bound: those point into them.
   std::vector<std::unique_ptr<JsonValue>> docs_;
   std::vector<std::unique_ptr<Reader>> readers_;
@@ -738,19 +844,20 @@ void readRenderSettings(const JsonValue& value, const std::string& file, RenderS
   };
   auto color = [&](const std::string& key, const JsonValue& v, Color& c) {
     bool ok = v.isArray() && (v.items.size() == 3 || v.items.size() == 4);
-    for (std::size_t i = 0; ok && i < v.items.size(); ++i)
-      ok = v.items[i].isNumber();
+    float rgba[4] = {1, 1, 1, 1};
+    // Finite as a float: 1e300 is a finite double and an infinite float.
+    for (std::size_t i = 0; ok && i < v.items.size(); ++i) {
+      rgba[i] = float(v.items[i].number);
+      ok = v.items[i].isNumber() && std::isfinite(rgba[i]);
+    }
     if (!ok) {
       fault(key, v, std::string("expected [r, g, b] or [r, g, b, a], found ") + v.describe());
       return;
     }
-    float rgba[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < v.items.size(); ++i)
-      rgba[i] = float(v.items[i].number);
     c = {rgba[0], rgba[1], rgba[2], rgba[3]};
   };
   auto number = [&](const std::string& key, const JsonValue& v, float& f) {
-    if (v.isNumber())
+    if (v.isNumber() && std::isfinite(float(v.number)))
       f = float(v.number);
     else
       fault(key, v, std::string("expected a number, found ") + v.describe());

@@ -19,6 +19,14 @@
 
 namespace qv {
 
+// What a file may build. A chain of prefabs each instancing the next once
+// recursed per link and copied every descendant's path: these keep a hostile
+// or careless file from taking the stack or the memory with it.
+constexpr int kMaxPrefabNesting = 16;  // prefabs inside prefabs inside ...
+constexpr int kMaxObjectDepth = 128;   // levels of a scene's object tree
+// Objects of one scene, and of all prefab templates together.
+constexpr std::size_t kMaxSceneObjects = std::size_t(1) << 18;
+
 // What a load reads. Only read: a background load runs this on its own
 // thread while the main thread plays on.
 struct LoadEnvironment {

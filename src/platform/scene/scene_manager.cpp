@@ -93,6 +93,11 @@ bool SceneManager::loadSceneNow(int index) {
   return true;
 }
 
+void SceneManager::activateNow(std::unique_ptr<Scene> scene) {
+  prepare(*scene, {});
+  activate(std::move(scene), SceneLoadTimes{});
+}
+
 bool SceneManager::loadingInBackground() const {
   for (const auto& l : loads_) {
     if (!l->isDone() && !l->failed())

@@ -76,6 +76,8 @@ class SceneManager : public System {
   // background load reads the templates. False with the faults logged.
   bool reloadPrefabs();
   bool loadingInBackground() const;
+  // A scene built elsewhere (a fuzzer's): prepared and activated at once.
+  void activateNow(std::unique_ptr<Scene> scene);
 
   // At the end of this frame; asking again in the same frame is harmless.
   // A name or index outside the build list is refused with a log line.

@@ -33,12 +33,20 @@ std::string DurableFile::describe(const Path& file, std::string_view what,
   return label_ + " " + file.string() + ": " + std::string(what) + ": " + ec.message();
 }
 
-std::optional<std::string> DurableFile::read(const StorageReport& report) {
+std::optional<std::string> DurableFile::read(const StorageReport& report, ReadOutcome* outcome) {
+  ReadOutcome ignored;
+  ReadOutcome& met = outcome ? *outcome : ignored;
+  met = {};
   for (const Path& candidate : {path_, backupPath()}) {
     std::string text;
     std::error_code ec = ops_->read(candidate, text);
     if (isMissing(ec))
       continue;
+    if (isRefused(ec)) {
+      met.damaged = true;
+      quarantine(candidate, ec.message(), report);
+      continue;
+    }
     if (ec) {
       // Unreadable is not damaged: leave it where it is for the next try.
       report(LogLevel::Error, describe(candidate, "cannot read", ec));
@@ -46,17 +54,20 @@ std::optional<std::string> DurableFile::read(const StorageReport& report) {
     }
     std::string why = validate_(text);
     if (why.empty()) {
-      if (candidate != path_)
+      if (candidate != path_) {
+        met.fromBackup = true;
         report(LogLevel::Warning, label_ + " " + path_.string() + ": reading the backup");
+      }
       return text;
     }
+    met.damaged = true;
     quarantine(candidate, why, report);
   }
   return std::nullopt;
 }
 
-bool DurableFile::quarantine(const Path& file, const std::string& why,
-                             const StorageReport& report) {
+std::error_code DurableFile::quarantine(const Path& file, const std::string& why,
+                                        const StorageReport& report) {
   Path aside = file;
   aside += ".corrupt-" + utcStamp();
   for (int n = 1; ops_->exists(aside) && n < 1000; ++n) {
@@ -66,20 +77,20 @@ bool DurableFile::quarantine(const Path& file, const std::string& why,
   std::error_code ec = ops_->rename(file, aside);
   if (ec) {
     report(LogLevel::Error, describe(file, "damaged (" + why + ") and cannot be moved aside", ec));
-    return false;
+    return ec;
   }
   report(LogLevel::Error,
          label_ + " " + file.string() + " is damaged (" + why + "); kept as " + aside.string());
-  return true;
+  return {};
 }
 
-bool DurableFile::writeTemp(std::string_view text, const StorageReport& report) {
+std::error_code DurableFile::writeTemp(std::string_view text, const StorageReport& report) {
   const Path temp = tempPath();
   int handle = -1;
   std::error_code ec = ops_->create(temp, handle);
   if (ec) {
     report(LogLevel::Error, describe(temp, "cannot create", ec));
-    return false;
+    return ec;
   }
   ec = ops_->write(handle, text);
   std::string_view step = "cannot write";
@@ -95,45 +106,52 @@ bool DurableFile::writeTemp(std::string_view text, const StorageReport& report) 
   if (ec) {
     report(LogLevel::Error, describe(temp, step, ec) + "; the previous file is kept");
     ops_->remove(temp);
-    return false;
+    return ec;
   }
-  return true;
+  return {};
 }
 
-DurableFile::Rotation DurableFile::retireCurrent(const StorageReport& report) {
+DurableFile::Rotation DurableFile::retireCurrent(const StorageReport& report,
+                                                 std::error_code& failure) {
   std::string current;
   std::error_code ec = ops_->read(path_, current);
   if (isMissing(ec))
     return Rotation::None;
-  if (ec) {
+  std::string why = isRefused(ec) ? ec.message() : "";
+  if (ec && !isRefused(ec)) {
     // Cannot tell whether it is good: leave both files as they are.
     report(LogLevel::Error, describe(path_, "cannot read", ec) + "; the previous file is kept");
+    failure = ec;
     return Rotation::Failed;
   }
-  std::string why = validate_(current);
-  if (!why.empty())
-    return quarantine(path_, why, report) ? Rotation::None : Rotation::Failed;
+  if (why.empty())
+    why = validate_(current);
+  if (!why.empty()) {
+    failure = quarantine(path_, why, report);
+    return failure ? Rotation::Failed : Rotation::None;
+  }
   ec = ops_->rename(path_, backupPath());
   if (ec) {
     report(LogLevel::Error, describe(path_, "cannot keep as backup", ec));
+    failure = ec;
     return Rotation::Failed;
   }
   return Rotation::ToBackup;
 }
 
-bool DurableFile::replace(std::string_view text, const StorageReport& report) {
+std::error_code DurableFile::replace(std::string_view text, const StorageReport& report) {
   const Path folder = path_.parent_path();
   std::error_code ec = ops_->createFolders(folder);
   if (ec) {
     report(LogLevel::Error, describe(folder, "cannot create the folder", ec));
-    return false;
+    return ec;
   }
-  if (!writeTemp(text, report))
-    return false;
-  Rotation rotation = retireCurrent(report);
+  if ((ec = writeTemp(text, report)))
+    return ec;
+  Rotation rotation = retireCurrent(report, ec);
   if (rotation == Rotation::Failed) {
     ops_->remove(tempPath());
-    return false;
+    return ec;
   }
   ec = ops_->rename(tempPath(), path_);
   if (ec) {
@@ -142,15 +160,15 @@ bool DurableFile::replace(std::string_view text, const StorageReport& report) {
     if (rotation == Rotation::ToBackup)
       ops_->rename(backupPath(), path_);
     ops_->remove(tempPath());
-    return false;
+    return ec;
   }
   ec = ops_->flushFolder(folder);
   if (ec) {
     report(LogLevel::Error, describe(folder, "cannot flush the folder", ec) +
                                 "; the new file may not survive a power loss");
-    return false;
+    return ec;
   }
-  return true;
+  return {};
 }
 
 bool DurableFile::remove(const StorageReport& report) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/storage/file_ops.h"
@@ -27,11 +28,17 @@ class DurableFile {
   // `label` names the file in messages ("save file").
   DurableFile(std::shared_ptr<FileOps> ops, Path path, std::string label, StorageValidate validate);
 
+  // What a read met, for telling the player.
+  struct ReadOutcome {
+    bool damaged = false;     // a file was moved aside
+    bool fromBackup = false;  // the text is the backup's
+  };
   // The good file's text, else the good backup's, else nothing. A damaged
-  // file is moved aside (`.corrupt-<time>`) and reported, so it is reported once.
-  std::optional<std::string> read(const StorageReport& report);
-  // False when the text did not reach the disk durably; what failed is reported.
-  bool replace(std::string_view text, const StorageReport& report);
+  // file (or anything else in its place) is moved aside (`.corrupt-<time>`)
+  // and reported, so it is reported once.
+  std::optional<std::string> read(const StorageReport& report, ReadOutcome* outcome = nullptr);
+  // Why the text did not reach the disk durably (also reported), or nothing.
+  std::error_code replace(std::string_view text, const StorageReport& report);
   // The file and its backup; no error when they are absent.
   bool remove(const StorageReport& report);
 
@@ -41,12 +48,12 @@ class DurableFile {
 
  private:
   Path suffixed(std::string_view suffix) const;
-  bool writeTemp(std::string_view text, const StorageReport& report);
+  std::error_code writeTemp(std::string_view text, const StorageReport& report);
   // Keeps the current file as the backup when it is good, moves it aside when
   // it is not, so a damaged file never takes the backup's place.
   enum class Rotation { None, ToBackup, Failed };
-  Rotation retireCurrent(const StorageReport& report);
-  bool quarantine(const Path& file, const std::string& why, const StorageReport& report);
+  Rotation retireCurrent(const StorageReport& report, std::error_code& failure);
+  std::error_code quarantine(const Path& file, const std::string& why, const StorageReport& report);
   std::string describe(const Path& file, std::string_view what, std::error_code ec) const;
 
   std::shared_ptr<FileOps> ops_;

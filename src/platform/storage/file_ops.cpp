@@ -13,10 +13,40 @@ namespace {
 std::error_code lastError() {
   return {errno, std::generic_category()};
 }
+
+class RefusalCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "refused file"; }
+  std::string message(int r) const override {
+    switch (FileRefusal(r)) {
+      case FileRefusal::Link:
+        return "a symbolic link";
+      case FileRefusal::NotRegular:
+        return "not a regular file";
+      case FileRefusal::TooLarge:
+        return "larger than " + std::to_string(kMaxStoredFileBytes) + " bytes";
+    }
+    return "refused";
+  }
+};
+
+const RefusalCategory& refusalCategory() {
+  static const RefusalCategory category;
+  return category;
+}
 }  // namespace
 
+std::error_code make_error_code(FileRefusal r) {
+  return {int(r), refusalCategory()};
+}
+
+bool isRefused(std::error_code ec) {
+  return &ec.category() == &refusalCategory();
+}
+
 std::error_code PosixFileOps::create(const Path& path, int& handle) {
-  handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A link planted in the temporary file's place must not aim the write elsewhere.
+  handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   return handle < 0 ? lastError() : std::error_code{};
 }
 
@@ -60,9 +90,22 @@ std::error_code PosixFileOps::remove(const Path& path) {
 
 std::error_code PosixFileOps::read(const Path& path, std::string& out) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO in the file's place must not block the start.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
-    return lastError();
+    return errno == ELOOP ? make_error_code(FileRefusal::Link) : lastError();
+  struct stat st;
+  std::error_code refused;
+  if (::fstat(fd, &st) != 0)
+    refused = lastError();
+  else if (!S_ISREG(st.st_mode))
+    refused = FileRefusal::NotRegular;
+  else if (std::size_t(st.st_size) > kMaxStoredFileBytes)
+    refused = FileRefusal::TooLarge;
+  if (refused) {
+    ::close(fd);
+    return refused;
+  }
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -76,6 +119,11 @@ std::error_code PosixFileOps::read(const Path& path, std::string& out) {
     if (n == 0)
       break;
     out.append(buffer, std::size_t(n));
+    if (out.size() > kMaxStoredFileBytes) {
+      ::close(fd);
+      out.clear();
+      return FileRefusal::TooLarge;
+    }
   }
   ::close(fd);
   return {};

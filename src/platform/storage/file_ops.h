@@ -3,6 +3,7 @@
 // tests can make the k-th write, flush, rename or folder flush fail the way a
 // full or failing disk would.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ class FileOps {
   virtual std::error_code flushFolder(const Path& folder) = 0;
   // ENOENT when there was nothing to remove.
   virtual std::error_code remove(const Path& path) = 0;
-  // ENOENT when the file does not exist.
+  // ENOENT when the file does not exist; a refusal (isRefused) when it is a
+  // link, not a regular file, or larger than kMaxStoredFileBytes.
   virtual std::error_code read(const Path& path, std::string& out) = 0;
   virtual bool exists(const Path& path) = 0;
   // Creates the folder and its missing parents, owner-only.
@@ -50,8 +52,19 @@ class PosixFileOps : public FileOps {
   std::error_code createFolders(const Path& folder) override;
 };
 
+// A save or preferences file is a few kilobytes; a bigger one is not ours.
+constexpr std::size_t kMaxStoredFileBytes = std::size_t(4) << 20;
+
 inline bool isMissing(std::error_code ec) {
   return ec == std::errc::no_such_file_or_directory;
 }
 
+// Why a file that is there is not read: it cannot be one the game wrote.
+enum class FileRefusal { Link = 1, NotRegular, TooLarge };
+std::error_code make_error_code(FileRefusal r);
+bool isRefused(std::error_code ec);
+
 }  // namespace qv
+
+template <>
+struct std::is_error_code_enum<qv::FileRefusal> : std::true_type {};

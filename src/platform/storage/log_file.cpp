@@ -17,7 +17,8 @@ bool openLogFile(Log& log, FileOps& ops, const std::filesystem::path& folder, st
   }
   const auto path = folder / kLogFileName;
   ops.rename(path, folder / "quorvale.previous.log");
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+  int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   std::FILE* raw = fd < 0 ? nullptr : ::fdopen(fd, "a");
   if (!raw) {
     error = path.string() + ": cannot open: " + std::strerror(errno);

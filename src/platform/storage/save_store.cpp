@@ -1,5 +1,6 @@
 #include "platform/storage/save_store.h"
 
+#include "platform/core/run.h"
 #include "platform/storage/sealed_json.h"
 
 namespace qv {
@@ -29,10 +30,16 @@ SaveStore::SaveStore(std::shared_ptr<FileOps> ops, const std::filesystem::path& 
       writer_(std::move(writer)),
       log_(&log) {
   auto report = [this](LogLevel level, std::string text) { log_->write(level, text); };
-  if (auto text = file_.read(report)) {
+  DurableFile::ReadOutcome met;
+  std::optional<std::string> text = file_.read(report, &met);
+  if (text) {
     if (auto decoded = decodeSave(*text); decoded.values)
       values_ = std::move(*decoded.values);
   }
+  if (met.damaged)
+    faults_.push_back({text ? SaveFault::Kind::BackupRead : SaveFault::Kind::Lost,
+                       text ? "the save was damaged; its backup is read"
+                            : "the save and its backup are damaged"});
 }
 
 SaveStore::~SaveStore() {
@@ -200,10 +207,14 @@ void SaveStore::runPending() {
   auto report = [this](LogLevel level, std::string text) { writer_->report(level, text); };
   for (const Job& job : jobs) {
     if (job.target == file_.path()) {
-      if (job.snapshot)
-        file_.replace(encodeSave(*job.snapshot), report);
-      else
+      if (!job.snapshot) {
         file_.remove(report);
+      } else if (std::error_code ec = file_.replace(encodeSave(*job.snapshot), report)) {
+        std::lock_guard lock(pendingMutex_);
+        writerFaults_.push_back({ec == std::errc::no_space_on_device ? SaveFault::Kind::DiskFull
+                                                                     : SaveFault::Kind::WriteFailed,
+                                 ec.message()});
+      }
     } else {
       DurableFile(ops_, job.target, "save file", validateSave()).remove(report);
     }
@@ -214,15 +225,43 @@ void SaveStore::flush() {
   commit();
   writer_->wait();
   writer_->drainTo(*log_);
+  collectFaults();
 }
 
-void SaveStore::endFrame(Run&) {
+std::vector<SaveFault> SaveStore::takeFaults() {
+  std::vector<SaveFault> out;
+  out.swap(faults_);
+  return out;
+}
+
+void SaveStore::collectFaults() {
+  std::vector<SaveFault> met;
+  {
+    std::lock_guard lock(pendingMutex_);
+    met.swap(writerFaults_);
+  }
+  for (SaveFault& f : met) {
+    untraced_.push_back(f.detail);
+    faults_.push_back(std::move(f));
+  }
+}
+
+void SaveStore::traceFaults(Run& run) {
+  for (const std::string& why : untraced_)
+    run.trace().emit("save", {{"failed", why}});
+  untraced_.clear();
+}
+
+void SaveStore::endFrame(Run& run) {
   commit();
   writer_->drainTo(*log_);
+  collectFaults();
+  traceFaults(run);
 }
 
-void SaveStore::shutdown(Run&) {
+void SaveStore::shutdown(Run& run) {
   flush();
+  traceFaults(run);
 }
 
 }  // namespace qv

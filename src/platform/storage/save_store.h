@@ -28,6 +28,18 @@
 
 namespace qv {
 
+// A fault of the save file the player is told about, once.
+struct SaveFault {
+  enum class Kind {
+    BackupRead,   // the save was damaged, moved aside, and its backup read
+    Lost,         // neither the save nor its backup could be read
+    WriteFailed,  // a save did not reach the disk; the previous one is kept
+    DiskFull,     // the same, for want of space
+  };
+  Kind kind;
+  std::string detail;  // for the log and the trace
+};
+
 class SaveStore : public System {
  public:
   static constexpr std::string_view kDefaultName = "QuorvaleSaveFile";
@@ -70,6 +82,11 @@ class SaveStore : public System {
   // Commits and waits until the disk has everything.
   void flush();
 
+  // The faults met since the last call, oldest first. A failed write is also
+  // a `save` trace event with what failed, at the end of the frame that
+  // learns of it.
+  std::vector<SaveFault> takeFaults();
+
   void endFrame(Run&) override;
   void shutdown(Run&) override;
 
@@ -91,6 +108,9 @@ class SaveStore : public System {
   void store(std::string_view key, SaveValue value);
   void enqueue(Job job);
   void runPending();
+  // The writer's faults into `faults_`, and the failed writes not yet traced.
+  void collectFaults();
+  void traceFaults(Run& run);
 
   std::filesystem::path folder_;
   std::shared_ptr<FileOps> ops_;
@@ -103,6 +123,10 @@ class SaveStore : public System {
   std::mutex pendingMutex_;
   std::deque<Job> pending_;
   bool scheduled_ = false;
+  // Written by the writer thread, under pendingMutex_.
+  std::vector<SaveFault> writerFaults_;
+  std::vector<SaveFault> faults_;
+  std::vector<std::string> untraced_;
 };
 
 }  // namespace qv

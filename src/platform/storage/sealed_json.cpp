@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/core/json_depth.h"
+
 namespace qv {
 
 namespace {
@@ -38,6 +40,9 @@ std::string seal(std::string_view format, const Json& values) {
 Unsealed unseal(std::string_view format, std::string_view text) {
   if (text.empty())
     return {std::nullopt, "empty file"};
+  // The checksum is taken over a recursive dump: depth is checked before parsing.
+  if (!jsonDepthWithin(text, kMaxStoredDepth))
+    return {std::nullopt, "nested deeper than " + std::to_string(kMaxStoredDepth) + " levels"};
   Json file = Json::parse(text, nullptr, false);
   if (file.is_discarded())
     return {std::nullopt, "not valid JSON (truncated or damaged)"};

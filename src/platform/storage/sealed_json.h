@@ -25,6 +25,8 @@ using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std:
                                   std::uint64_t, float>;
 
 constexpr int kStorageFormatVersion = 1;
+// The files nest a handful of levels; a deeper one is damaged or hostile.
+constexpr int kMaxStoredDepth = 32;
 
 std::uint64_t fnv1a64(std::string_view bytes);
 

@@ -206,8 +206,19 @@ TEST(AnimatorControllerTest, BrokenDefinitionsAreRefusedWithTheirPlace) {
     const char* json;
     const char* fragment;
   };
+  // A deep one is refused by the JSON reader's own bound.
+  const std::string deep = R"({"states": )" + std::string(100000, '[');
   const Case cases[] = {
       {"{\n\"states\": [\n{\"name\": }]}", "not valid JSON"},
+      {deep.c_str(), "nested deeper than"},
+      {R"({"states": [{"name": "A", "tracks": [{"property": "position",
+           "keys": [[1e300, [0, 0, 0]]]}]}]})",
+       "keys[0]: a key is [time, value]"},
+      {R"({"states": [{"name": "A", "tracks": [{"property": "position",
+           "keys": [[0, [0, 1e300, 0]]]}]}]})",
+       "keys[0]: the value is [x, y, z]"},
+      {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1e300}]})",
+       "'exitTime' must be a number of 0 or more"},
       {R"({"states": []})", "states: needs at least one state"},
       {R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1]: state 'A' is defined twice"},
       {R"({"states": [{"name": "A"}], "default": "B"})", "default: no state named 'B'"},

@@ -246,6 +246,10 @@ TEST(WavTest, DecodesTheCommonFormatsToMono) {
       {"8-bit stereo averaged", wav(1, 2, 8000, 8, {255, 1, 192, 192}), {0.0f, 0.5f}},
       {"24-bit", wav(1, 1, 8000, 24, {0x00, 0x00, 0x40}), {0.5f}},
       {"float", wav(3, 1, 8000, 32, {0x00, 0x00, 0x00, 0x3F}), {0.5f}},
+      // Found by fuzzing: an infinity passed as a sample and poisoned the mix.
+      {"float infinity silenced, past full scale clipped",
+       wav(3, 1, 8000, 32, {0x00, 0x00, 0x80, 0x7F, 0x00, 0x00, 0x00, 0x40}),
+       {0.0f, 1.0f}},
       {"odd trailing byte ignored", wav(1, 1, 8000, 16, {0x00, 0x40, 0x11}), {0.5f}},
   };
   for (const Case& c : cases) {
@@ -330,7 +334,9 @@ TEST(AudioClipTest, AMissingOrBrokenFileIsLoggedAndPlaysAsSilence) {
   EXPECT_TRUE(run.log().contains("audio clip 'broken': sounds/broken.wav: "));
   EXPECT_TRUE(
       run.log().contains("audio clip 'missing': cannot read content file 'sounds/none.wav'"));
-  EXPECT_TRUE(run.log().contains("audio clip 'outside': file '/etc/passwd' is not a path inside"));
+  EXPECT_TRUE(
+      run.log().contains("audio clip 'outside': cannot read content file '/etc/passwd' "
+                         "(not a path inside the content folder)"));
   EXPECT_EQ(run.trace().events("sound").size(), 4u);  // a silent clip is still a play
   fs::remove_all(root);
 }

@@ -99,5 +99,34 @@ TEST_F(FrameTest, FixedStepsComeFromTheScaledAccumulator) {
   EXPECT_EQ(c.fixedSteps, 91);
 }
 
+TEST_F(FrameTest, FixedStepsPerFrameAreCappedAndTheCapIsReportedOnce) {
+  auto& c = run.createObject("c").addComponent<Counter>();
+  struct Case {
+    float timeScale;
+    float fixedStep;
+    int steps;  // in three frames of 1/60 s
+    const char* says;
+  };
+  const Case cases[] = {
+      // A hundredfold fast-forward feeds physics a third of a second a frame.
+      {100, 0.02f, 50, "exceeds the maximum allowed time step"},
+      // A step that would never end the frame.
+      {1, 1e-30f, 3 * Time::kMaxFixedStepsPerFrame, "steps a frame"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.says);
+    run.log().clearLines();
+    c.fixedSteps = 0;
+    run.time().timeScale = k.timeScale;
+    run.time().fixedDeltaTime = k.fixedStep;
+    step(3);
+    EXPECT_NEAR(c.fixedSteps, k.steps, 1);
+    int reports = 0;
+    for (const auto& line : run.log().lines())
+      reports += line.find(k.says) != std::string::npos;
+    EXPECT_EQ(reports, 1);
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -193,6 +193,42 @@ TEST_F(ObjectsTest, TagSearchFollowsTagChangesAndActivity) {
   EXPECT_EQ(run.findWithTag("道具"), nullptr);
 }
 
+// Unloading drops the run's bookkeeping in one sweep: every component still
+// hears onDestroy, and the next scene's components run and are found as if
+// the old one had never been.
+TEST_F(ObjectsTest, UnloadingASceneDestroysEverythingAndLeavesNothingBehind) {
+  auto old = std::make_unique<Scene>("old", 0);
+  for (int i = 0; i < 300; ++i) {
+    GameObject& o = old->createObject("o" + std::to_string(i));
+    o.setTag(i % 2 ? "道具" : "Untagged");
+    GameObject& child = old->createObject("child", &o.transform());
+    auto r = std::make_unique<Recorder>();
+    r->journal = &journal;
+    r->label = "k";
+    child.addComponent(std::move(r));
+  }
+  run.activateScene(std::move(old));
+  step();
+  Ref<GameObject> firstRoot = run.find("o0");
+  journal.clear();
+
+  auto next = std::make_unique<Scene>("next", 1);
+  GameObject& fresh = next->createObject("fresh");
+  fresh.setTag("道具");
+  auto r = std::make_unique<Recorder>();
+  r->journal = &journal;
+  r->label = "new";
+  fresh.addComponent(std::move(r));
+  run.activateScene(std::move(next));
+
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "k.destroy"), 300);
+  EXPECT_FALSE(firstRoot);
+  EXPECT_EQ(run.findAllWithTag("道具"), (std::vector<GameObject*>{&fresh}));
+  journal.clear();
+  step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"new.start", "new.update", "new.late"}));
+}
+
 TEST_F(ObjectsTest, SetParentKeepsWorldPlacementOrLocal) {
   GameObject& parent = run.createObject("parent");
   parent.transform().setPosition({10, 0, 0});

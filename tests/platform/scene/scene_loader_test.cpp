@@ -124,7 +124,9 @@ TEST_F(SceneLoaderTest, PrefabInstancesCopyTheTemplateAndTakeOverrides) {
       << errorList(errors);
   auto s = build(scene({
       R"({"prefab": "lamp", "name": "lamp1", "position": [5, 0, 0],
-          "components": [{"type": "Probe", "count": 9}, {"type": "Marker", "note": "added"}],
+          "components": [{"type": "Probe", "count": 9}, {"type": "Marker", "note": "added"},
+                         {"type": "Marker", "path": "bulb", "note": "red"},
+                         {"type": "Probe", "path": "bulb", "target": "lamp1"}],
           "children": [{"name": "shade"}]})",
       R"({"prefab": "lamp"})",
       R"({"name": "user", "components": [{"type": "Probe", "target": "lamp1/bulb",
@@ -140,7 +142,12 @@ TEST_F(SceneLoaderTest, PrefabInstancesCopyTheTemplateAndTakeOverrides) {
   EXPECT_EQ(lamp1.transform().localPosition(), (Vec3{5, 0, 0}));
   ASSERT_EQ(lamp1.transform().childCount(), 2u);
   EXPECT_EQ(lamp1.transform().child(1)->gameObject().name(), "shade");
-  EXPECT_EQ(at(*s, "lamp1/bulb")->getComponent<Marker>()->note, "glass");
+  // Overrides below the root change the copy's own components or add one.
+  GameObject& bulb1 = *at(*s, "lamp1/bulb");
+  ASSERT_EQ(bulb1.components().size(), 2u);
+  EXPECT_EQ(bulb1.getComponent<Marker>()->note, "red");
+  EXPECT_EQ(bulb1.getComponent<Probe>()->target.get(), &lamp1);
+  EXPECT_EQ(at(*s, "lamp/bulb")->getComponent<Marker>()->note, "glass");
 
   GameObject& lamp = *at(*s, "lamp");
   EXPECT_EQ(lamp.transform().localPosition(), (Vec3{0, 1, 0}));
@@ -164,7 +171,8 @@ struct FaultCase {
 };
 
 TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
-  ASSERT_TRUE(share(R"({"assets": [{"type": "TestClip", "name": "step"}]})", {{"door", R"({})"}}))
+  ASSERT_TRUE(share(R"({"assets": [{"type": "TestClip", "name": "step"}]})",
+                    {{"door", R"({"children": [{"name": "leaf"}]})"}}))
       << errorList(errors);
   const std::string ok = R"({"name": "b", "components": [{"type": "Marker"}]})";
   const FaultCase cases[] = {
@@ -213,6 +221,13 @@ TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
        4, "a", "Probe.mask", "\"Sky\" is not a layer"},
       {"unknown prefab instance", scene({ok, R"({"name": "x", "prefab": "nope"})"}), 5, "x",
        "prefab", "no prefab \"nope\""},
+      {"override below a missing path",
+       scene({R"({"prefab": "door", "name": "x", "components": [{"type": "Marker",
+              "path": "nope"}]})"}),
+       5, "x", "path", "the prefab has no object at \"nope\""},
+      {"child named like the prefab's own",
+       scene({R"({"prefab": "door", "name": "x", "children": [{"name": "leaf"}]})"}), 4, "x/leaf",
+       "name", "duplicate path"},
       {"unknown prefab reference",
        scene({R"({"name": "a", "components": [{"type": "Probe", "target": {"prefab": "nope"}}]})"}),
        4, "a", "Probe.target", "no prefab"},
@@ -232,6 +247,16 @@ TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
        "settings.fogEnd", "expected a number"},
       {"unknown setting", "{\"scene\": \"t\", \"settings\": {\"fogg\": true}}", 1, "",
        "settings.fogg", "unknown setting"},
+      {"1e300 fog end", "{\"scene\": \"t\", \"settings\": {\"fogEnd\": 1e300}}", 1, "",
+       "settings.fogEnd", "expected a number"},
+      {"1e300 in the fog colour", "{\"scene\": \"t\", \"settings\": {\"fogColor\": [1e300, 0, 0]}}",
+       1, "", "settings.fogColor", "[r, g, b]"},
+      // Finite as a double, infinite as the float it becomes.
+      {"1e300 position", scene({R"({"name": "a", "position": [0, 1e300, 0]})"}), 4, "a", "position",
+       "expected [x, y, z]"},
+      {"1e300 in a colour",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "color": [1, 1, -1e300]}]})"}), 4,
+       "a", "Probe.color", "expected [r, g, b]"},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -296,6 +321,57 @@ TEST_F(SceneLoaderTest, SharedContentFaultsNameTheirFiles) {
   EXPECT_NE(store.prefab("fine"), nullptr);
 }
 
+// Chains and fans of prefabs are refused with their file named, before they
+// exhaust the stack (a chain recursed once per link) or the memory (copies
+// grow with the product of the fan-outs).
+TEST_F(SceneLoaderTest, PrefabNestingDepthAndObjectCountAreBounded) {
+  std::vector<std::pair<std::string, std::string>> chain;
+  for (int i = 0; i < 2000; ++i)
+    chain.push_back({"c" + std::to_string(i), i + 1 < 2000 ? R"({"children": [{"prefab": "c)" +
+                                                                 std::to_string(i + 1) + "\"}]}"
+                                                           : std::string("{}")});
+  // Each tower is 60 objects tall: two stacked fit, three do not.
+  auto tower = [](const std::string& top) {
+    std::string s = top.empty() ? std::string("{}") : R"({"prefab": ")" + top + "\"}";
+    for (int level = 0; level < 59; ++level)
+      s = R"({"children": [)" + s + "]}";
+    return s;
+  };
+  chain.push_back({"t2", tower("")});
+  chain.push_back({"t1", tower("t2")});
+  chain.push_back({"t0", tower("t1")});
+  // 64 copies of 64 copies of 64: far more objects than a scene may hold.
+  auto fan = [](const std::string& of) {
+    std::string s = R"({"children": [)";
+    for (int i = 0; i < 64; ++i)
+      s += std::string(i ? ", " : "") + R"({"name": "n)" + std::to_string(i) + R"(", "prefab": ")" +
+           of + "\"}";
+    return s + "]}";
+  };
+  chain.push_back({"f3", "{}"});
+  chain.push_back({"f2", fan("f3")});
+  chain.push_back({"f1", fan("f2")});
+  chain.push_back({"f0", fan("f1")});
+  EXPECT_FALSE(share(R"({"assets": []})", chain));
+
+  auto has = [&](std::string_view file, std::string_view fragment) {
+    for (const ContentError& e : errors) {
+      if (e.file == file && e.message.find(fragment) != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has("prefabs/c15.json", "prefabs nest deeper than 16 levels")) << errorList(errors);
+  EXPECT_EQ(store.prefab("c0"), nullptr);
+  EXPECT_NE(store.prefab("c1999"), nullptr) << "the end of the chain is fine on its own";
+  EXPECT_NE(store.prefab("t1"), nullptr);
+  EXPECT_TRUE(has("prefabs/t0.json", "objects nest deeper than 128 levels"));
+  EXPECT_EQ(store.prefab("t0"), nullptr);
+  EXPECT_NE(store.prefab("f1"), nullptr);
+  EXPECT_TRUE(has("prefabs/f0.json", "more than 262144 objects in one file"));
+  EXPECT_EQ(store.prefab("f0"), nullptr);
+}
+
 TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
   ContentErrors errors;
   ProjectSettings project;
@@ -313,11 +389,31 @@ TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
   EXPECT_TRUE(project.queriesHitTriggers);
   EXPECT_TRUE(project.hasTag("玩家"));
 
+  // Numbers a frame or a bake would choke on.
+  const char* refused[] = {
+      R"({"fixedTimestep": 1e-30})",
+      R"({"fixedTimestep": 0})",
+      R"({"fixedTimestep": 5})",
+      R"({"gravity": [0, -1e300, 0]})",
+      R"({"navAgent": {"radius": 1e300}})",
+  };
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    errors.clear();
+    ProjectSettings kept;
+    EXPECT_FALSE(parseProjectSettings(text, "project.json", kept, errors));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FLOAT_EQ(kept.fixedDeltaTime, 0.02f);
+  }
+
   BuildList list;
   errors.clear();
   EXPECT_FALSE(parseBuildList(R"({"scenes": ["a", "../../etc/passwd", "b/c", "a"]})", "build.json",
                               list, errors));
   EXPECT_EQ(errors.size(), 3u);
+  errors.clear();
+  EXPECT_FALSE(parseBuildList(R"({"scenes": []})", "build.json", list, errors));
+  EXPECT_EQ(errors.size(), 1u);
   errors.clear();
   ASSERT_TRUE(parseBuildList(R"({"scenes": ["标题", "加载"]})", "build.json", list, errors));
   EXPECT_EQ(list.indexOf("加载"), 1);

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,11 @@ TEST_F(StorageTest, AFullDiskKeepsTheOldSave) {
   EXPECT_EQ(countMatching(dir.path, ".tmp"), 0) << "the half-written temporary is gone";
   EXPECT_TRUE(log.contains(std::make_error_code(std::errc::no_space_on_device).message()));
   EXPECT_EQ(store->loadInt("场景编号保存"), 2);
+  // The player is told once: the fault is taken, not kept.
+  auto faults = store->takeFaults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].kind, SaveFault::Kind::DiskFull);
+  EXPECT_TRUE(store->takeFaults().empty());
 }
 
 // ---------------------------------------------------------------- damaged files
@@ -116,6 +122,13 @@ const Damage kDamages[] = {
      }},
     {"wrongVersion",
      [](std::string s) { return replaceFirst(s, "\"version\": 1", "\"version\": 2"); }},
+    // The checksum is taken over the values: nesting there reached a recursive dump.
+    {"deeplyNested",
+     [](std::string s) {
+       return replaceFirst(
+           s, "\"values\": {",
+           "\"values\": {\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", ");
+     }},
 };
 
 class DamageTest : public StorageTest, public ::testing::WithParamInterface<Damage> {};
@@ -134,6 +147,9 @@ TEST_P(DamageTest, IsMovedAsideTheBackupIsReadAndTheNextSaveWorks) {
   auto store = open();
   EXPECT_EQ(generationOf(*store), 1) << "the backup is read";
   EXPECT_EQ(logCount("is damaged"), 1);
+  auto faults = store->takeFaults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].kind, SaveFault::Kind::BackupRead);
   ASSERT_EQ(countMatching(dir.path, ".corrupt-"), 1);
   for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
     if (e.path().string().find(".corrupt-") != std::string::npos) {
@@ -168,6 +184,56 @@ TEST_P(DamageTest, DamagedWhileTheGameRunsNeverBecomesTheBackup) {
 INSTANTIATE_TEST_SUITE_P(Storage, DamageTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What sits in the save file's place may be no file the game wrote: it is
+// moved aside unread (a link is not followed, a FIFO not waited on, a huge
+// file not read), the backup is read, and the next save lands as usual.
+TEST_F(StorageTest, ForeignFilesInTheSavesPlaceAreMovedAsideUnread) {
+  struct Case {
+    const char* name;
+    void (*plant)(const std::filesystem::path& save, const std::filesystem::path& outside);
+  };
+  const Case cases[] = {
+      {"link", [](const auto& save,
+                  const auto& outside) { std::filesystem::create_symlink(outside, save); }},
+      {"fifo", [](const auto& save, const auto&) { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); }},
+      {"folder", [](const auto& save, const auto&) { std::filesystem::create_directory(save); }},
+      {"huge",
+       [](const auto& save, const auto& outside) {
+         // A good save padded past the bound: it would read as a save otherwise.
+         std::string text = readBytes(outside);
+         writeBytes(save, text + std::string(kMaxStoredFileBytes, ' '));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder outside;
+    const auto elsewhere = outside.path / "other.qvsave";
+    {
+      auto store = open();
+      writeSnapshot(*store, 1);
+      store->flush();
+      writeSnapshot(*store, 2);
+      store->flush();
+      writeSnapshot(*store, 7);
+      store->flush();
+    }
+    std::filesystem::rename(saveFile(), elsewhere);
+    c.plant(saveFile(), elsewhere);
+    const std::string untouched = readBytes(elsewhere);
+
+    auto store = open();
+    EXPECT_EQ(generationOf(*store), 2) << "the backup is read";
+    EXPECT_EQ(countMatching(dir.path, ".corrupt-"), 1);
+    writeSnapshot(*store, 3);
+    store->flush();
+    EXPECT_EQ(generationOnDisk(), 3);
+    EXPECT_EQ(readBytes(elsewhere), untouched);
+    store.reset();
+    std::filesystem::remove_all(dir.path);
+    std::filesystem::create_directory(dir.path);
+  }
+}
+
 TEST_F(StorageTest, WithNoGoodFileTheStoreReadsAsEmpty) {
   {
     auto store = open();
@@ -182,6 +248,9 @@ TEST_F(StorageTest, WithNoGoodFileTheStoreReadsAsEmpty) {
   EXPECT_TRUE(store->values().empty());
   EXPECT_FALSE(store->loadInt("场景编号保存"));
   EXPECT_EQ(countMatching(dir.path, ".corrupt-"), 2);
+  auto faults = store->takeFaults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].kind, SaveFault::Kind::Lost) << "not a silent \"no save\"";
 }
 
 TEST_F(StorageTest, NoSingleBitFlipIsReadAsOtherValues) {

@@ -77,14 +77,26 @@ TEST_F(PreferencesTest, EverySetIsOnDiskAtOnceAndASliderDragIsFewWrites) {
 }
 
 TEST_F(PreferencesTest, ADamagedFileReadsAsDefaultsAndTheNextSetWorks) {
-  writeBytes(file(), "{\"format\": \"quorvale-preferences\", \"version\": 1, \"valu");
-  auto p = openPreferences();
-  EXPECT_EQ(p->getString("小游戏", "没玩"), "没玩");
-  EXPECT_EQ(countMatching(dir.path, "preferences.json.corrupt-"), 1);
-  EXPECT_TRUE(log.contains("preferences"));
-  p->setString("小游戏", "没有");
-  p->flush();
-  EXPECT_EQ(openPreferences()->getString("小游戏", "没玩"), "没有");
+  const std::string damaged[] = {
+      "{\"format\": \"quorvale-preferences\", \"version\": 1, \"valu",
+      // Once crashed every start: the checksum's dump recursed per level.
+      "{\"format\": \"quorvale-preferences\", \"version\": 1, \"checksum\": \"\", \"values\": "
+      "{\"a\": " +
+          std::string(100000, '[') + std::string(100000, ']') + "}}",
+  };
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text.substr(0, 60));
+    writeBytes(file(), text);
+    auto p = openPreferences();
+    EXPECT_EQ(p->getString("小游戏", "没玩"), "没玩");
+    EXPECT_EQ(countMatching(dir.path, "preferences.json.corrupt-"), 1);
+    EXPECT_TRUE(log.contains("preferences"));
+    p->setString("小游戏", "没有");
+    p->flush();
+    EXPECT_EQ(openPreferences()->getString("小游戏", "没玩"), "没有");
+    std::filesystem::remove_all(dir.path);
+    std::filesystem::create_directory(dir.path);
+  }
 }
 
 TEST_F(PreferencesTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory) {

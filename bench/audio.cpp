@@ -11,6 +11,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/ogg.h"
 #include "platform/audio/openal_backend.h"
 #include "platform/audio/register_types.h"
 #include "platform/audio/reverb_zone.h"
@@ -119,6 +120,26 @@ void BM_AudioFrame32MovingVoices(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AudioFrame32MovingVoices)->Unit(benchmark::kMicrosecond);
+
+// One piece of a streamed clip, as a frame tops a stream up with it.
+void BM_StreamPieceDecode(benchmark::State& state) {
+  OggStream stream;
+  std::string error;
+  if (!stream.open(QV_SOURCE_DIR "/tests/fixtures/audio/tone_400hz.ogg", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<float> piece(2048 * std::size_t(stream.info().channels));
+  for (auto _ : state) {
+    if (stream.read(piece) < 2048) {
+      state.PauseTiming();
+      stream.seek(0);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(piece.data());
+  }
+}
+BENCHMARK(BM_StreamPieceDecode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv

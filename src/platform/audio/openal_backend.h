@@ -60,8 +60,10 @@ class OpenAlBackend : public AudioBackend {
   void setOutput(const OutputSettings& output) override;
 
  private:
-  static constexpr int kStreamBuffers = 4;
-  static constexpr std::size_t kStreamFrames = 8192;
+  // Small pieces, so topping a stream up costs a frame little; together
+  // they hold over half a second, so a slow frame does not starve it.
+  static constexpr int kStreamBuffers = 16;
+  static constexpr std::size_t kStreamFrames = 2048;
   static constexpr std::size_t kMaxChannels = 96;
 
   struct Channel {

@@ -7,6 +7,7 @@
 #include "platform/navigation/navmesh.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/storage/preferences.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/user_folders.h"
 #include "platform/ui/ui_system.h"
@@ -48,8 +49,8 @@ SceneManager& installEngineSystems(Run& run, ContentLibrary content,
     Camera* camera = mainCamera(r);
     return camera ? &camera->transform() : nullptr;
   });
-  installStorage(run, UserFolders::resolve(dataDir));
-  applyAudioPreferences(run);
+  Storage storage = installStorage(run, UserFolders::resolve(dataDir));
+  applyAudioPreferences(audio, readAudioPreferences(storage.preferences));
   SceneManager& scenes = installSceneManager(run, std::move(content));
 
   // Baked where the scene is built, so a background load does not stall

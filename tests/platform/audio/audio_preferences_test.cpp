@@ -5,6 +5,7 @@
 #include "platform/audio/audio_preferences.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
+#include "platform/storage/preferences.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/user_folders.h"
 
@@ -23,7 +24,7 @@ TEST(AudioPreferencesTest, StoredSettingsReachTheAudioSystem) {
                                    StorageOptions{.fileOps = nullptr, .logFile = false});
   Preferences& prefs = storage.preferences;
 
-  applyAudioPreferences(run);
+  applyAudioPreferences(audio, readAudioPreferences(prefs));
   EXPECT_TRUE(audio.output().hrtf) << "nothing stored: the defaults";
   EXPECT_EQ(audio.output().mode, OutputMode::Auto);
   EXPECT_EQ(audio.volumes().master, 1);
@@ -33,7 +34,7 @@ TEST(AudioPreferencesTest, StoredSettingsReachTheAudioSystem) {
   prefs.setFloat(audio_keys::kMaster, 0.5f);
   prefs.setFloat(audio_keys::kMusic, 3);
   prefs.setFloat(audio_keys::kFootsteps, -1);
-  applyAudioPreferences(run);
+  applyAudioPreferences(audio, readAudioPreferences(prefs));
   EXPECT_FALSE(audio.output().hrtf);
   EXPECT_EQ(audio.output().mode, OutputMode::Surround51);
   EXPECT_EQ(audio.volumes().master, 0.5f);
@@ -42,7 +43,7 @@ TEST(AudioPreferencesTest, StoredSettingsReachTheAudioSystem) {
   EXPECT_EQ(audio.volumes().group[std::size_t(VolumeGroup::Footsteps)], 0);
 
   prefs.setString(audio_keys::kOutputMode, "loud");
-  applyAudioPreferences(run);
+  applyAudioPreferences(audio, readAudioPreferences(prefs));
   EXPECT_EQ(audio.output().mode, OutputMode::Auto) << "an unknown layout reads as auto";
 
   AudioPreferences chosen;

@@ -37,16 +37,14 @@ void ReverbZone::resolvePreset() {
   presetIndex_ = findReverbPreset(preset);
   if (presetIndex_ < 0) {
     std::string path = gameObject().path();
-    run().log().errorOnce("reverb:" + path, "reverb zone on '" + path + "': unknown preset '" +
-                                                preset + "'; the room stays dry");
+    run().log().errorOnce(
+        "reverb:" + path + ":" + preset,
+        "reverb zone on '" + path + "': unknown preset '" + preset + "'; the room stays dry");
   }
 }
 
-void ReverbZone::awake() {
-  resolvePreset();
-}
-
 void ReverbZone::onEnable() {
+  resolvePreset();
   system_ = run().system<AudioSystem>();
   if (system_)
     system_->add(*this);

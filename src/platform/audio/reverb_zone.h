@@ -13,6 +13,7 @@ class AudioSystem;
 // the object, everything it hears carries the reverb `preset` ("hallway",
 // "factory_hall", "livingroom", ...); over `blendDistance` outside the box
 // the reverb fades out. Where zones overlap, the strongest one is heard.
+// The preset's name is read each time the zone is switched on.
 class ReverbZone : public Component {
   QV_TYPE(ReverbZone)
  public:
@@ -25,7 +26,6 @@ class ReverbZone : public Component {
   // The preset's index for the backend, -1 for a name no backend knows.
   int presetIndex() const { return presetIndex_; }
 
-  void awake() override;
   void onEnable() override;
   void onDisable() override;
 

@@ -256,7 +256,7 @@ TEST_F(LoopbackTest, AReverbZoneLeavesATailAfterTheSound) {
   auto& zone = room.addComponent<ReverbZone>();
   zone.preset = "hallway";
   zone.size = {6, 3, 6};
-  room.setActive(false);  // the preset is read when the zone wakes
+  room.setActive(false);  // the preset is read when the zone is switched on
   room.setActive(true);
   double wet = tail();
   EXPECT_LT(dry, 1e-4);
@@ -265,6 +265,15 @@ TEST_F(LoopbackTest, AReverbZoneLeavesATailAfterTheSound) {
   // Far outside the box and its blend distance the room is not heard.
   room.transform().setPosition({100, 0, 0});
   EXPECT_LT(tail(), 1e-4);
+
+  // A name no preset has: reported with the zone's path, and the room is dry.
+  room.transform().setPosition({});
+  zone.preset = "cathedral of sound";
+  room.setActive(false);
+  room.setActive(true);
+  EXPECT_LT(tail(), 1e-4);
+  EXPECT_TRUE(run.log().contains(
+      "reverb zone on 'hallway': unknown preset 'cathedral of sound'; the room stays dry"));
 }
 
 // 0.5 s of a 400 Hz tone at 48 kHz: exactly 200 periods, so its loop has no seam.

@@ -238,26 +238,21 @@ void OpenAlBackend::closeSpeaker() {
   speaker_ = 0;
 }
 
-bool OpenAlBackend::configure(const OutputSettings& output) {
-  int wanted = channelsOf(output.mode);
-  int channels = wanted ? wanted : (wantSpeaker_ ? 0 : 2);
-  bool relayout = channels == 0 ? wantSpeaker_ : channels != channels_;
-  if (relayout && !resetDevice_)
+bool OpenAlBackend::configure(const OutputSettings& output, bool newLayout) {
+  if (!resetDevice_)
     return false;
-  if (relayout && wantSpeaker_) {
+  int wanted = channelsOf(output.mode);
+  if (newLayout && wantSpeaker_) {
     closeSpeaker();
     if (!openSpeaker(wanted))
       return false;
-  } else if (relayout) {
-    channels_ = channels;
+  } else if (newLayout) {
+    channels_ = wanted ? wanted : 2;
   }
   if (speaker_)
     SDL_LockAudioDevice(speaker_);
-  bool ok = false;
-  if (resetDevice_) {
-    std::vector<ALCint> attrs = attributes(output, channels_);
-    ok = resetDevice_(device_, attrs.data()) == ALC_TRUE;
-  }
+  std::vector<ALCint> attrs = attributes(output, channels_);
+  bool ok = resetDevice_(device_, attrs.data()) == ALC_TRUE;
   ALCint hrtf = 0;
   alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &hrtf);
   hrtfActive_ = hrtf != 0;
@@ -273,7 +268,7 @@ void OpenAlBackend::setOutput(const OutputSettings& output) {
   output_ = output;
   if (!context_ || (before.hrtf == output.hrtf && before.mode == output.mode))
     return;
-  if (!configure(output) && log_)
+  if (!configure(output, before.mode != output.mode) && log_)
     log_->warning("audio: the output settings could not all be applied");
 }
 

@@ -108,7 +108,7 @@ class OpenAlBackend : public AudioBackend {
 
   bool openSpeaker(int wantChannels);
   void closeSpeaker();
-  bool configure(const OutputSettings& output);
+  bool configure(const OutputSettings& output, bool newLayout);
   std::vector<ALCint> attributes(const OutputSettings& output, int channels) const;
   void loadEfx();
   void makeCurrent();

@@ -17,7 +17,6 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, std::filesystem:
   voices_.reserve(64);
   active_.reserve(64);
   audible_.reserve(64);
-  zones_.reserve(8);
   listenerFinder_ = [](Run& run) -> Transform* {
     GameObject* o = run.findWithTag("MainCamera");
     return o ? &o->transform() : nullptr;
@@ -284,20 +283,11 @@ void AudioSystem::setOutput(const OutputSettings& output) {
 }
 
 void AudioSystem::add(ReverbZone& zone) {
-  if (zone.liveSlot_ >= 0)
-    return;
-  zone.liveSlot_ = int(zones_.size());
-  zones_.push_back(&zone);
+  zones_.add(zone);
 }
 
 void AudioSystem::remove(ReverbZone& zone) {
-  if (zone.liveSlot_ < 0)
-    return;
-  ReverbZone* last = zones_.back();
-  zones_[std::size_t(zone.liveSlot_)] = last;
-  last->liveSlot_ = zone.liveSlot_;
-  zones_.pop_back();
-  zone.liveSlot_ = -1;
+  zones_.remove(zone);
 }
 
 void AudioSystem::listen(Run& run) {
@@ -313,7 +303,7 @@ void AudioSystem::listen(Run& run) {
 void AudioSystem::placeInRoom() {
   int preset = -1;
   float strongest = 0;
-  for (const ReverbZone* zone : zones_) {
+  for (const ReverbZone* zone : zones_.items()) {
     float w = zone->presetIndex() >= 0 ? zone->weightAt(listener_.position) : 0;
     if (w > strongest) {
       strongest = w;
@@ -351,8 +341,6 @@ void AudioSystem::shutdown(Run&) {
   // The speaker may still be asking for sound: stop every voice first.
   for (std::size_t i = active_.size(); i-- > 0;)
     deactivate(voices_[active_[i]]);
-  for (ReverbZone* zone : zones_)
-    zone->liveSlot_ = -1;
   zones_.clear();
 }
 

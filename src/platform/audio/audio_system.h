@@ -11,6 +11,7 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/voice.h"
+#include "platform/core/live_list.h"
 #include "platform/core/system.h"
 
 namespace qv {
@@ -99,7 +100,7 @@ class AudioSystem : public System {
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> active_;
   std::vector<Voice*> audible_;
-  std::vector<ReverbZone*> zones_;
+  LiveList<ReverbZone> zones_;
   std::function<Transform*(Run&)> listenerFinder_;
   ListenerPose listener_;
   GroupVolumes volumes_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/live_list.h"
 #include "platform/core/math.h"
 
 namespace qv {
@@ -30,11 +31,12 @@ class ReverbZone : public Component {
   void onDisable() override;
 
  private:
-  friend class AudioSystem;
+  template <class>
+  friend class LiveList;
   void resolvePreset();
 
   int presetIndex_ = -1;
-  int liveSlot_ = -1;
+  LiveSlot liveSlot_;
   AudioSystem* system_ = nullptr;
 };
 

@@ -206,6 +206,32 @@ TEST_F(LoopbackTest, VolumeGroupsAreGainsOnTheirSources) {
   }
 }
 
+// A source rushing at the listener keeps its pitch unless it asks for Doppler.
+TEST_F(LoopbackTest, DopplerBendsThePitchOnlyWhereAsked) {
+  AudioClip& hum = tone("hum", 2);
+  auto heardHz = [&](bool doppler) {
+    AudioSource& s = speaker(
+        "rusher", {0, 0, 60}, hum,
+        Spatial{
+            .flat = false, .minDistance = 1, .maxDistance = 100, .rolloff = 0, .doppler = doppler});
+    s.play();
+    std::vector<float> heard;
+    for (int i = 0; i < 30; ++i) {  // 100 m/s towards the listener
+      s.transform().translate({0, 0, -100 * kFrame});
+      std::vector<float> frame = play(1);
+      if (i >= 10)
+        heard.insert(heard.end(), frame.begin(), frame.end());
+    }
+    s.stop();
+    int crossings = 0;
+    for (std::size_t f = 1; f < heard.size() / 2; ++f)
+      crossings += (heard[2 * f - 2] < 0) != (heard[2 * f] < 0);
+    return crossings / 2.0 / (double(heard.size() / 2) / kRate);
+  };
+  EXPECT_NEAR(heardHz(false), 400, 5);
+  EXPECT_NEAR(heardHz(true), 400 * 343.3 / (343.3 - 100), 15);
+}
+
 // The settings panel's choices, as the preferences store keeps them.
 TEST_F(LoopbackTest, OutputSettingsReachTheDevice) {
   struct Case {

@@ -1,6 +1,7 @@
 #include "app/asset_files.h"
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/ogg.h"
 #include "platform/audio/wav.h"
 #include "platform/core/content_files.h"
 #include "platform/render/image.h"
@@ -19,8 +20,18 @@ class AssetFileChecker {
 
   void check(const Asset& asset) {
     if (auto* clip = dynamic_cast<const AudioClip*>(&asset)) {
-      std::vector<std::uint8_t> bytes;
       std::string why;
+      if (std::filesystem::path(clip->file).extension() == ".ogg") {
+        // Long Ogg clips stream, so they are opened and probed, not read whole.
+        if (clip->file.empty())
+          return;
+        if (!isReadableContentFile(dir_, clip->file, &why))
+          fail(asset, "file", clip->file, "cannot read the file: " + why);
+        else if (!probeOgg(dir_ / clip->file, why))
+          fail(asset, "file", clip->file, why);
+        return;
+      }
+      std::vector<std::uint8_t> bytes;
       if (read(asset, "file", clip->file, bytes) && !readWav(bytes, why))
         fail(asset, "file", clip->file, why);
     } else if (auto* mesh = dynamic_cast<const Mesh*>(&asset)) {

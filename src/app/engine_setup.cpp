@@ -1,10 +1,13 @@
 #include "app/engine_setup.h"
 
 #include "platform/animation/animation_system.h"
+#include "platform/audio/audio_preferences.h"
 #include "platform/audio/audio_system.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/navigation/navmesh.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/storage/preferences.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/user_folders.h"
 #include "platform/ui/ui_system.h"
@@ -40,8 +43,14 @@ SceneManager& installEngineSystems(Run& run, ContentLibrary content,
   installPhysics(run, physicsSettings(project));
   NavigationSystem& navigation = installNavigation(run, navMeshSettings(project));
   installAnimation(run, contentDir);
-  installAudio(run, contentDir, std::move(speakers));
-  installStorage(run, UserFolders::resolve(dataDir));
+  AudioSystem& audio = installAudio(run, contentDir, std::move(speakers));
+  // The ears are those of the camera the player sees through.
+  audio.setListenerFinder([](Run& r) -> Transform* {
+    Camera* camera = mainCamera(r);
+    return camera ? &camera->transform() : nullptr;
+  });
+  Storage storage = installStorage(run, UserFolders::resolve(dataDir));
+  applyAudioPreferences(audio, readAudioPreferences(storage.preferences));
   SceneManager& scenes = installSceneManager(run, std::move(content));
 
   // Baked where the scene is built, so a background load does not stall

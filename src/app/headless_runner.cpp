@@ -12,7 +12,7 @@
 #include "app/watch.h"
 #include "app/windowed_game.h"
 #include "flow/save_flag.h"
-#include "platform/audio/sdl_backend.h"
+#include "platform/audio/openal_backend.h"
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
 #include "platform/core/stopwatch.h"
@@ -159,8 +159,10 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   addGameSceneChecks(content);
   std::unique_ptr<AudioBackend> speakers;
   if (!options.headless) {
-    auto device = std::make_unique<SdlBackend>();
-    if (device->open(run.log()))
+    // Opened with the default layout; the player's own settings follow with
+    // the preferences store.
+    auto device = std::make_unique<OpenAlBackend>();
+    if (device->open(run.log(), OutputSettings{}, true))
       speakers = std::move(device);
   }
   SceneManager& scenes =

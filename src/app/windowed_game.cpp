@@ -158,14 +158,16 @@ class WindowedGame {
     resized();
   }
 
-  // Nothing runs while paused, so no game or sound time passes; the speaker
-  // stops at once rather than when its queue runs dry.
+  // Nothing runs while paused, so no game or sound time passes; every voice
+  // stops at once and later goes on from the sample it stopped at.
   void setPaused(bool paused) {
     if (paused == paused_)
       return;
     paused_ = paused;
-    if (audio_)
-      audio_->setPaused(paused);
+    if (audio_ && paused)
+      audio_->pause();
+    else if (audio_)
+      audio_->resume();
     run_.log().info(paused ? "window: paused" : "window: resumed");
   }
 

@@ -1,7 +1,11 @@
 #include "platform/audio/audio_system.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "platform/audio/ogg.h"
+#include "platform/audio/reverb_zone.h"
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
 
@@ -13,6 +17,10 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, std::filesystem:
   voices_.reserve(64);
   active_.reserve(64);
   audible_.reserve(64);
+  listenerFinder_ = [](Run& run) -> Transform* {
+    GameObject* o = run.findWithTag("MainCamera");
+    return o ? &o->transform() : nullptr;
+  };
 }
 
 VoiceId AudioSystem::acquire() {
@@ -58,11 +66,13 @@ void AudioSystem::activate(Voice& v, std::uint32_t index) {
   active_.push_back(index);
 }
 
-void AudioSystem::deactivate(Voice& v) {
+void AudioSystem::deactivate(Voice& v, bool ranOut) {
+  if (v.channel >= 0)
+    backend_->voiceEnded(v, ranOut);
+  v.channel = -1;
   v.playing = false;
   v.paused = false;
   v.position = 0;
-  v.mixCursor = 0;
   if (v.activeSlot < 0)
     return;
   // Swap-remove keeps the list dense; the moved voice learns its new slot.
@@ -81,7 +91,8 @@ void AudioSystem::start(VoiceId id, const AudioClip& clip, float volume, bool lo
   v->volume = volume;
   v->loop = loop;
   v->position = 0;
-  v->mixCursor = 0;
+  v->cuePosition = 0;
+  v->cue = ++nextCue_;
   v->paused = false;
   // A clip of no length has nothing to play: it ends the moment it starts.
   if (clip.length() <= 0) {
@@ -117,6 +128,13 @@ void AudioSystem::setLoop(VoiceId id, bool loop) {
     v->loop = loop;
 }
 
+void AudioSystem::setEmitter(VoiceId id, Transform* emitter, const Spatial& spatial) {
+  if (Voice* v = voice(id)) {
+    v->emitter = Ref<Transform>(emitter);
+    v->spatial = spatial;
+  }
+}
+
 void AudioSystem::seek(VoiceId id, double seconds) {
   Voice* v = voice(id);
   if (!v || !v->playing)
@@ -130,7 +148,8 @@ void AudioSystem::seek(VoiceId id, double seconds) {
     return;
   }
   v->position = length > 0 ? std::fmod(seconds, length) : 0;
-  v->mixCursor = v->position;
+  v->cuePosition = v->position;
+  v->cue = ++nextCue_;
 }
 
 bool AudioSystem::isPlaying(VoiceId id) const {
@@ -151,6 +170,14 @@ double AudioSystem::position(VoiceId id) const {
 void AudioSystem::prepare(AudioClip& clip, Log& log) const {
   if (clip.ready())
     return;
+  std::filesystem::path file(clip.file);
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (extension == ".ogg") {
+    prepareOgg(clip, contentRoot_ / file, log);
+    return;
+  }
   std::vector<std::uint8_t> bytes;
   std::string why;
   if (!readContentFile(contentRoot_, clip.file, bytes, &why)) {
@@ -161,6 +188,34 @@ void AudioSystem::prepare(AudioClip& clip, Log& log) const {
     return;
   }
   clip.loadWav(bytes, clip.file, log);
+}
+
+void AudioSystem::prepareOgg(AudioClip& clip, const std::filesystem::path& path, Log& log) const {
+  std::string error;
+  auto fail = [&] {
+    log.errorOnce("clip:" + clip.name,
+                  "audio clip '" + clip.name + "': " + clip.file + ": " + error);
+    clip.markBroken();
+  };
+  std::string why;
+  if (!isReadableContentFile(contentRoot_, clip.file, &why)) {
+    log.errorOnce("clip:" + clip.name, "audio clip '" + clip.name +
+                                           "': cannot read content file '" + clip.file + "' (" +
+                                           why + ")");
+    clip.markBroken();
+    return;
+  }
+  auto info = probeOgg(path, error);
+  if (!info)
+    return fail();
+  if (double(info->frames) / info->sampleRate > streamThreshold_) {
+    clip.setStream(path, info->sampleRate, info->channels, info->frames);
+    return;
+  }
+  auto whole = readOgg(path, error);
+  if (!whole)
+    return fail();
+  clip.setSamples(std::move(whole->samples), whole->sampleRate);
 }
 
 void AudioSystem::advance(double seconds) {
@@ -177,7 +232,7 @@ void AudioSystem::advance(double seconds) {
     if (v.loop && length > 0)
       v.position = std::fmod(v.position, length);
     else
-      deactivate(v);
+      deactivate(v, true);
   }
 }
 
@@ -206,13 +261,66 @@ void AudioSystem::beginFrame(Run& run) {
   advance(frameSeconds_);
 }
 
-void AudioSystem::endFrame(Run&) {
+void AudioSystem::setListenerFinder(std::function<Transform*(Run&)> finder) {
+  if (finder)
+    listenerFinder_ = std::move(finder);
+}
+
+void AudioSystem::setVolumes(const GroupVolumes& volumes) {
+  auto level = [](float v) { return v == v ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
+  volumes_.master = level(volumes.master);
+  for (int g = 0; g < kVolumeGroups; ++g)
+    volumes_.group[g] = level(volumes.group[g]);
+  backend_->setVolumes(volumes_);
+}
+
+void AudioSystem::setOutput(const OutputSettings& output) {
+  output_ = output;
+  backend_->setOutput(output_);
+}
+
+void AudioSystem::add(ReverbZone& zone) {
+  zones_.add(zone);
+}
+
+void AudioSystem::remove(ReverbZone& zone) {
+  zones_.remove(zone);
+}
+
+void AudioSystem::listen(Run& run) {
+  // Without a camera the ears stay where they last were.
+  if (Transform* ears = listenerFinder_(run)) {
+    listener_.position = ears->position();
+    listener_.forward = ears->forward();
+    listener_.up = ears->up();
+  }
+  backend_->setListener(listener_);
+}
+
+void AudioSystem::placeInRoom() {
+  int preset = -1;
+  float strongest = 0;
+  for (const ReverbZone* zone : zones_.items()) {
+    float w = zone->presetIndex() >= 0 ? zone->weightAt(listener_.position) : 0;
+    if (w > strongest) {
+      strongest = w;
+      preset = zone->presetIndex();
+    }
+  }
+  backend_->setReverb(preset, strongest);
+}
+
+void AudioSystem::endFrame(Run& run) {
   if (paused_)
     return;
+  listen(run);
+  placeInRoom();
+  // Muted voices go too: they keep playing silently, so turning one up
+  // later is heard at the right place in its clip.
   audible_.clear();
   for (std::uint32_t index : active_) {
     Voice& v = voices_[index];
-    if (!v.paused && v.volume > 0)
+    if (!v.paused)
       audible_.push_back(&v);
   }
   backend_->mix(audible_, frameSeconds_);
@@ -224,6 +332,13 @@ void AudioSystem::sceneActivated(Run& run, Scene&) {
     if (auto* clip = dynamic_cast<AudioClip*>(asset.get()))
       prepare(*clip, run.log());
   }
+}
+
+void AudioSystem::shutdown(Run&) {
+  // The speaker may still be asking for sound: stop every voice first.
+  for (std::size_t i = active_.size(); i-- > 0;)
+    deactivate(voices_[active_[i]]);
+  zones_.clear();
 }
 
 AudioSystem& installAudio(Run& run, std::filesystem::path contentRoot,

@@ -5,16 +5,20 @@
 // audible voices at the end of the frame.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/voice.h"
+#include "platform/core/live_list.h"
 #include "platform/core/system.h"
 
 namespace qv {
 
 class Log;
+class ReverbZone;
+class Transform;
 
 class AudioSystem : public System {
  public:
@@ -32,6 +36,9 @@ class AudioSystem : public System {
   void stop(VoiceId id);
   void setVolume(VoiceId id, float volume);
   void setLoop(VoiceId id, bool loop);
+  // Where a 3D voice sounds from, and how; a voice with no emitter sounds
+  // at the listener.
+  void setEmitter(VoiceId id, Transform* emitter, const Spatial& spatial);
   // Seconds into the clip; a seek past the end of a one-shot ends it.
   void seek(VoiceId id, double seconds);
 
@@ -41,26 +48,51 @@ class AudioSystem : public System {
   std::size_t playingCount() const { return active_.size(); }
 
   // Reads the clip's file the first time it is needed; a fault is logged once
-  // and leaves a silent clip.
+  // and leaves a silent clip. An Ogg file longer than the stream threshold
+  // streams from disk instead of being read whole.
   void prepare(AudioClip& clip, Log& log) const;
+  void setStreamThreshold(double seconds) { streamThreshold_ = seconds; }
+
+  // The ears, once a frame: by default the first active object tagged
+  // "MainCamera"; the game points it at its main camera.
+  void setListenerFinder(std::function<Transform*(Run&)> finder);
+  const ListenerPose& listener() const { return listener_; }
+
+  const GroupVolumes& volumes() const { return volumes_; }
+  void setVolumes(const GroupVolumes& volumes);
+  // HRTF and the speaker layout; the backend applies what it can.
+  void setOutput(const OutputSettings& output);
+  const OutputSettings& output() const { return output_; }
+
+  // The reverb zones that are live, for the room the listener is in.
+  void add(ReverbZone& zone);
+  void remove(ReverbZone& zone);
 
   AudioBackend& backend() { return *backend_; }
 
-  // While paused every source holds its place and nothing is mixed; the
-  // first frame after resuming advances them by its own frame time only.
+  // While paused (focus lost, in the background, a pause menu) every source
+  // holds its place and nothing is mixed; the first frame after resuming
+  // advances them by its own frame time only, and every voice goes on from
+  // the sample it stopped at.
+  void pause() { setPaused(true); }
+  void resume() { setPaused(false); }
   void setPaused(bool paused);
   bool isPaused() const { return paused_; }
 
   void beginFrame(Run& run) override;
   void endFrame(Run& run) override;
   void sceneActivated(Run& run, Scene& scene) override;
+  void shutdown(Run& run) override;
 
  private:
   Voice* voice(VoiceId id);
   const Voice* voice(VoiceId id) const;
   void activate(Voice& v, std::uint32_t index);
-  void deactivate(Voice& v);
+  void deactivate(Voice& v, bool ranOut = false);
   void advance(double seconds);
+  void prepareOgg(AudioClip& clip, const std::filesystem::path& path, Log& log) const;
+  void listen(Run& run);
+  void placeInRoom();
 
   std::unique_ptr<AudioBackend> backend_;
   std::filesystem::path contentRoot_;
@@ -68,6 +100,13 @@ class AudioSystem : public System {
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> active_;
   std::vector<Voice*> audible_;
+  LiveList<ReverbZone> zones_;
+  std::function<Transform*(Run&)> listenerFinder_;
+  ListenerPose listener_;
+  GroupVolumes volumes_;
+  OutputSettings output_;
+  std::uint64_t nextCue_ = 0;
+  double streamThreshold_ = 10;
   double frameSeconds_ = 0;
   double lastRealtime_ = 0;
   bool clockStarted_ = false;

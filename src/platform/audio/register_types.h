@@ -4,7 +4,7 @@ namespace qv {
 
 class Registry;
 
-// AudioClip and AudioSource.
+// AudioClip, AudioSource and ReverbZone.
 void registerAudioTypes(Registry& registry);
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace qv {
 
@@ -26,6 +27,7 @@ class Fd {
     return *this;
   }
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
   explicit operator bool() const { return fd_ >= 0; }
 
  private:
@@ -166,6 +168,42 @@ bool readContentFile(const std::filesystem::path& root, const std::filesystem::p
 bool readContentFile(const std::filesystem::path& root, const std::filesystem::path& name,
                      std::vector<std::uint8_t>& out, std::string* why, std::size_t maxBytes) {
   return readWhole(root, name, out, why, maxBytes);
+}
+
+bool isReadableContentFile(const std::filesystem::path& root, const std::filesystem::path& name,
+                           std::string* whyOut) {
+  std::string why = "not a path inside the content folder";
+  Fd fd = isContentRelative(name) ? openBeneath(root, name, why) : Fd();
+  struct stat st;
+  if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
+    why = "not a regular file";
+    fd = Fd();
+  }
+  if (!fd && whyOut)
+    *whyOut = std::move(why);
+  return bool(fd);
+}
+
+std::FILE* openRegularFile(const std::filesystem::path& file, std::string* why) {
+  Fd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!fd) {
+    if (why)
+      *why = openFault(errno);
+    return nullptr;
+  }
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (why)
+      *why = "not a regular file";
+    return nullptr;
+  }
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd.get(), "rb");
+  if (f)
+    fd.release();
+  else if (why)
+    *why = std::strerror(errno);
+  return f;
 }
 
 bool readTextFile(const std::filesystem::path& path, std::string& out) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ bool readContentFile(const std::filesystem::path& root, const std::filesystem::p
 bool readContentFile(const std::filesystem::path& root, const std::filesystem::path& name,
                      std::vector<std::uint8_t>& out, std::string* why = nullptr,
                      std::size_t maxBytes = kMaxContentFileBytes);
+
+// Whether `name` opens as readRegularFile would read it, for a file that is
+// read later a piece at a time (a streamed sound).
+bool isReadableContentFile(const std::filesystem::path& root, const std::filesystem::path& name,
+                           std::string* why = nullptr);
+// A regular file opened for reading without following a link at its last
+// step, or null with the reason in `why`: the later opens of a file that
+// isReadableContentFile has passed.
+std::FILE* openRegularFile(const std::filesystem::path& file, std::string* why = nullptr);
 
 // The whole of a file the player named outside any content folder (an input
 // script): links are followed, but a FIFO or a device is refused, and so is

@@ -11,7 +11,6 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/mixer.h"
 #include "platform/audio/register_types.h"
 #include "platform/audio/wav.h"
 #include "platform/core/run.h"
@@ -339,36 +338,6 @@ TEST(AudioClipTest, AMissingOrBrokenFileIsLoggedAndPlaysAsSilence) {
                          "(not a path inside the content folder)"));
   EXPECT_EQ(run.trace().events("sound").size(), 4u);  // a silent clip is still a play
   fs::remove_all(root);
-}
-
-TEST(MixerTest, MixesResamplesLoopsAndEnds) {
-  AudioClip c;
-  c.setSamples({0.0f, 0.5f, 1.0f, 0.5f}, 100);
-  Voice v;
-  v.clip = Ref<AudioClip>(&c);
-  v.volume = 0.5f;
-  struct Case {
-    bool loop;
-    int rate;
-    std::vector<float> expected;
-  };
-  const Case cases[] = {
-      {false, 100, {0, 0.25f, 0.5f, 0.25f, 0, 0}},
-      {true, 100, {0, 0.25f, 0.5f, 0.25f, 0, 0.25f}},
-      {false, 200, {0, 0.125f, 0.25f, 0.375f, 0.5f, 0.375f}},
-  };
-  for (const Case& k : cases) {
-    v.loop = k.loop;
-    v.mixCursor = 0;
-    std::vector<float> out(k.expected.size(), 0.0f);
-    mixVoice(out, k.rate, v);
-    for (std::size_t i = 0; i < out.size(); ++i)
-      EXPECT_NEAR(out[i], k.expected[i], 1e-6)
-          << "loop " << k.loop << " rate " << k.rate << " @" << i;
-  }
-  std::vector<float> loud = {3, -3, 0.5f};
-  limit(loud);
-  EXPECT_EQ(loud, (std::vector<float>{1, -1, 0.5f}));
 }
 
 // The game's own sounds, as the synthesiser writes them.

@@ -67,6 +67,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, std::string fault) {
   int index = scene->buildIndex();
   fallbackFault_ = std::move(fault);
   run_.activateScene(std::move(scene));
+  discarded_.clear();
   run_.trace().emit("scene", {{"name", name}, {"index", index}});
 }
 
@@ -181,12 +182,13 @@ void SceneManager::cancelAbandoned() {
 }
 
 void SceneManager::retireBuilt() {
-  std::erase_if(retiring_, [](const std::shared_ptr<AsyncLoad>& l) {
+  std::erase_if(retiring_, [this](const std::shared_ptr<AsyncLoad>& l) {
     if (!l->built_.load(std::memory_order_acquire))
       return false;
     if (l->worker_.joinable())
       l->worker_.join();
-    l->scene_.reset();
+    if (l->scene_)
+      discarded_.push_back(std::move(l->scene_));
     return true;
   });
 }
@@ -255,6 +257,7 @@ void SceneManager::shutdown(Run&) {
   joinAll();
   loads_.clear();
   retiring_.clear();
+  discarded_.clear();
 }
 
 }  // namespace qv

@@ -138,6 +138,10 @@ class SceneManager : public System {
   // Cancelled loads whose worker may still be building; joined once built,
   // so the frame never waits for them.
   std::vector<std::shared_ptr<AsyncLoad>> retiring_;
+  // Their scenes, kept until the next scene activates: what a prepare hook
+  // handed over for one is keyed by its address, which must not be reused
+  // before the hooks' users have let go of it.
+  std::vector<std::unique_ptr<Scene>> discarded_;
 };
 
 // Opens nothing itself: `content` is an opened folder. Applies the project's

@@ -14,7 +14,8 @@ void 售卖机::reflect(qv::TypeBuilder<售卖机>& type) {
       .field("qingko", &售卖机::qingko)
       .field("出货物品编号", &售卖机::出货物品编号)
       .action("点击投币按钮", &售卖机::点击投币按钮)
-      .action("关闭售卖界面", &售卖机::关闭售卖界面);
+      .action("关闭售卖界面", &售卖机::关闭售卖界面)
+      .executionOrder(kExecutionOrder);
 }
 
 void 售卖机::start() {

@@ -1,8 +1,9 @@
 #pragma once
 // The vending machine's panel: its coin button, shown only while the arcade
 // coin is held, takes the coin and releases a fuel can. That the can was
-// released is a presence flag of the level, so a save keeps it out.
+// released is a presence flag of the level, so once saved it outlives a death.
 
+#include "common/execution_order.h"
 #include "platform/core/run.h"
 
 class 射线检测;
@@ -17,6 +18,8 @@ class 售卖机 : public qv::Component {
   // The presence number that remembers the can was released; -1 keeps it
   // only as long as the level.
   int 出货物品编号 = -1;
+
+  static constexpr int kExecutionOrder = order::kVendingMachine;
 
   // After the restore has put the level's presence flags back.
   void start() override;

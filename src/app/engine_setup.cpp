@@ -52,6 +52,10 @@ SceneManager& installEngineSystems(Run& run, ContentLibrary content,
   Storage storage = installStorage(run, UserFolders::resolve(dataDir));
   applyAudioPreferences(audio, readAudioPreferences(storage.preferences));
   SceneManager& scenes = installSceneManager(run, std::move(content));
+  // The game opens on the first scene of the build list, its title: a scene
+  // change that cannot happen goes back there rather than leave the player
+  // on a loading screen or in a cut-scene for good.
+  scenes.setFallbackScene(0);
 
   // Baked where the scene is built, so a background load does not stall
   // the frame that activates it.

@@ -15,6 +15,9 @@ inline constexpr std::string_view kBackpackIds = "背包内容";
 inline constexpr std::string_view kBackpackCounts = "背包内容数量";
 inline constexpr std::string_view kPresence = "场景中物体";
 inline constexpr std::string_view kDoors = "门状态";
+// After the others, and only in a level with a ladder: the pieces fitted.
+// A save from before it reads as none.
+inline constexpr std::string_view kLadderCount = "梯子数";
 
 }  // namespace saveFile
 

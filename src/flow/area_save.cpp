@@ -1,13 +1,14 @@
 #include "flow/area_save.h"
 
 #include <string>
-#include "common/names.h"
 
 #include "common/fault.h"
 #include "common/keys.h"
+#include "common/names.h"
 #include "common/scene_requests.h"
 #include "common/sight.h"
 #include "common/stores.h"
+#include "platform/audio/audio_source.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/save_store.h"
 #include "player/global_references.h"
@@ -23,7 +24,9 @@ void 区域保存::reflect(qv::TypeBuilder<区域保存>& type) {
       .field("场景中是否有门", &区域保存::场景中是否有门)
       .field("门", &区域保存::门)
       .field("保存场景序号", &区域保存::保存场景序号)
-      .field("背包内容", &区域保存::背包内容);
+      .field("背包内容", &区域保存::背包内容)
+      .field("保存提示", &区域保存::保存提示)
+      .field("保存音效", &区域保存::保存音效);
 }
 
 void 区域保存::start() {
@@ -31,6 +34,8 @@ void 区域保存::start() {
   玩家 = player ? &player->transform() : nullptr;
   if (!背包内容)
     背包内容 = levelBackpack(run());
+  ladder_ = run().findComponent<梯子数量>();
+  source_ = getComponent<qv::AudioSource>();
 }
 
 void 区域保存::update() {
@@ -60,9 +65,11 @@ void 区域保存::update() {
   writeSnapshot(*store);
   if (存档判定数值)
     存档判定数值->是否有存档 = 1;
+  bankArcadePrize();
   run().trace().emit(
       "save",
       {{"object", gameObject().path()}, {"index", 保存场景序号}, {"doors", 场景中是否有门}});
+  showSaved();
 }
 
 void 区域保存::writeSnapshot(qv::SaveStore& store) {
@@ -78,4 +85,27 @@ void 区域保存::writeSnapshot(qv::SaveStore& store) {
     }
     store.saveTransforms(saveFile::kDoors, 门);
   }
+  if (ladder_)
+    store.saveInt(saveFile::kLadderCount, ladder_->梯子数);
+}
+
+// The arcade prize is granted on every level start while "小游戏" reads
+// "赢了", so a death before the next save grants it again; once a save
+// holds the backpack it was granted into, it is never granted again.
+void 区域保存::bankArcadePrize() {
+  if (common::preference(run(), prefs::kMiniGame) == prefs::kMiniGameWon)
+    common::setPreference(*this, prefs::kMiniGame, prefs::kMiniGameGranted);
+}
+
+void 区域保存::showSaved() {
+  if (!保存提示.empty())
+    背包内容->showHint(保存提示);
+  if (!保存音效)
+    return;
+  if (!source_) {
+    common::reportMissing(*this, "保存音效 (an AudioSource on the save point to play it)");
+    return;
+  }
+  source_->setClip(保存音效.get());
+  source_->play();
 }

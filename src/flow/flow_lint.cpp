@@ -15,6 +15,7 @@
 #include "items/interactables.h"
 #include "items/key_door_trigger.h"
 #include "items/password_door_settings.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 
 namespace {
@@ -159,6 +160,8 @@ void addFlowLintChecks(qv::LintChecks& checks) {
     objectIsSet(report, s.自身, "自身");
     rangeIsPositive(report, s.射线检测距离);
     doorsAreSet(report, s.场景中是否有门, s.门);
+    if (s.保存音效 && !s.getComponent<qv::AudioSource>())
+      report.error("保存音效", "set, but the save point has no AudioSource to play it");
   });
   checks.add<加载存档管理器>([](const 加载存档管理器& s, qv::LintReporter& report) {
     doorsAreSet(report, s.场景中是否有门, s.门);

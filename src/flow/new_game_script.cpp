@@ -1,9 +1,13 @@
 #include "flow/new_game_script.h"
 
+#include <string>
+
 #include "common/keys.h"
 #include "common/scene_requests.h"
 #include "common/stores.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/storage/save_store.h"
+#include "platform/ui/text.h"
 
 QV_DEFINE_TYPE(新游戏脚本, "新游戏脚本", qv::Component)
 
@@ -16,6 +20,8 @@ void 新游戏脚本::reflect(qv::TypeBuilder<新游戏脚本>& type) {
       .field("教学关卡画布", &新游戏脚本::教学关卡画布)
       .field("教学关卡", &新游戏脚本::教学关卡)
       .field("此画布", &新游戏脚本::此画布)
+      .field("存档位置", &新游戏脚本::存档位置)
+      .field("故障提示", &新游戏脚本::故障提示)
       .action("新游戏按钮主", &新游戏脚本::新游戏按钮主)
       .action("新游戏按钮", &新游戏脚本::新游戏按钮)
       .action("进入教学", &新游戏脚本::进入教学)
@@ -23,6 +29,35 @@ void 新游戏脚本::reflect(qv::TypeBuilder<新游戏脚本>& type) {
       .action("有存档新游戏按钮", &新游戏脚本::有存档新游戏按钮)
       .action("取消覆盖", &新游戏脚本::取消覆盖)
       .action("取消教学关卡覆盖", &新游戏脚本::取消教学关卡覆盖);
+}
+
+void 新游戏脚本::start() {
+  showSavedLevel();
+  showFallbackFault();
+}
+
+void 新游戏脚本::showSavedLevel() {
+  if (!存档位置 || 存档判定() != 1)
+    return;
+  qv::SaveStore* store = common::saveStore(*this);
+  qv::SceneManager* scenes = common::sceneManager(*this);
+  std::optional<int> saved = store ? store->loadInt(saveFile::kSceneIndex) : std::nullopt;
+  if (!saved || !scenes)
+    return;
+  const qv::BuildList& build = scenes->content().buildList();
+  存档位置->text = build.contains(*saved)
+                       ? build.scenes[std::size_t(*saved)]
+                       : "存档的关卡不存在（编号 " + std::to_string(*saved) + "）";
+}
+
+void 新游戏脚本::showFallbackFault() {
+  qv::SceneManager* scenes = common::sceneManager(*this);
+  if (!故障提示 || !scenes)
+    return;
+  const std::string& fault = scenes->fallbackFault();
+  故障提示->gameObject().setActive(!fault.empty());
+  if (!fault.empty())
+    故障提示->text = "无法载入场景，已回到标题（" + fault + "）";
 }
 
 // Every frame, so a scene authored the other way round is put right at once.

@@ -6,6 +6,10 @@
 #include "flow/save_flag.h"
 #include "platform/core/run.h"
 
+namespace qv {
+class Text;
+}
+
 class 新游戏脚本 : public qv::Component {
   QV_TYPE(新游戏脚本)
  public:
@@ -17,9 +21,15 @@ class 新游戏脚本 : public qv::Component {
   qv::Ref<qv::GameObject> 教学关卡画布;
   int 教学关卡 = 0;
   qv::Ref<qv::GameObject> 此画布;
+  // Where the save is: the name of the saved level, beside continue.
+  qv::Ref<qv::Text> 存档位置;
+  // Why the game came back here when a scene could not be loaded; its
+  // object is shown only then.
+  qv::Ref<qv::Text> 故障提示;
 
   int 存档判定() const { return readSaveFlag(存档判定数值); }
 
+  void start() override;
   void update() override;
 
   void 新游戏按钮主();
@@ -31,6 +41,8 @@ class 新游戏脚本 : public qv::Component {
   void 取消教学关卡覆盖();
 
  private:
+  void showSavedLevel();
+  void showFallbackFault();
   void show(const qv::Ref<qv::GameObject>& object, const char* field) {
     common::setActive(*this, object, field, true);
   }

@@ -1,15 +1,17 @@
 #include "flow/save_loading_manager.h"
 
 #include <string>
-#include "common/names.h"
 
 #include "common/fault.h"
 #include "common/keys.h"
+#include "common/names.h"
 #include "common/scene_requests.h"
 #include "common/stores.h"
+#include "items/ladder_count.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/save_store.h"
 #include "player/global_references.h"
+#include "player/touch_look.h"
 
 QV_DEFINE_TYPE(加载存档管理器, "加载存档管理器", qv::Component)
 
@@ -40,48 +42,104 @@ void 加载存档管理器::start() {
     common::reportMissing(*this, "背包内容 (射线检测 through 玩家画布/全局变量.背包)");
     return;
   }
-  if (i == *s) {
-    if (!restoreSavedLevel(*store)) {
-      traceRestore(*s, "failed");
-      return;
-    }
+  std::optional<Snapshot> snapshot = read(*store, i == *s);
+  if (!snapshot) {
+    traceRestore(*s, "failed");
+    return;
   }
-  traceRestore(*s, restoreBackpack(*store) ? (i == *s ? "level" : "backpack") : "failed");
+  apply(*snapshot);
+  traceRestore(*s, snapshot->savedHere ? "level" : "backpack");
 }
 
-bool 加载存档管理器::restoreSavedLevel(const qv::SaveStore& store) {
+std::optional<加载存档管理器::Snapshot> 加载存档管理器::read(const qv::SaveStore& store,
+                                                             bool savedHere) {
+  Snapshot snapshot;
+  snapshot.savedHere = savedHere;
+  if (savedHere && !readSavedLevel(store, snapshot))
+    return std::nullopt;
+  if (!readBackpack(store, snapshot))
+    return std::nullopt;
+  return snapshot;
+}
+
+bool 加载存档管理器::readSavedLevel(const qv::SaveStore& store, Snapshot& snapshot) {
   if (!玩家) {
     common::reportMissing(*this, "玩家 (the object 角色)");
     return false;
   }
-  if (!store.loadTransformInto(saveFile::kPlayerPlacement, 玩家->transform()))
-    return false;
+  std::optional<qv::TransformRecord> placement = store.loadTransform(saveFile::kPlayerPlacement);
+  if (!placement)
+    return refuse(saveFile::kPlayerPlacement, "is missing");
+  snapshot.placement = *placement;
   std::optional<std::vector<bool>> presence = store.loadBools(saveFile::kPresence);
   if (!presence)
-    return false;
-  背包内容->可拾取物品存在判定 = std::move(*presence);
+    return refuse(saveFile::kPresence, "is missing");
+  snapshot.presence = std::move(*presence);
   if (场景中是否有门) {
-    if (!store.loadTransformsInto(saveFile::kDoors, 门))
-      return false;
+    std::optional<std::vector<qv::TransformRecord>> doors = store.loadTransforms(saveFile::kDoors);
+    if (!doors)
+      return refuse(saveFile::kDoors, "is missing");
+    if (doors->size() != 门.size())
+      return refuse(saveFile::kDoors, "holds " + std::to_string(doors->size()) +
+                                          " door placements, the level has " +
+                                          std::to_string(门.size()) + " doors");
+    snapshot.doors = std::move(*doors);
   }
+  snapshot.ladder = store.loadInt(saveFile::kLadderCount).value_or(0);
   return true;
 }
 
-bool 加载存档管理器::restoreBackpack(const qv::SaveStore& store) {
+bool 加载存档管理器::readBackpack(const qv::SaveStore& store, Snapshot& snapshot) {
   std::optional<std::vector<int>> ids = store.loadInts(saveFile::kBackpackIds);
+  if (!ids)
+    return refuse(saveFile::kBackpackIds, "is missing");
   std::optional<std::vector<int>> counts = store.loadInts(saveFile::kBackpackCounts);
-  if (!ids || !counts)
-    return false;
-  // Both lists or neither: entry k of one belongs to entry k of the other.
-  if (ids->size() != counts->size()) {
-    common::reportFault(*this, "背包内容",
-                        "the save holds " + std::to_string(ids->size()) + " backpack entries but " +
-                            std::to_string(counts->size()) + " counts; backpack kept");
-    return false;
-  }
-  背包内容->id = std::move(*ids);
-  背包内容->数量 = std::move(*counts);
+  if (!counts)
+    return refuse(saveFile::kBackpackCounts, "is missing");
+  // Entry k of one list belongs to entry k of the other.
+  if (ids->size() != counts->size())
+    return refuse(saveFile::kBackpackCounts, "holds " + std::to_string(counts->size()) +
+                                                 " counts for " + std::to_string(ids->size()) +
+                                                 " backpack entries");
+  snapshot.ids = std::move(*ids);
+  snapshot.counts = std::move(*counts);
   return true;
+}
+
+bool 加载存档管理器::refuse(std::string_view key, std::string_view why) {
+  common::reportFault(*this, "\"" + std::string(key) + "\"",
+                      "the save's \"" + std::string(key) + "\" " + std::string(why) +
+                          "; nothing restored, the level starts as authored and the save file "
+                          "is left as it is");
+  return false;
+}
+
+void 加载存档管理器::apply(Snapshot& snapshot) {
+  if (snapshot.savedHere) {
+    qv::applyRecord(snapshot.placement, 玩家->transform());
+    seedLook(玩家->transform());
+    背包内容->可拾取物品存在判定 = std::move(snapshot.presence);
+    for (std::size_t k = 0; k < snapshot.doors.size(); ++k) {
+      if (qv::Transform* door = 门[k].get())
+        qv::applyRecord(snapshot.doors[k], *door);
+    }
+    if (梯子数量* ladder = run().findComponent<梯子数量>()) {
+      ladder->梯子数 = snapshot.ladder;
+      ladder->检测梯子();
+    }
+  }
+  背包内容->id = std::move(snapshot.ids);
+  背包内容->数量 = std::move(snapshot.counts);
+}
+
+void 加载存档管理器::seedLook(const qv::Transform& player) {
+  qv::GameObject* camera = run().find(names::kPlayerCamera);
+  滑动* look = camera ? camera->getComponent<滑动>() : nullptr;
+  if (!look)
+    return;
+  float yaw = player.eulerAngles().y;
+  look->玩家旋转.y = yaw;
+  look->旋转位置.y = yaw;
 }
 
 void 加载存档管理器::traceRestore(int savedIndex, const char* what) {

@@ -3,12 +3,15 @@
 // back in. Placement, pick-ups and doors only in the level that was saved;
 // the backpack in any level, which is how it travels between levels.
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/execution_order.h"
 #include "flow/save_flag.h"
 #include "items/interaction_ray.h"
 #include "platform/core/run.h"
+#include "platform/storage/save_format.h"
 
 namespace qv {
 class SaveStore;
@@ -30,8 +33,26 @@ class 加载存档管理器 : public qv::Component {
   void start() override;
 
  private:
-  // False when a read failed: the restore ends there.
-  bool restoreSavedLevel(const qv::SaveStore& store);
-  bool restoreBackpack(const qv::SaveStore& store);
+  // Everything the restore puts back, read whole before any of it is applied,
+  // so that a save it cannot read leaves the level as fresh as it was.
+  struct Snapshot {
+    bool savedHere = false;
+    qv::TransformRecord placement;
+    std::vector<bool> presence;
+    std::vector<qv::TransformRecord> doors;
+    int ladder = 0;
+    std::vector<int> ids;
+    std::vector<int> counts;
+  };
+
+  // Empty, with the fault reported once, when a key is missing or does not
+  // fit this level.
+  std::optional<Snapshot> read(const qv::SaveStore& store, bool savedHere);
+  bool readSavedLevel(const qv::SaveStore& store, Snapshot& snapshot);
+  bool readBackpack(const qv::SaveStore& store, Snapshot& snapshot);
+  bool refuse(std::string_view key, std::string_view why);
+  void apply(Snapshot& snapshot);
+  // The look would turn the player back to the yaw it was authored with.
+  void seedLook(const qv::Transform& player);
   void traceRestore(int savedIndex, const char* what);
 };

@@ -107,11 +107,13 @@ void 射线检测::takePlayerCamera() {
   摄像机 = movement->摄像机;
 }
 
+// The coin is held from here on, but "小游戏" stays "赢了" until a save point
+// saves a backpack it was granted into: a death before that reloads the
+// saved backpack, and the coin is granted again instead of lost.
 void 射线检测::grantArcadePrize() {
-  if (common::preference(run(), prefs::kMiniGame) != "赢了")
+  if (common::preference(run(), prefs::kMiniGame) != prefs::kMiniGameWon)
     return;
   共同部分(kArcadeCoin);
-  common::setPreference(*this, prefs::kMiniGame, prefs::kMiniGameGranted);
 }
 
 // ------------------------------------------------ the scan

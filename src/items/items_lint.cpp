@@ -106,14 +106,14 @@ void keyHasSlot(const 钥匙器& key, qv::LintReporter& report) {
                                ray->gameObject().path() + " (射线检测.对象池)");
 }
 
-void presenceFits(const qv::Component& c, int number, const 射线检测* ray,
-                  qv::LintReporter& report) {
+void presenceFits(const qv::Component& c, int number, const 射线检测* ray, qv::LintReporter& report,
+                  const char* field = "物品编号") {
   if (!ray)
     return;
   std::size_t flags = ray->可拾取物品存在判定.size();
   if (number < 0 || std::size_t(number) >= flags)
-    report.error("物品编号", std::to_string(number) + " is past the " + std::to_string(flags) +
-                                 " presence flags of " + ray->gameObject().path());
+    report.error(field, std::to_string(number) + " is past the " + std::to_string(flags) +
+                            " presence flags of " + ray->gameObject().path());
 }
 
 int presenceNumberOf(const qv::GameObject& o, const qv::Component*& owner) {
@@ -161,6 +161,11 @@ void addItemsLintChecks(qv::LintChecks& checks) {
     presenceIsUnique(k, k.物品编号, report);
     if (!k.门 || !k.摄像机 || !k.ui || !k.文字输入)
       report.error("门", "门, 摄像机, ui and 文字输入 must all be set");
+  });
+  checks.add<售卖机>([](const 售卖机& v, qv::LintReporter& report) {
+    if (v.出货物品编号 >= 0)
+      presenceFits(v, v.出货物品编号, v.qingko ? v.qingko.get() : levelRay(v), report,
+                   "出货物品编号");
   });
   checks.add<梯子数量>([](const 梯子数量& c, qv::LintReporter& report) {
     listHolds(report, c.梯子, 梯子数量::kPieces, "梯子");

@@ -103,13 +103,16 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheMazeToTheElevator) {
                 R"({"event":"scene","name":"开场","index":2})",
                 R"({"event":"scene","name":"主线1","index":3})",
                 R"({"event":"save","object":"S房/存档点","index":3,"doors":true})",
+                R"({"event":"hint","text":"已保存","object":"玩家画布"})",
                 R"({"event":"hint","text":"已打开","object":"玩家画布"})",
                 R"({"event":"save","object":"B房/存档点","index":3,"doors":true})",
+                R"({"event":"hint","text":"已保存","object":"玩家画布"})",
                 R"({"event":"death","by":"contact","object":"死亡界面"})",
                 R"({"event":"scene","name":"主线1","index":3})",
                 R"({"event":"restore","object":"存档管理","index":3,"restored":"level"})",
                 // The restored player stands at the save point, which saves again.
                 R"({"event":"save","object":"B房/存档点","index":3,"doors":true})",
+                R"({"event":"hint","text":"已保存","object":"玩家画布"})",
                 R"({"event":"scene","name":"level1","index":5})",
             }))
       << maze;

@@ -18,6 +18,7 @@
 #include "flow/save_flag.h"
 #include "game_fixture.h"
 #include "items/interaction_ray.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_types.h"
@@ -27,7 +28,7 @@
 
 namespace flowtest {
 
-enum Scene { k标题, k加载, k关卡A, k关卡B, k主线1, k过场, k小游戏2 };
+enum Scene { k标题, k加载, k关卡A, k关卡B, k主线1, k过场, k小游戏2, k关卡C };
 
 using gametest::registry;
 
@@ -59,6 +60,7 @@ class FlowTest : public ::testing::Test {
   void startRun(int configuredFlag = 0) {
     run = std::make_unique<qv::Run>(registry(), qv::RunOptions{.echoLog = false});
     qv::installPhysics(*run);
+    qv::installAudio(*run);
     saves = &qv::installStorage(*run, qv::UserFolders::inOne(dataDir),
                                 {.fileOps = nullptr, .logFile = false})
                  .saves;

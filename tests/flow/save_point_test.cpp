@@ -143,17 +143,38 @@ TEST_F(SavePointTest, RestoreInAnotherLevelReplacesOnlyTheBackpack) {
   EXPECT_NEAR(player().position().x, 50.0f, 1e-5f);
 }
 
-TEST_F(SavePointTest, RestoreWithDoorsButNoSavedDoorsEndsBeforeTheBackpack) {
-  enterLevelA();
-  savePoint().场景中是否有门 = false;
-  backpack().id = {7};
-  backpack().数量 = {1};
-  walkTo(4.0f);
-  EXPECT_FALSE(saves->loadTransforms(saveFile::kDoors));
-  open(k关卡A);
-  step();
-  EXPECT_TRUE(backpack().id.empty());
-  EXPECT_NEAR(player().position().z, 4.0f, 1e-5f);
+// A save the level cannot take whole (no doors saved, or a door list of
+// another length from older content) restores nothing at all: the taken
+// pick-up is neither gone from the world nor left out of the backpack.
+TEST_F(SavePointTest, ARestoreThatCannotReadEveryKeyChangesNothing) {
+  struct Case {
+    const char* what;
+    std::size_t savedDoors;
+    const char* fault;
+  } cases[] = {
+      {"no doors saved", 0, "\"门状态\" is missing"},
+      {"doors of another length", 3, "\"门状态\" holds 3 door placements, the level has 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    saves->deleteFile(saveFile::kName);
+    enterLevelA();
+    savePoint().场景中是否有门 = false;
+    backpack().id = {7};
+    backpack().数量 = {1};
+    backpack().可拾取物品存在判定 = {true, false, false};
+    walkTo(4.0f);
+    if (c.savedDoors > 0)
+      saves->saveTransforms(saveFile::kDoors, std::vector<qv::TransformRecord>(c.savedDoors));
+    qv::SaveValues before = saves->values();
+    open(k关卡A);
+    step();
+    EXPECT_TRUE(backpack().id.empty());
+    EXPECT_EQ(backpack().可拾取物品存在判定, (std::vector<bool>{false, false, false}));
+    EXPECT_NEAR(player().position().z, 0.0f, 1e-5f);
+    EXPECT_TRUE(run->log().contains(c.fault));
+    EXPECT_EQ(saves->values(), before) << "the file is left as it is";
+  }
 }
 
 TEST_F(SavePointTest, NothingIsRestoredWithoutAFileOrWithTheFlagDown) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "flow/new_game_script.h"
+#include "flow/scene_loading.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
 
@@ -148,6 +149,36 @@ TEST_F(TitleTest, NewGameWithoutAFlagStillLoads) {
   title().新游戏按钮();
   step();
   EXPECT_EQ(active(), k加载);
+}
+
+// Continue says where the save is; a save whose level is gone says so, and
+// the loading scene it leads to comes back here with the fault shown.
+TEST_F(TitleTest, ContinueNamesTheSavedLevelAndAFaultBringsThePlayerBack) {
+  scenes->setFallbackScene(k标题);
+  flag->是否有存档 = 1;
+  saves->saveInt(saveFile::kSceneIndex, k关卡C);
+  open(k标题);
+  step();
+  EXPECT_EQ(anyObject("主画布/继续/位置")->getComponent<qv::Text>()->text, "关卡C");
+  EXPECT_FALSE(shown("主画布/故障"));
+
+  saves->saveInt(saveFile::kSceneIndex, 99);
+  open(k标题);
+  step();
+  EXPECT_NE(anyObject("主画布/继续/位置")->getComponent<qv::Text>()->text.find("99"),
+            std::string::npos);
+  title().继续游戏按钮();
+  step();
+  ASSERT_EQ(active(), k加载);
+  auto& loader = run->createObject("加载").addComponent<场景加载>();
+  loader.存档判定数值 = flag;
+  loader.加载时长 = 0;
+  step();
+  ASSERT_EQ(active(), k标题) << "not left on the loading screen";
+  step();
+  EXPECT_TRUE(shown("主画布/故障"));
+  EXPECT_NE(anyObject("主画布/故障")->getComponent<qv::Text>()->text.find("build index 99"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -207,17 +207,25 @@ TEST_F(Backpack, HintIsACopyUnderTheHudWithItsText) {
 
 using ArcadePrize = ItemsTest;
 
-TEST_F(ArcadePrize, GrantedOnceAfterAWin) {
+// Only a save makes the prize the player's for good (the save point marks it
+// granted); until then every level start grants it into the backpack it has.
+TEST_F(ArcadePrize, GrantedOnEveryLevelStartUntilASave) {
   prefs->setString("小游戏", "赢了");
   buildLevel();
   step();
   EXPECT_EQ(backpack(), (std::vector<std::pair<int, int>>{{6, 1}}));
-  EXPECT_EQ(prefs->getString("小游戏", ""), "没有");
+  EXPECT_EQ(prefs->getString("小游戏", ""), "赢了");
 
   scenes->loadSceneNow(k关卡);
   buildLevel();
   step();
-  EXPECT_TRUE(backpack().empty()) << "the next level grants nothing";
+  EXPECT_EQ(backpack(), (std::vector<std::pair<int, int>>{{6, 1}}));
+
+  prefs->setString("小游戏", "没有");
+  scenes->loadSceneNow(k关卡);
+  buildLevel();
+  step();
+  EXPECT_TRUE(backpack().empty());
 }
 
 TEST_F(ArcadePrize, SurvivesTheRestoreOfTheSameFrame) {

@@ -189,6 +189,19 @@ Buffer keypadAccepted() {
   return out;
 }
 
+// A save point took the snapshot: two low, soft notes over a hum, quiet
+// enough not to sound like a threat.
+Buffer saved() {
+  Buffer out;
+  mixInto(out, chime(440, 0.9, 0.25), 0, 1.0f);
+  mixInto(out, chime(587.3, 1.1, 0.32), 0.16, 0.8f);
+  Buffer hum = tone(Wave::Sine, 1.1, 110);
+  fadeInOut(hum, 0.15, 0.6);
+  mixInto(out, hum, 0, 0.35f);
+  normalize(out, 0.5f);
+  return out;
+}
+
 // ---------------------------------------------------------------- elevator
 
 Buffer elevatorIn() {
@@ -380,6 +393,7 @@ std::vector<Sound> allSounds() {
   s.push_back({"keypad_cleared", keypadCleared()});
   s.push_back({"keypad_digit", keypadDigit()});
   s.push_back({"keypad_accepted", keypadAccepted()});
+  s.push_back({"saved", saved()});
   s.push_back({"elevator_in", elevatorIn()});
   s.push_back({"elevator_out", elevatorOut()});
   s.push_back({"elevator_ride", elevatorRide()});

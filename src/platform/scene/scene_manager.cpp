@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <utility>
 #include "platform/core/stopwatch.h"
 
 namespace qv {
@@ -63,17 +64,28 @@ void SceneManager::reportErrors(const ContentErrors& errors) {
     run_.log().error(e.text());
 }
 
-void SceneManager::activate(std::unique_ptr<Scene> scene, SceneLoadTimes times) {
+void SceneManager::activate(std::unique_ptr<Scene> scene, SceneLoadTimes times, std::string fault) {
+  // Whatever the old scene still had loading in the background was asked
+  // for by a scene that is about to go.
+  for (const auto& l : loads_)
+    cancel(l);
+  loads_.clear();
   std::string name = scene->name();
   int index = scene->buildIndex();
+  fallbackFault_ = std::move(fault);
   Stopwatch clock;
   run_.activateScene(std::move(scene));
   times.activate = clock.lap();
   lastLoad_ = times;
+  discarded_.clear();
   run_.trace().emit("scene", {{"name", name}, {"index", index}});
 }
 
 bool SceneManager::loadSceneNow(int index) {
+  return switchNow(index, {});
+}
+
+bool SceneManager::switchNow(int index, std::string fault) {
   if (!valid(index, "load scene"))
     return false;
   ContentErrors errors;
@@ -89,13 +101,13 @@ bool SceneManager::loadSceneNow(int index) {
   Stopwatch clock;
   prepare(*scene, {});
   times.bake = clock.lap();
-  activate(std::move(scene), times);
+  activate(std::move(scene), times, std::move(fault));
   return true;
 }
 
 void SceneManager::activateNow(std::unique_ptr<Scene> scene) {
   prepare(*scene, {});
-  activate(std::move(scene), SceneLoadTimes{});
+  activate(std::move(scene), SceneLoadTimes{}, {});
 }
 
 bool SceneManager::loadingInBackground() const {
@@ -117,25 +129,54 @@ bool SceneManager::reloadPrefabs() {
   return errors.empty();
 }
 
+void SceneManager::fallBackLater(std::string fault) {
+  if (fallback_ < 0)
+    return;
+  requested_ = fallback_;
+  requestFault_ = std::move(fault);
+}
+
+void SceneManager::fallBackNow(std::string fault) {
+  if (fallback_ < 0)
+    return;
+  run_.log().error(fault + "; going to the fallback scene");
+  // A fallback that is refused itself leaves the active scene in place.
+  switchNow(fallback_, std::move(fault));
+}
+
 void SceneManager::loadScene(int index) {
-  if (valid(index, "load scene"))
-    requested_ = index;
+  if (!valid(index, "load scene")) {
+    fallBackLater("there is no scene with build index " + std::to_string(index));
+    return;
+  }
+  requested_ = index;
+  requestFault_.clear();
 }
 
 void SceneManager::loadScene(std::string_view name) {
   int index = resolve(name);
-  if (index >= 0)
-    requested_ = index;
+  if (index < 0) {
+    fallBackLater("scene \"" + std::string(name) + "\" is not in the build list");
+    return;
+  }
+  requested_ = index;
+  requestFault_.clear();
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
   int index = resolve(name);
-  return index >= 0 ? loadSceneAsync(index) : nullptr;
+  if (index < 0) {
+    fallBackLater("scene \"" + std::string(name) + "\" is not in the build list");
+    return nullptr;
+  }
+  return loadSceneAsync(index);
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int index) {
-  if (!valid(index, "load scene in the background"))
+  if (!valid(index, "load scene in the background")) {
+    fallBackLater("there is no scene with build index " + std::to_string(index));
     return nullptr;
+  }
   auto load = std::make_shared<AsyncLoad>();
   load->index_ = index;
   AsyncLoad* l = load.get();
@@ -168,55 +209,100 @@ const std::string& SceneManager::activeSceneName() const {
   return run_.activeScene().name();
 }
 
-void SceneManager::endFrame(Run&) {
-  if (requested_ >= 0) {
-    int index = requested_;
-    requested_ = -1;
-    loadSceneNow(index);
+void SceneManager::cancel(const std::shared_ptr<AsyncLoad>& load) {
+  load->cancelled_ = true;
+  retiring_.push_back(load);
+}
+
+// Held and let go of: nobody is left to allow its activation.
+void SceneManager::cancelAbandoned() {
+  auto abandoned = [](const std::shared_ptr<AsyncLoad>& l) {
+    return l.use_count() == 1 && !l->allowSceneActivation;
+  };
+  for (const auto& l : loads_) {
+    if (abandoned(l))
+      cancel(l);
   }
+  std::erase_if(loads_, abandoned);
+}
+
+void SceneManager::retireBuilt() {
+  std::erase_if(retiring_, [this](const std::shared_ptr<AsyncLoad>& l) {
+    if (!l->built_.load(std::memory_order_acquire))
+      return false;
+    if (l->worker_.joinable())
+      l->worker_.join();
+    if (l->scene_)
+      discarded_.push_back(std::move(l->scene_));
+    return true;
+  });
+}
+
+void SceneManager::switchToRequested() {
+  if (requested_ < 0)
+    return;
+  int index = std::exchange(requested_, -1);
+  std::string fault = std::exchange(requestFault_, {});
+  if (switchNow(index, fault) || !fault.empty())
+    return;
+  fallBackNow("scene \"" + content_.buildList().scenes[index] + "\" was refused");
+}
+
+// Background loads switch in the order they were asked for.
+void SceneManager::activateReadyLoad() {
+  if (loads_.empty())
+    return;
+  std::shared_ptr<AsyncLoad> head = loads_.front();
+  if (!head->built_.load(std::memory_order_acquire))
+    return;
+  if (!head->scene_) {
+    if (head->worker_.joinable())
+      head->worker_.join();
+    head->failed_ = true;
+    loads_.erase(loads_.begin());
+    reportErrors(head->errors_);
+    const std::string& name = content_.buildList().scenes[head->index_];
+    run_.log().error("scene \"" + name + "\" refused; its background load ends");
+    fallBackNow("scene \"" + name + "\" was refused during a background load");
+    return;
+  }
+  if (!head->allowSceneActivation)
+    return;
+  if (head->worker_.joinable())
+    head->worker_.join();
+  loads_.erase(loads_.begin());
+  activate(std::move(head->scene_), head->times_, {});
+  head->progress_.store(1.0f);
+  head->shownProgress_ = 1.0f;
+  head->done_ = true;
+}
+
+void SceneManager::endFrame(Run&) {
+  cancelAbandoned();
+  switchToRequested();
   for (auto& l : loads_) {
     if (deterministic_ && l->worker_.joinable())
       l->worker_.join();
     l->shownProgress_ = l->progress_.load();
   }
-  // Background loads switch in the order they were asked for.
-  if (loads_.empty())
-    return;
-  AsyncLoad& head = *loads_.front();
-  if (!head.built_.load(std::memory_order_acquire))
-    return;
-  if (!head.scene_) {
-    if (head.worker_.joinable())
-      head.worker_.join();
-    head.failed_ = true;
-    reportErrors(head.errors_);
-    run_.log().error("scene \"" + content_.buildList().scenes[head.index_] +
-                     "\" refused; its background load ends");
-    loads_.erase(loads_.begin());
-    return;
-  }
-  if (!head.allowSceneActivation)
-    return;
-  if (head.worker_.joinable())
-    head.worker_.join();
-  std::shared_ptr<AsyncLoad> keep = loads_.front();
-  loads_.erase(loads_.begin());
-  activate(std::move(head.scene_), head.times_);
-  head.progress_.store(1.0f);
-  head.shownProgress_ = 1.0f;
-  head.done_ = true;
+  activateReadyLoad();
+  retireBuilt();
 }
 
 void SceneManager::joinAll() {
-  for (auto& l : loads_) {
-    if (l->worker_.joinable())
-      l->worker_.join();
+  for (auto* list : {&loads_, &retiring_}) {
+    for (auto& l : *list) {
+      if (l->worker_.joinable())
+        l->worker_.join();
+    }
   }
 }
 
 void SceneManager::shutdown(Run&) {
   joinAll();
   loads_.clear();
+  retiring_.clear();
+  discarded_.clear();
 }
 
 }  // namespace qv

@@ -28,6 +28,9 @@ class AsyncLoad {
   bool isDone() const { return done_; }
   // The scene was refused (its faults are in the log); it never activates.
   bool failed() const { return failed_; }
+  // Another scene took over first, or nobody can release the held load any
+  // more; it never activates.
+  bool cancelled() const { return cancelled_; }
   int buildIndex() const { return index_; }
 
   // While false the load holds at 0.9 with its scene ready.
@@ -41,6 +44,7 @@ class AsyncLoad {
   std::atomic<bool> built_{false};
   bool done_ = false;
   bool failed_ = false;
+  bool cancelled_ = false;
   std::thread worker_;
   // Written by the worker before `built_`, read by the main thread after.
   std::unique_ptr<Scene> scene_;
@@ -81,14 +85,27 @@ class SceneManager : public System {
 
   // At the end of this frame; asking again in the same frame is harmless.
   // A name or index outside the build list is refused with a log line.
+  // The scene that takes over cancels every background load still pending:
+  // they were asked for by the scene it replaces.
   void loadScene(int index);
   void loadScene(std::string_view name);
-  // Null when the scene is not in the build list.
+  // Null when the scene is not in the build list. Loads switch in the order
+  // they were asked for, but a held load that its requester has let go of
+  // is cancelled rather than left to block the ones behind it.
   std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
   std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
 
   // Where the time of the last scene that activated went.
   const SceneLoadTimes& lastLoadTimes() const { return lastLoad_; }
+  // Where a scene change that cannot happen goes instead (a name or index
+  // outside the build list, a refused scene, a failed background load), so
+  // that the player is never left waiting for a scene that will not come.
+  // -1, the default, leaves the active scene in place.
+  void setFallbackScene(int index) { fallback_ = index; }
+  int fallbackScene() const { return fallback_; }
+  // Why the active scene is the fallback and not the scene asked for;
+  // empty when the last change went where it was asked to.
+  const std::string& fallbackFault() const { return fallbackFault_; }
 
   int activeSceneIndex() const;
   const std::string& activeSceneName() const;
@@ -110,17 +127,37 @@ class SceneManager : public System {
   int resolve(std::string_view name) const;
   bool valid(int index, std::string_view what) const;
   void prepare(Scene& scene, const Progress& progress) const;
-  void activate(std::unique_ptr<Scene> scene, SceneLoadTimes times);
+  bool switchNow(int index, std::string fault);
+  void activate(std::unique_ptr<Scene> scene, SceneLoadTimes times, std::string fault);
   void reportErrors(const ContentErrors& errors);
+  // The fallback at the end of this frame, or at once.
+  void fallBackLater(std::string fault);
+  void fallBackNow(std::string fault);
+  void switchToRequested();
+  void activateReadyLoad();
+  void cancel(const std::shared_ptr<AsyncLoad>& load);
+  void cancelAbandoned();
+  void retireBuilt();
   void joinAll();
 
   Run& run_;
   ContentLibrary content_;
   std::vector<PrepareHook> prepareHooks_;
   int requested_ = -1;
+  // Set when the request is the fallback: the fault that sent it there.
+  std::string requestFault_;
+  int fallback_ = -1;
+  std::string fallbackFault_;
   bool deterministic_ = false;
   std::vector<std::shared_ptr<AsyncLoad>> loads_;
   SceneLoadTimes lastLoad_;
+  // Cancelled loads whose worker may still be building; joined once built,
+  // so the frame never waits for them.
+  std::vector<std::shared_ptr<AsyncLoad>> retiring_;
+  // Their scenes, kept until the next scene activates: what a prepare hook
+  // handed over for one is keyed by its address, which must not be reused
+  // before the hooks' users have let go of it.
+  std::vector<std::unique_ptr<Scene>> discarded_;
 };
 
 // Opens nothing itself: `content` is an opened folder. Applies the project's

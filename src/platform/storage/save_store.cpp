@@ -10,16 +10,16 @@ TransformRecord recordOf(const Transform& t) {
   return {t.localPosition(), t.localRotation(), t.localScale()};
 }
 
-void apply(const TransformRecord& r, Transform& t) {
-  t.setLocalPosition(r.localPosition);
-  t.setLocalRotation(r.localRotation);
-  t.setLocalScale(r.localScale);
-}
-
 StorageValidate validateSave() {
   return [](std::string_view text) { return decodeSave(text).error; };
 }
 }  // namespace
+
+void applyRecord(const TransformRecord& r, Transform& t) {
+  t.setLocalPosition(r.localPosition);
+  t.setLocalRotation(r.localRotation);
+  t.setLocalScale(r.localScale);
+}
 
 SaveStore::SaveStore(std::shared_ptr<FileOps> ops, const std::filesystem::path& folder,
                      std::shared_ptr<Writer> writer, Log& log)
@@ -130,7 +130,7 @@ bool SaveStore::loadTransformInto(std::string_view key, Transform& transform) co
   const auto* r = find<TransformRecord>(key);
   if (!r)
     return false;
-  apply(*r, transform);
+  applyRecord(*r, transform);
   return true;
 }
 
@@ -148,7 +148,7 @@ bool SaveStore::loadTransformsInto(std::string_view key,
   }
   for (std::size_t i = 0; i < into.size(); ++i) {
     if (Transform* t = into[i].get())
-      apply((*records)[i], *t);
+      applyRecord((*records)[i], *t);
   }
   return true;
 }

@@ -40,6 +40,10 @@ struct SaveFault {
   std::string detail;  // for the log and the trace
 };
 
+// Sets the transform's local placement to the record's: what a load into an
+// existing transform does, for callers that read first and apply later.
+void applyRecord(const TransformRecord& record, Transform& transform);
+
 class SaveStore : public System {
  public:
   static constexpr std::string_view kDefaultName = "QuorvaleSaveFile";

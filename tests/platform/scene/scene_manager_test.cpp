@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/scene/scene_manager.h"
@@ -151,6 +152,95 @@ TEST_F(SceneManagerTest, DeterministicLoadsArriveOnTheSameFrameEveryTime) {
   load->allowSceneActivation = true;
   step();
   EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(scenes->activeSceneName(), "second");
+}
+
+// Held loads nobody can release any more: one whose scene a plain load
+// replaced, and one whose requester let go of it. Neither may hold up a
+// later background load.
+TEST_F(SceneManagerTest, AHeldLoadThatCanNeverBeReleasedDoesNotBlockLaterLoads) {
+  for (bool superseded : {true, false}) {
+    SCOPED_TRACE(superseded ? "replaced by a plain load" : "let go of");
+    ASSERT_TRUE(scenes->loadSceneNow(0));
+    auto held = scenes->loadSceneAsync(1);
+    ASSERT_TRUE(held);
+    held->allowSceneActivation = false;
+    stepUntilReady(*held);
+    if (superseded) {
+      scenes->loadScene("first");
+      step();
+      EXPECT_TRUE(held->cancelled());
+    } else {
+      held.reset();
+    }
+    auto later = scenes->loadSceneAsync(1);
+    ASSERT_TRUE(later);
+    stepUntilReady(*later);
+    step();
+    EXPECT_TRUE(later->isDone());
+    EXPECT_EQ(scenes->activeSceneName(), "second");
+    if (held) {
+      EXPECT_FALSE(held->isDone());
+    }
+  }
+}
+
+// Each way a scene change can fail ends in the fallback scene, which learns why.
+TEST_F(SceneManagerTest, AChangeThatCannotHappenGoesToTheFallbackWithItsFault) {
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<AsyncLoad>()> ask;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"unknown name",
+       [&] {
+         scenes->loadScene("主线1");
+         return nullptr;
+       },
+       "\"主线1\" is not in"},
+      {"index outside the list",
+       [&] {
+         scenes->loadScene(7);
+         return nullptr;
+       },
+       "build index 7"},
+      {"refused scene",
+       [&] {
+         scenes->loadScene("broken");
+         return nullptr;
+       },
+       "\"broken\" was refused"},
+      {"background, unknown name", [&] { return scenes->loadSceneAsync("nowhere"); },
+       "\"nowhere\" is not in"},
+      {"background, index outside the list", [&] { return scenes->loadSceneAsync(-1); },
+       "build index -1"},
+      {"background, refused scene",
+       [&] {
+         auto load = scenes->loadSceneAsync("broken");
+         load->allowSceneActivation = false;
+         return load;
+       },
+       "\"broken\" was refused during a background load"},
+  };
+  scenes->setFallbackScene(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(scenes->loadSceneNow(1));
+    EXPECT_EQ(scenes->fallbackFault(), "");
+    std::shared_ptr<AsyncLoad> load = c.ask();
+    if (load)
+      stepUntilReady(*load);
+    step();
+    EXPECT_EQ(scenes->activeSceneName(), "first");
+    EXPECT_NE(scenes->fallbackFault().find(c.fault), std::string::npos) << scenes->fallbackFault();
+  }
+
+  // A fallback that is refused itself leaves the player where they are.
+  scenes->setFallbackScene(2);
+  ASSERT_TRUE(scenes->loadSceneNow(1));
+  scenes->loadScene(7);
+  step(2);
   EXPECT_EQ(scenes->activeSceneName(), "second");
 }
 

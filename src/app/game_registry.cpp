@@ -2,6 +2,8 @@
 
 #include "flow/flow_lint.h"
 #include "flow/register_types.h"
+#include "hostiles/hostiles_lint.h"
+#include "hostiles/register_types.h"
 #include "items/items_lint.h"
 #include "items/register_types.h"
 #include "player/player_load_checks.h"
@@ -35,6 +37,7 @@ const Registry& gameRegistry() {
     registerFlowTypes(r);
     registerPlayerTypes(r);
     registerItemsTypes(r);
+    registerHostilesTypes(r);
     registerSettingsTypes(r);
     return r;
   }();
@@ -44,6 +47,7 @@ const Registry& gameRegistry() {
 void addGameLintChecks(LintChecks& checks) {
   addFlowLintChecks(checks);
   addItemsLintChecks(checks);
+  addHostilesLintChecks(checks);
 }
 
 void addGameSceneChecks(ContentLibrary& content) {

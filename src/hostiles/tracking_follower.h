@@ -1,0 +1,26 @@
+#pragma once
+// A figure that follows a target over the navigation mesh, walking while
+// it is at least the braking distance away.
+
+#include "platform/core/run.h"
+#include "player/player_support.h"
+
+namespace qv {
+class Animator;
+class NavMeshAgent;
+}  // namespace qv
+
+class 追踪摄像机 : public qv::Component {
+  QV_TYPE(追踪摄像机)
+ public:
+  qv::Ref<qv::NavMeshAgent> 导航;
+  qv::Ref<qv::Transform> 玩家;  // the target
+  qv::Ref<qv::Animator> 动画;   // optional: bool "qqq" (walking)
+  float 距离刹车 = 0;           // braking distance, metres
+
+  void start() override;
+  void update() override;
+
+ private:
+  player::FaultMemo faults_;
+};

@@ -1,0 +1,59 @@
+#include "hostiles/tv_level_switch.h"
+
+#include <string>
+
+QV_DEFINE_TYPE(电视关卡临时脚本, "电视关卡临时脚本", qv::Component)
+
+void 电视关卡临时脚本::reflect(qv::TypeBuilder<电视关卡临时脚本>& type) {
+  type.field("射线检测距离", &电视关卡临时脚本::射线检测距离)
+      .field("玩家", &电视关卡临时脚本::玩家)
+      .field("销毁物体", &电视关卡临时脚本::销毁物体)
+      .field("画布1", &电视关卡临时脚本::画布1)
+      .field("画布2", &电视关卡临时脚本::画布2)
+      .field("遥感1", &电视关卡临时脚本::遥感1)
+      .field("遥感2", &电视关卡临时脚本::遥感2)
+      .field("花屏", &电视关卡临时脚本::花屏)
+      .field("故障", &电视关卡临时脚本::故障);
+}
+
+bool destroys(const qv::GameObject* doomed, const qv::Component& c) {
+  for (const qv::Transform* t = &c.transform(); t; t = t->parent()) {
+    if (&t->gameObject() == doomed)
+      return true;
+  }
+  return false;
+}
+
+void 电视关卡临时脚本::update() {
+  if (!玩家) {
+    player::reportOnce(*this, faults_, "玩家", "玩家 is not set");
+    return;
+  }
+  if (qv::distance(transform().position(), 玩家->position()) < 射线检测距离)
+    switchControls();
+}
+
+void 电视关卡临时脚本::switchControls() {
+  show(画布1, false, "画布1");
+  show(遥感1, false, "遥感1");
+  show(遥感2, true, "遥感2");
+  show(画布2, true, "画布2");
+  show(花屏, true, "花屏");
+  show(故障, true, "故障");
+  if (故障)
+    run().destroy(*故障, kGlitchSeconds);
+  // A 销毁物体 that does not hold this component would switch every frame.
+  if (!destroys(销毁物体.get(), *this)) {
+    player::reportOnce(*this, faults_, "销毁物体", "销毁物体 does not hold this component");
+    setEnabled(false);
+  }
+  if (销毁物体)
+    run().destroyImmediate(*销毁物体);
+}
+
+void 电视关卡临时脚本::show(const qv::Ref<qv::GameObject>& object, bool active, const char* name) {
+  if (object)
+    object->setActive(active);
+  else
+    player::reportOnce(*this, faults_, name, std::string(name) + " is not set");
+}

@@ -10,7 +10,7 @@ void 跟踪角色::reflect(qv::TypeBuilder<跟踪角色>& type) {
 
 void 跟踪角色::update() {
   if (!跟踪目标) {
-    player::reportOnce(*this, faults_, "跟踪目标", "跟踪目标 is not set");
+    common::reportMissing(*this, faults_, "跟踪目标");
     return;
   }
   // Capped at 1: a long frame lands on the target, never past it.

@@ -2,8 +2,8 @@
 // An object that glides after a target, closing a fraction of the gap each
 // frame.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 class 跟踪角色 : public qv::Component {
   QV_TYPE(跟踪角色)
@@ -14,5 +14,5 @@ class 跟踪角色 : public qv::Component {
   void update() override;
 
  private:
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

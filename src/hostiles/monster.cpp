@@ -1,10 +1,10 @@
 #include "hostiles/monster.h"
 
-#include "hostiles/hostiles_support.h"
+#include "common/names.h"
+#include "common/sight.h"
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_world.h"
 #include "player/death_camera.h"
 
 QV_DEFINE_TYPE(怪, "怪", qv::Component)
@@ -42,11 +42,10 @@ void 怪::start() {
   延迟搜索 = kMemory;
   延迟时间 = 0;
   drawWaypoint();
-  if (qv::GameObject* p = run().find(hostiles::kPlayerRoot))
+  if (qv::GameObject* p = run().find(names::kPlayer))
     玩家 = &p->transform();
   导航 = getComponent<qv::NavMeshAgent>();
   音频播放器 = getComponent<qv::AudioSource>();
-  physics_ = run().system<qv::PhysicsWorld>();
   // The pose the death camera glides back to, taken before anything moves it.
   if (死亡 && 摄像机) {
     死亡->旋转 = 摄像机->right();
@@ -56,7 +55,7 @@ void 怪::start() {
 
 void 怪::update() {
   if (!玩家) {
-    player::reportOnce(*this, faults_, "玩家", "no object 角色");
+    common::reportFault(*this, faults_, "玩家", "no object 角色");
     return;
   }
   remember();
@@ -102,7 +101,7 @@ void 怪::patrol() {
     if (父物体 && 随机数 >= 0 && 随机数 < int(父物体->childCount()))
       导航->setDestination(父物体->child(随机数)->position());
     else
-      player::reportOnce(*this, faults_, "父物体", "父物体 has no waypoints");
+      common::reportFault(*this, faults_, "父物体", "has no waypoint children");
   }
   if (后处理)
     后处理->setActive(false);
@@ -123,7 +122,7 @@ void 怪::advanceWaypointTimer() {
 
 qv::AudioClip* 怪::chaseClip() {
   if (音频.empty() || !音频[0]) {
-    player::reportOnce(*this, faults_, "音频", "音频 has no chase clip at 0");
+    common::reportFault(*this, faults_, "音频", "element 0, the chase clip, is missing");
     return nullptr;
   }
   return 音频[0].get();
@@ -140,13 +139,11 @@ void 怪::寻找玩家() {
   const float angle = qv::angle(transform().forward(), target - me);
   if (!(std::abs(angle) < float(面向角度)))
     return;
-  if (!射线检测 || !physics_) {
-    player::reportOnce(*this, faults_, "射线检测",
-                       射线检测 ? "no physics world" : "射线检测 is not set");
+  if (!射线检测) {
+    common::reportMissing(*this, faults_, "射线检测");
     return;
   }
-  const auto hit = hostiles::sightRay(*physics_, *射线检测, target);
-  if (hit && hit->gameObject && hit->gameObject->compareTag(hostiles::kPlayerTag))
+  if (common::sightRayHitsTagged(*this, *射线检测, target, tags::kPlayer))
     延迟时间 = 延迟搜索;
 }
 
@@ -157,17 +154,17 @@ void 怪::死亡设想() {
   if (auto* trigger = getComponent<qv::BoxCollider>())
     trigger->setEnabled(false);
   if (!摄像机) {
-    player::reportOnce(*this, faults_, "摄像机", "摄像机 is not set");
+    common::reportMissing(*this, faults_, "摄像机");
     return;
   }
-  if (qv::GameObject* eye = run().find(hostiles::kPlayerCamera))
+  if (qv::GameObject* eye = run().find(names::kPlayerCamera))
     摄像机->setPosition(eye->transform().position());
-  if (qv::GameObject* pivot = run().find(hostiles::kPlayerPivot))
+  if (qv::GameObject* pivot = run().find(names::kPlayerPivot))
     摄像机->setRight(pivot->transform().right());
   摄像机->gameObject().setActive(true);
 }
 
 void 怪::onTriggerEnter(qv::Collider& other) {
-  if (other.gameObject().compareTag(hostiles::kPlayerTag))
+  if (other.gameObject().compareTag(tags::kPlayer))
     死亡设想();
 }

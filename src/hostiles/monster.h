@@ -5,15 +5,14 @@
 
 #include <vector>
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class AudioClip;
 class AudioSource;
 class BoxCollider;
 class NavMeshAgent;
-class PhysicsWorld;
 }  // namespace qv
 class 死亡摄像机;
 
@@ -60,6 +59,5 @@ class 怪 : public qv::Component {
   void advanceWaypointTimer();
   qv::AudioClip* chaseClip();
 
-  qv::PhysicsWorld* physics_ = nullptr;
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "hostiles/hostiles_support.h"
+#include "common/names.h"
+#include "common/screen.h"
 #include "platform/physics/character_controller.h"
 #include "player/global_references.h"
 
@@ -32,9 +33,9 @@ void 随机袭击模式::reflect(qv::TypeBuilder<随机袭击模式>& type) {
 void 随机袭击模式::start() {
   if (qv::GameObject* canvas = run().find("玩家画布"))
     全局 = canvas->getComponent<全局变量>();
-  if (qv::GameObject* p = run().find(hostiles::kPlayerRoot))
+  if (qv::GameObject* p = run().find(names::kPlayer))
     player_ = &p->transform();
-  if (qv::GameObject* c = run().find(hostiles::kPlayerCamera))
+  if (qv::GameObject* c = run().find(names::kPlayerCamera))
     camera_ = &c->transform();
   机会 = false;
   随机值 = 0;
@@ -48,8 +49,12 @@ void 随机袭击模式::update() {
 }
 
 void 随机袭击模式::判断出现时间() {
-  if (!player_ || !袭击者) {
-    player::reportOnce(*this, faults_, "袭击者", 袭击者 ? "no object 角色" : "袭击者 is not set");
+  if (!袭击者) {
+    common::reportMissing(*this, faults_, "袭击者");
+    return;
+  }
+  if (!player_) {
+    common::reportFault(*this, faults_, "角色", "no object 角色");
     return;
   }
   if (attacksOff()) {
@@ -71,7 +76,7 @@ void 随机袭击模式::判断出现时间() {
 
 bool 随机袭击模式::attacksOff() {
   if (!全局) {
-    player::reportOnce(*this, faults_, "全局", "no 全局变量 on 玩家画布; attacks stay off");
+    common::reportFault(*this, faults_, "全局", "no 全局变量 on 玩家画布; attacks stay off");
     return true;
   }
   return !全局->玩家是否可被袭击者攻击;
@@ -89,7 +94,7 @@ float 随机袭击模式::drawOffsetZ() {
   qv::Random& random = run().random();
   // No draw can reach 1.5 in magnitude: take 1.5 instead of looping for ever.
   if (!(位置半径 > kMinOffset)) {
-    player::reportOnce(*this, faults_, "位置半径", "位置半径 must exceed 1.5; the offset is 1.5");
+    common::reportFault(*this, faults_, "位置半径", "must exceed 1.5; the offset is 1.5");
     return random.range(0, 2) == 0 ? -kMinOffset : kMinOffset;
   }
   float dz = random.range(-位置半径, 位置半径);
@@ -102,14 +107,25 @@ qv::Vec3 随机袭击模式::headPoint() const {
   return 袭击者->transform().position() + qv::Vec3{0, kHeadHeight, 0};
 }
 
+namespace {
+
+// Turns `t` to look at `point`, then keeps only the yaw of that rotation.
+void faceYawOnly(qv::Transform& t, qv::Vec3 point) {
+  t.lookAt(point);
+  const float yaw = t.eulerAngles().y;
+  t.setRotation(qv::Quat::euler(0, yaw, 0));
+}
+
+}  // namespace
+
 void 随机袭击模式::faceEachOther() {
-  hostiles::faceYawOnly(袭击者->transform(), player_->position());
-  hostiles::faceYawOnly(*player_, headPoint());
+  faceYawOnly(袭击者->transform(), player_->position());
+  faceYawOnly(*player_, headPoint());
 }
 
 void 随机袭击模式::gaze() {
   if (!camera_) {
-    player::reportOnce(*this, faults_, "摄像机", "no object 角色/空/摄像机");
+    common::reportFault(*this, faults_, "摄像机", "no object 角色/空/摄像机");
     return;
   }
   const float angle = qv::angle(camera_->forward(), headPoint() - camera_->position());
@@ -136,7 +152,7 @@ void 随机袭击模式::lunge() {
   body.setPosition(qv::moveTowards(body.position(), {p.x, p.y - 1.0f, p.z + 1.0f},
                                    速度 * run().time().deltaTime));
   if (!特效)
-    player::reportOnce(*this, faults_, "特效", "特效 is not set");
+    common::reportMissing(*this, faults_, "特效");
   else if (!特效->activeSelf()) {
     特效->setActive(true);
     if (渲染2)
@@ -149,9 +165,9 @@ void 随机袭击模式::lunge() {
       run().quit();
   } else if (仇恨值 >= kFirstCatchAt) {
     if (复活机制)
-      player::openDeathScreen(*复活机制, "random attacker");
+      common::openDeathScreen(*复活机制, "random attacker");
     else
-      player::reportOnce(*this, faults_, "复活机制", "复活机制 is not set");
+      common::reportMissing(*this, faults_, "复活机制");
   }
 }
 

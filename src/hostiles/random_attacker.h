@@ -4,8 +4,9 @@
 // make it lunge: the first catch opens the revive screen, a catch after a
 // revive quits the game.
 
+#include "common/execution_order.h"
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 class 全局变量;
 namespace qv {
@@ -16,7 +17,7 @@ class 随机袭击模式 : public qv::Component {
   QV_TYPE(随机袭击模式)
  public:
   // After touch look, so this component's turn of the player root wins.
-  static constexpr int kExecutionOrder = 10;
+  static constexpr int kExecutionOrder = order::kRandomAttacker;
 
   qv::Ref<qv::GameObject> 袭击者;
   qv::Ref<qv::GameObject> zi;
@@ -62,5 +63,5 @@ class 随机袭击模式 : public qv::Component {
 
   qv::Ref<qv::Transform> player_;
   qv::Ref<qv::Transform> camera_;
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

@@ -1,6 +1,6 @@
 #include "hostiles/skin_stealer.h"
 
-#include "hostiles/hostiles_support.h"
+#include "common/names.h"
 #include "hostiles/survivor.h"
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -40,15 +40,15 @@ void 切皮者代码::start() {
   求生者 = getComponent<求生者代码>();
   导航 = getComponent<qv::NavMeshAgent>();
   音频播放器 = getComponent<qv::AudioSource>();
-  if (qv::GameObject* p = run().find(hostiles::kPlayerRoot))
+  if (qv::GameObject* p = run().find(names::kPlayer))
     player_ = &p->transform();
-  if (qv::GameObject* c = run().find(hostiles::kPlayerCamera))
+  if (qv::GameObject* c = run().find(names::kPlayerCamera))
     shake_ = c->getComponent<Shake>();
 }
 
 void 切皮者代码::update() {
   if (!player_) {
-    player::reportOnce(*this, faults_, "玩家", "no object 角色");
+    common::reportFault(*this, faults_, "角色", "no object 角色");
     return;
   }
   判断玩家是否接近切皮();
@@ -77,7 +77,7 @@ void 切皮者代码::reveal() {
 void 切皮者代码::rush() {
   enable(求生者, false);
   if (!渲染器显示)
-    player::reportOnce(*this, faults_, "渲染器显示", "渲染器显示 is not set");
+    common::reportMissing(*this, faults_, "渲染器显示");
   else if (!渲染器显示->activeSelf())
     startRush();
   if (导航)
@@ -92,7 +92,7 @@ void 切皮者代码::startRush() {
   if (shake_)
     shake_->攻击 = true;
   else
-    player::reportOnce(*this, faults_, "Shake", "no Shake on 角色/空/摄像机");
+    common::reportFault(*this, faults_, "Shake", "no Shake on 角色/空/摄像机");
   渲染器显示->setActive(true);
 }
 

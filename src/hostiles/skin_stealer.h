@@ -4,8 +4,8 @@
 // sound and a camera shake; within the chase distance it drops the disguise
 // and hunts. Whatever touches it ends the game.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 class 求生者代码;
 class Shake;
@@ -43,5 +43,5 @@ class 切皮者代码 : public qv::Component {
 
   qv::Ref<qv::Transform> player_;
   qv::Ref<Shake> shake_;
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

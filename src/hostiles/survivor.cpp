@@ -1,6 +1,6 @@
 #include "hostiles/survivor.h"
 
-#include "hostiles/hostiles_support.h"
+#include "hostiles/animator_check.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
@@ -45,7 +45,7 @@ void 求生者代码::drawMode() {
   随机值 = random.range(0, int(kModeCount));
   随机时间 = random.range(最小随机时间, 最大随机时间);
   if (!位置信息1 || !位置信息2) {
-    player::reportOnce(*this, faults_, "位置信息", "位置信息1 or 位置信息2 is not set");
+    common::reportMissing(*this, faults_, 位置信息1 ? "位置信息2" : "位置信息1");
     return;
   }
   const qv::Vec3 a = 位置信息1->position(), b = 位置信息2->position();
@@ -56,7 +56,7 @@ void 求生者代码::drawMode() {
 
 void 求生者代码::引用到动画() {
   if (!动画) {
-    player::reportOnce(*this, faults_, "动画", "动画 is not set");
+    common::reportMissing(*this, faults_, "动画");
     return;
   }
   switch (随机值) {

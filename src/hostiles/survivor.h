@@ -2,8 +2,8 @@
 // A figure that idles and strolls: at random intervals it stands, walks to a
 // random point of a rectangle, or stands with its second animation on.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Animator;
@@ -34,5 +34,5 @@ class 求生者代码 : public qv::Component {
   void 引用到动画();
   void 具体模式具体判断();
 
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

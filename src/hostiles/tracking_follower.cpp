@@ -1,6 +1,6 @@
 #include "hostiles/tracking_follower.h"
 
-#include "hostiles/hostiles_support.h"
+#include "hostiles/animator_check.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
@@ -21,7 +21,7 @@ void 追踪摄像机::start() {
 
 void 追踪摄像机::update() {
   if (!玩家) {
-    player::reportOnce(*this, faults_, "玩家", "玩家 is not set");
+    common::reportMissing(*this, faults_, "玩家");
     return;
   }
   // The braking distance only drives the animation; the agent keeps the target.

@@ -2,8 +2,8 @@
 // A figure that follows a target over the navigation mesh, walking while
 // it is at least the braking distance away.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 namespace qv {
 class Animator;
@@ -22,5 +22,5 @@ class 追踪摄像机 : public qv::Component {
   void update() override;
 
  private:
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

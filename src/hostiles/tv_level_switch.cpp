@@ -1,7 +1,5 @@
 #include "hostiles/tv_level_switch.h"
 
-#include <string>
-
 QV_DEFINE_TYPE(电视关卡临时脚本, "电视关卡临时脚本", qv::Component)
 
 void 电视关卡临时脚本::reflect(qv::TypeBuilder<电视关卡临时脚本>& type) {
@@ -26,7 +24,7 @@ bool destroys(const qv::GameObject* doomed, const qv::Component& c) {
 
 void 电视关卡临时脚本::update() {
   if (!玩家) {
-    player::reportOnce(*this, faults_, "玩家", "玩家 is not set");
+    common::reportMissing(*this, faults_, "玩家");
     return;
   }
   if (qv::distance(transform().position(), 玩家->position()) < 射线检测距离)
@@ -44,7 +42,8 @@ void 电视关卡临时脚本::switchControls() {
     run().destroy(*故障, kGlitchSeconds);
   // A 销毁物体 that does not hold this component would switch every frame.
   if (!destroys(销毁物体.get(), *this)) {
-    player::reportOnce(*this, faults_, "销毁物体", "销毁物体 does not hold this component");
+    common::reportFault(*this, faults_, "销毁物体",
+                        "does not hold this component; the switch is turned off");
     setEnabled(false);
   }
   if (销毁物体)
@@ -55,5 +54,5 @@ void 电视关卡临时脚本::show(const qv::Ref<qv::GameObject>& object, bool 
   if (object)
     object->setActive(active);
   else
-    player::reportOnce(*this, faults_, name, std::string(name) + " is not set");
+    common::reportMissing(*this, faults_, name);
 }

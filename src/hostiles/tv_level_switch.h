@@ -2,8 +2,8 @@
 // Near the sofa of the TV room: swaps the player's canvas and joystick for
 // the second set and shows a glitch, once.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 class 电视关卡临时脚本 : public qv::Component {
   QV_TYPE(电视关卡临时脚本)
@@ -27,7 +27,7 @@ class 电视关卡临时脚本 : public qv::Component {
   void switchControls();
   void show(const qv::Ref<qv::GameObject>& object, bool active, const char* name);
 
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };
 
 // True when destroying `doomed` takes `c` with it.

@@ -1,5 +1,6 @@
 #include "hostiles/tv_watcher.h"
 
+#include "common/screen.h"
 #include "player/hiding_panel.h"
 
 QV_DEFINE_TYPE(电视巡逻, "电视巡逻", qv::Component)
@@ -30,12 +31,12 @@ void 电视巡逻::update() {
   if (位置)
     位置->setActive(true);
   else
-    player::reportOnce(*this, faults_, "位置", "位置 is not set");
+    common::reportMissing(*this, faults_, "位置");
   if (出现时间 < kGrace)
     return;
   if (!管理) {
     // Without the hiding panel nobody can hide: a scene fault, not a catch.
-    player::reportOnce(*this, faults_, "管理", "管理 is not set");
+    common::reportMissing(*this, faults_, "管理");
   } else if (!管理->是否躲藏) {
     catchPlayer();
     return;
@@ -47,9 +48,9 @@ void 电视巡逻::update() {
 
 void 电视巡逻::catchPlayer() {
   if (涂脸)
-    player::openDeathScreen(*涂脸, "tv watcher");
+    common::openDeathScreen(*涂脸, "tv watcher");
   else
-    player::reportOnce(*this, faults_, "涂脸", "涂脸 is not set");
+    common::reportMissing(*this, faults_, "涂脸");
   if (玩家)
     玩家->setActive(false);
 }

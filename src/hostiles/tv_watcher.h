@@ -3,8 +3,8 @@
 // grace of five seconds, catches a player who is not hiding until it leaves
 // at ten.
 
+#include "common/fault.h"
 #include "platform/core/run.h"
-#include "player/player_support.h"
 
 class 躲藏系统;
 
@@ -32,5 +32,5 @@ class 电视巡逻 : public qv::Component {
   void leave();
   void drawDelay();
 
-  player::FaultMemo faults_;
+  common::FaultMemo faults_;
 };

@@ -165,14 +165,15 @@ TEST_F(RandomAttackerTest, AppearsOnTheGroundAtLeast1Point5AwayAlongZ) {
       const float dz = std::abs(at.z - p.z);
       ASSERT_EQ(at.y, 0.0f);
       ASSERT_LE(std::abs(at.x - p.x), std::max(c.radius, 0.0f));
-      if (c.reported)
+      if (c.reported) {
         ASSERT_EQ(dz, 1.5f) << c.radius;
-      else
+      } else {
         ASSERT_TRUE(dz >= 1.5f && dz <= c.radius) << dz;
+      }
     }
     int reports = 0;
     for (const std::string& line : run->log().lines())
-      reports += line.find("位置半径 must exceed 1.5") != std::string::npos;
+      reports += line.find("位置半径: must exceed 1.5") != std::string::npos;
     EXPECT_EQ(reports, c.reported ? 1 : 0) << c.radius;
   }
 }

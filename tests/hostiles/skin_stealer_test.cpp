@@ -166,8 +166,9 @@ TEST_F(SurvivorTest, ModesDriveTheAnimatorAndTheDestination) {
       EXPECT_EQ(p.y, 0.0f);
       EXPECT_TRUE(p.x >= std::min(x1, x2) && p.x <= std::max(x1, x2));
       EXPECT_TRUE(p.z >= std::min(z1, z2) && p.z <= std::max(z1, z2));
-      if (c.sharedX)
+      if (c.sharedX) {
         EXPECT_EQ(p.x, x1);
+      }
       const qv::Vec3 goal = mode == 1 ? p : survivor.transform().position();
       EXPECT_NEAR(agent.destination().x, goal.x, 0.05f);
       EXPECT_NEAR(agent.destination().z, goal.z, 0.05f);

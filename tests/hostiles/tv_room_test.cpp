@@ -45,8 +45,9 @@ TEST_F(TvRoomTest, TheWatcherCatchesAnyUnhiddenFrameFromFiveSecondsAndLeavesAtTe
       step();
       if (!caughtAt && active("涂脸"))
         caughtAt = frame;
-      if (frame == kTen - 1)
+      if (frame == kTen - 1) {
         EXPECT_TRUE(active("守望者")) << "still there just before 10.0 s";
+      }
     }
     EXPECT_EQ(caughtAt, c.caughtAt);
     EXPECT_EQ(active("角色"), c.caughtAt == 0);
@@ -95,10 +96,11 @@ TEST_F(TvRoomTest, TheGlideClosesAFractionOfTheGapCappedAtAll) {
     const qv::Vec3 from = glide.transform().position(), to = player().position();
     step();
     const qv::Vec3 at = glide.transform().position();
-    if (c.fraction == 1)
+    if (c.fraction == 1) {
       EXPECT_EQ(at, to) << c.speed;
-    else
+    } else {
       EXPECT_LT(qv::distance(at, from + (to - from) * c.fraction), 1e-5f) << c.speed;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "hostiles/monster.h"
 
+#include <cmath>
+
 #include "common/names.h"
 #include "common/sight.h"
 #include "platform/audio/audio_source.h"
@@ -46,6 +48,10 @@ void 怪::start() {
     玩家 = &p->transform();
   导航 = getComponent<qv::NavMeshAgent>();
   音频播放器 = getComponent<qv::AudioSource>();
+  if (!导航)
+    common::reportFault(*this, "导航", "no NavMeshAgent on the object; it stands still");
+  if (!音频播放器)
+    common::reportFault(*this, "音频播放器", "no AudioSource on the object; it chases silently");
   // The pose the death camera glides back to, taken before anything moves it.
   if (死亡 && 摄像机) {
     死亡->旋转 = 摄像机->right();

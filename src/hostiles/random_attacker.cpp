@@ -9,6 +9,17 @@
 
 QV_DEFINE_TYPE(随机袭击模式, "随机袭击模式", qv::Component)
 
+namespace {
+
+// Turns `t` to look at `point`, then keeps only the yaw of that rotation.
+void faceYawOnly(qv::Transform& t, qv::Vec3 point) {
+  t.lookAt(point);
+  const float yaw = t.eulerAngles().y;
+  t.setRotation(qv::Quat::euler(0, yaw, 0));
+}
+
+}  // namespace
+
 void 随机袭击模式::reflect(qv::TypeBuilder<随机袭击模式>& type) {
   type.field("袭击者", &随机袭击模式::袭击者)
       .field("zi", &随机袭击模式::zi)
@@ -107,17 +118,6 @@ qv::Vec3 随机袭击模式::headPoint() const {
   return 袭击者->transform().position() + qv::Vec3{0, kHeadHeight, 0};
 }
 
-namespace {
-
-// Turns `t` to look at `point`, then keeps only the yaw of that rotation.
-void faceYawOnly(qv::Transform& t, qv::Vec3 point) {
-  t.lookAt(point);
-  const float yaw = t.eulerAngles().y;
-  t.setRotation(qv::Quat::euler(0, yaw, 0));
-}
-
-}  // namespace
-
 void 随机袭击模式::faceEachOther() {
   faceYawOnly(袭击者->transform(), player_->position());
   faceYawOnly(*player_, headPoint());
@@ -151,9 +151,10 @@ void 随机袭击模式::lunge() {
   qv::Transform& body = 袭击者->transform();
   body.setPosition(qv::moveTowards(body.position(), {p.x, p.y - 1.0f, p.z + 1.0f},
                                    速度 * run().time().deltaTime));
-  if (!特效)
+  if (!特效) {
     common::reportMissing(*this, faults_, "特效");
-  else if (!特效->activeSelf()) {
+  } else if (!特效->activeSelf()) {
+    // The first frame of this lunge: where a revive puts the player back.
     特效->setActive(true);
     if (渲染2)
       渲染2->setActive(true);

@@ -32,13 +32,12 @@ void 电视关卡临时脚本::update() {
 }
 
 void 电视关卡临时脚本::switchControls() {
-  show(画布1, false, "画布1");
-  show(遥感1, false, "遥感1");
-  show(遥感2, true, "遥感2");
-  show(画布2, true, "画布2");
-  show(花屏, true, "花屏");
-  show(故障, true, "故障");
-  if (故障)
+  common::setActive(*this, 画布1, "画布1", false);
+  common::setActive(*this, 遥感1, "遥感1", false);
+  common::setActive(*this, 遥感2, "遥感2", true);
+  common::setActive(*this, 画布2, "画布2", true);
+  common::setActive(*this, 花屏, "花屏", true);
+  if (common::setActive(*this, 故障, "故障", true))
     run().destroy(*故障, kGlitchSeconds);
   // A 销毁物体 that does not hold this component would switch every frame.
   if (!destroys(销毁物体.get(), *this)) {
@@ -48,11 +47,4 @@ void 电视关卡临时脚本::switchControls() {
   }
   if (销毁物体)
     run().destroyImmediate(*销毁物体);
-}
-
-void 电视关卡临时脚本::show(const qv::Ref<qv::GameObject>& object, bool active, const char* name) {
-  if (object)
-    object->setActive(active);
-  else
-    common::reportMissing(*this, faults_, name);
 }

@@ -25,7 +25,6 @@ class 电视关卡临时脚本 : public qv::Component {
 
  private:
   void switchControls();
-  void show(const qv::Ref<qv::GameObject>& object, bool active, const char* name);
 
   common::FaultMemo faults_;
 };

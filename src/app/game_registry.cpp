@@ -3,6 +3,7 @@
 #include "flow/flow_lint.h"
 #include "flow/register_types.h"
 #include "hostiles/hostiles_lint.h"
+#include "hostiles/hostiles_load_checks.h"
 #include "hostiles/register_types.h"
 #include "items/items_lint.h"
 #include "items/register_types.h"
@@ -69,6 +70,7 @@ void addGameSceneChecks(ContentLibrary& content) {
           LintChecks c;
           addPlayerLoadChecks(c);
           addItemsLoadChecks(c);
+          addHostilesLoadChecks(c);
           return c;
         }();
         for (const auto& root : scene.roots())

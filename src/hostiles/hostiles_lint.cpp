@@ -53,20 +53,11 @@ void checkWatcher(const 电视巡逻& w, qv::LintReporter& report) {
 }  // namespace
 
 void addHostilesLintChecks(qv::LintChecks& checks) {
-  checks.add("怪", [](const qv::Component& c, qv::LintReporter& report) {
-    checkMonster(static_cast<const 怪&>(c), report);
-  });
-  checks.add("随机袭击模式", [](const qv::Component& c, qv::LintReporter& report) {
-    checkAttacker(static_cast<const 随机袭击模式&>(c), report);
-  });
-  checks.add("切皮者代码", [](const qv::Component& c, qv::LintReporter& report) {
-    checkSkinStealer(static_cast<const 切皮者代码&>(c), report);
-  });
-  checks.add("电视巡逻", [](const qv::Component& c, qv::LintReporter& report) {
-    checkWatcher(static_cast<const 电视巡逻&>(c), report);
-  });
-  checks.add("电视关卡临时脚本", [](const qv::Component& c, qv::LintReporter& report) {
-    const auto& s = static_cast<const 电视关卡临时脚本&>(c);
+  checks.add<怪>(checkMonster);
+  checks.add<随机袭击模式>(checkAttacker);
+  checks.add<切皮者代码>(checkSkinStealer);
+  checks.add<电视巡逻>(checkWatcher);
+  checks.add<电视关卡临时脚本>([](const 电视关卡临时脚本& s, qv::LintReporter& report) {
     if (!destroys(s.销毁物体.get(), s))
       report.error("销毁物体",
                    "must be this object or one that contains it, or the switch "

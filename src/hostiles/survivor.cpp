@@ -1,6 +1,5 @@
 #include "hostiles/survivor.h"
 
-#include "hostiles/animator_check.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
@@ -24,8 +23,6 @@ void 求生者代码::start() {
   随机值 = 0;
   drawMode();
   导航 = getComponent<qv::NavMeshAgent>();
-  if (动画)
-    hostiles::checkAnimatorBools(*this, faults_, *动画, {"qqq", "ddd"});
   引用到动画();
 }
 
@@ -61,16 +58,16 @@ void 求生者代码::引用到动画() {
   }
   switch (随机值) {
     case kStand:
-      动画->setBool("qqq", false);
-      动画->setBool("ddd", false);
+      动画->setBool(kWalking, false);
+      动画->setBool(kOtherPose, false);
       break;
     case kWalk:
-      动画->setBool("qqq", true);
-      动画->setBool("ddd", false);
+      动画->setBool(kWalking, true);
+      动画->setBool(kOtherPose, false);
       break;
     case kStandOther:
-      // "qqq" keeps what the mode before set.
-      动画->setBool("ddd", true);
+      // The walking flag keeps what the mode before set.
+      动画->setBool(kOtherPose, true);
       break;
     default:
       break;

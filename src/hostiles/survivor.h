@@ -2,7 +2,9 @@
 // A figure that idles and strolls: at random intervals it stands, walks to a
 // random point of a rectangle, or stands with its second animation on.
 
+#include <string_view>
 #include "common/fault.h"
+
 #include "platform/core/run.h"
 
 namespace qv {
@@ -14,6 +16,9 @@ class 求生者代码 : public qv::Component {
   QV_TYPE(求生者代码)
  public:
   enum Mode { kStand = 0, kWalk = 1, kStandOther = 2, kModeCount = 3 };
+  // The animator bools the modes set.
+  static constexpr std::string_view kWalking = "qqq";
+  static constexpr std::string_view kOtherPose = "ddd";
 
   int 随机值 = 0;  // the current mode
   float 时间 = 0;
@@ -21,8 +26,8 @@ class 求生者代码 : public qv::Component {
   float 最小随机时间 = 0;
   float 最大随机时间 = 0;
   qv::Ref<qv::NavMeshAgent> 导航;
-  qv::Ref<qv::Animator> 动画;  // bools "qqq" and "ddd"
-  qv::Vec3 位置{};             // the wander point, at height 0
+  qv::Ref<qv::Animator> 动画;
+  qv::Vec3 位置{};  // the wander point, at height 0
   qv::Ref<qv::Transform> 位置信息1;
   qv::Ref<qv::Transform> 位置信息2;
 

@@ -1,6 +1,5 @@
 #include "hostiles/tracking_follower.h"
 
-#include "hostiles/animator_check.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
@@ -15,8 +14,6 @@ void 追踪摄像机::reflect(qv::TypeBuilder<追踪摄像机>& type) {
 
 void 追踪摄像机::start() {
   导航 = getComponent<qv::NavMeshAgent>();
-  if (动画)
-    hostiles::checkAnimatorBools(*this, faults_, *动画, {"qqq"});
 }
 
 void 追踪摄像机::update() {
@@ -29,6 +26,6 @@ void 追踪摄像机::update() {
     导航->setDestination(玩家->position());
   if (动画) {
     const float d = qv::distance(transform().position(), 玩家->position());
-    动画->setBool("qqq", d >= 距离刹车);
+    动画->setBool(kWalking, d >= 距离刹车);
   }
 }

@@ -1,17 +1,19 @@
 #include "hostiles/hostiles_lint.h"
+#include "hostiles/hostiles_load_checks.h"
 #include "hostiles/monster.h"
 #include "hostiles/random_attacker.h"
 #include "hostiles/tv_level_switch.h"
 #include "hostiles_fixture.h"
+#include "platform/animation/animator.h"
 
 namespace hostiles::test {
 namespace {
 
 class HostilesLint : public HostilesTest {
  protected:
-  std::string lint() {
+  std::string lint(void (*add)(qv::LintChecks&) = addHostilesLintChecks) {
     qv::LintChecks checks;
-    addHostilesLintChecks(checks);
+    add(checks);
     qv::ContentErrors errors;
     for (const auto& root : run->activeScene().roots())
       checks.checkTree(*root, "scene", errors);
@@ -51,6 +53,21 @@ TEST_F(HostilesLint, RefusesAMonsterWithoutWaypointsAndASwitchThatWouldRepeat) {
   EXPECT_NE(faults.find("怪.父物体: needs at least one waypoint child"), std::string::npos);
   EXPECT_NE(faults.find("电视关卡临时脚本.销毁物体: must be this object or one that contains it"),
             std::string::npos);
+}
+
+TEST_F(HostilesLint, AtLoadAnimatorsMustHaveTheBoolsTheirHostilesSet) {
+  load(k电视);
+  EXPECT_EQ(lint(addHostilesLoadChecks), "");
+  auto controller = std::make_unique<qv::AnimatorController>();
+  controller->name = "只会跑";
+  ASSERT_TRUE(controller->parse(
+      R"({"parameters": [{"name": "run", "type": "bool"}], "default": "A", "states": [{"name": "A"}]})",
+      "test", run->log()));
+  component<qv::Animator>("跟随者").controller =
+      &static_cast<qv::AnimatorController&>(run->assets().add(std::move(controller)));
+  EXPECT_NE(
+      lint(addHostilesLoadChecks).find("追踪摄像机.动画: controller '只会跑' has no bool 'qqq'"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include "flow/register_types.h"
+#include "hostiles/register_types.h"
 #include "items/register_types.h"
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/core/run.h"
 #include "platform/input/register_types.h"
+#include "platform/navigation/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/scene/content_library.h"
@@ -34,6 +36,7 @@ inline const qv::Registry& registry() {
     qv::registerInputTypes(reg);
     qv::registerUiTypes(reg);
     qv::registerPhysicsTypes(reg);
+    qv::registerNavigationTypes(reg);
     qv::registerRenderTypes(reg);
     qv::registerAnimationTypes(reg);
     qv::registerAudioTypes(reg);
@@ -41,6 +44,7 @@ inline const qv::Registry& registry() {
     registerFlowTypes(reg);
     registerPlayerTypes(reg);
     registerItemsTypes(reg);
+    registerHostilesTypes(reg);
     registerSettingsTypes(reg);
     return reg;
   }();

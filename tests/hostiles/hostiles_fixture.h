@@ -10,43 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "hostiles/register_types.h"
+#include "game_fixture.h"
 #include "platform/animation/animation_system.h"
-#include "platform/animation/register_types.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/register_types.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
-#include "platform/input/register_types.h"
 #include "platform/navigation/navigation_system.h"
-#include "platform/navigation/register_types.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/register_types.h"
-#include "platform/render/register_types.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/register_types.h"
-#include "player/register_types.h"
 
 namespace hostiles::test {
 
 enum SceneIndex { k怪, k随机袭击, k切皮者, k电视 };
-
-inline const qv::Registry& registry() {
-  static const qv::Registry r = [] {
-    qv::Registry reg;
-    qv::registerPhysicsTypes(reg);
-    qv::registerNavigationTypes(reg);
-    qv::registerAudioTypes(reg);
-    qv::registerAnimationTypes(reg);
-    qv::registerInputTypes(reg);
-    qv::registerUiTypes(reg);
-    qv::registerRenderTypes(reg);
-    registerPlayerTypes(reg);
-    registerHostilesTypes(reg);
-    return reg;
-  }();
-  return r;
-}
 
 // A power of two, so sums of frames meet 5.0, 6.0 and 10.0 exactly.
 constexpr float kDt = 1.0f / 64;
@@ -58,26 +33,19 @@ class HostilesTest : public ::testing::Test {
   // Loads the scene; its components start on the first step, so what a
   // test sets before that is what they start with.
   void load(SceneIndex scene, std::uint64_t seed = 5) {
-    run = std::make_unique<qv::Run>(registry(), qv::RunOptions{.seed = seed, .echoLog = false});
+    run = std::make_unique<qv::Run>(gametest::registry(),
+                                    qv::RunOptions{.seed = seed, .echoLog = false});
     const std::filesystem::path dir =
         std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/hostiles";
-    qv::ContentLibrary content;
-    qv::ContentErrors errors;
-    ASSERT_TRUE(content.open(dir, errors));
     qv::installInput(*run, 1000, 500);
     qv::installPhysics(*run);
     qv::installNavigation(*run);
     qv::installAnimation(*run, dir);
     qv::installAudio(*run, dir);
-    qv::SceneManager& scenes = qv::installSceneManager(*run, std::move(content));
-    ASSERT_TRUE(scenes.loadShared(errors));
-    ASSERT_TRUE(scenes.loadSceneNow(scene));
+    ASSERT_TRUE(gametest::openContent(*run, "hostiles").loadSceneNow(scene));
   }
 
-  void step(int frames = 1, float dt = kDt) {
-    for (int i = 0; i < frames; ++i)
-      run->frame(dt);
-  }
+  void step(int frames = 1, float dt = kDt) { gametest::step(*run, frames, dt); }
 
   qv::GameObject& object(std::string_view path) {
     qv::GameObject* o = find(path);

@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include "flow/register_types.h"
+#include "hostiles/register_types.h"
 #include "items/register_types.h"
 #include "minigame/register_types.h"
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/core/run.h"
 #include "platform/input/register_types.h"
+#include "platform/navigation/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/scene/content_library.h"
@@ -35,6 +37,7 @@ inline const qv::Registry& registry() {
     qv::registerInputTypes(reg);
     qv::registerUiTypes(reg);
     qv::registerPhysicsTypes(reg);
+    qv::registerNavigationTypes(reg);
     qv::registerRenderTypes(reg);
     qv::registerAnimationTypes(reg);
     qv::registerAudioTypes(reg);
@@ -43,6 +46,7 @@ inline const qv::Registry& registry() {
     registerPlayerTypes(reg);
     registerItemsTypes(reg);
     registerMinigameTypes(reg);
+    registerHostilesTypes(reg);
     registerSettingsTypes(reg);
     return reg;
   }();

@@ -3,6 +3,9 @@
 #include "app/engine_setup.h"
 #include "flow/flow_lint.h"
 #include "flow/register_types.h"
+#include "hostiles/hostiles_lint.h"
+#include "hostiles/hostiles_load_checks.h"
+#include "hostiles/register_types.h"
 #include "items/items_lint.h"
 #include "items/register_types.h"
 #include "minigame/minigame_lint.h"
@@ -41,6 +44,7 @@ const Registry& gameRegistry() {
     registerPlayerTypes(r);
     registerItemsTypes(r);
     registerMinigameTypes(r);
+    registerHostilesTypes(r);
     registerSettingsTypes(r);
     return r;
   }();
@@ -51,6 +55,7 @@ void addGameLintChecks(LintChecks& checks) {
   addFlowLintChecks(checks);
   addItemsLintChecks(checks);
   addMinigameLintChecks(checks);
+  addHostilesLintChecks(checks);
 }
 
 void installGameSystems(Run& run) {
@@ -77,6 +82,7 @@ void addGameSceneChecks(ContentLibrary& content) {
           addPlayerLoadChecks(c);
           addItemsLoadChecks(c);
           addMinigameLoadChecks(c);
+          addHostilesLoadChecks(c);
           return c;
         }();
         for (const auto& root : scene.roots())

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "platform/core/registry.h"
+
+void registerHostilesTypes(qv::Registry& registry);

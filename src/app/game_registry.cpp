@@ -10,6 +10,8 @@
 #include "player/player_load_checks.h"
 #include "player/register_types.h"
 #include "settings/register_types.h"
+#include "story/register_types.h"
+#include "story/story_lint.h"
 
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
@@ -39,6 +41,7 @@ const Registry& gameRegistry() {
     registerPlayerTypes(r);
     registerItemsTypes(r);
     registerHostilesTypes(r);
+    registerStoryTypes(r);
     registerSettingsTypes(r);
     return r;
   }();
@@ -49,6 +52,7 @@ void addGameLintChecks(LintChecks& checks) {
   addFlowLintChecks(checks);
   addItemsLintChecks(checks);
   addHostilesLintChecks(checks);
+  addStoryLintChecks(checks);
 }
 
 void addGameSceneChecks(ContentLibrary& content) {

@@ -27,6 +27,7 @@
 #include "platform/ui/register_types.h"
 #include "player/register_types.h"
 #include "settings/register_types.h"
+#include "story/register_types.h"
 
 namespace gametest {
 
@@ -45,6 +46,7 @@ inline const qv::Registry& registry() {
     registerPlayerTypes(reg);
     registerItemsTypes(reg);
     registerHostilesTypes(reg);
+    registerStoryTypes(reg);
     registerSettingsTypes(reg);
     return reg;
   }();

@@ -30,12 +30,14 @@ void 场景中的剧情::提前跳过() {
   if (ended_)
     return;
   ended_ = true;
+  // The camera first: the release finds the look on it by a search, which
+  // skips inactive objects, and would leave the view frozen.
+  common::setActive(*this, 摄像机, "摄像机", true);
   全局变量::使玩家恢复移动(run());
   if (全局)
     全局->玩家是否可被袭击者攻击 = true;
   else
     common::reportFault(*this, "全局", "no 全局变量 on 玩家画布; attacks stay as they are");
-  common::setActive(*this, 摄像机, "摄像机", true);
   common::setActive(*this, gu, "gu", true);
   run().destroy(gameObject());
 }

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "hostiles/random_attacker.h"
 #include "platform/scene/lint_checks.h"
 #include "platform/ui/button.h"
@@ -73,9 +76,13 @@ TEST_F(StoryRoomTest, ABodyNotTaggedPlayerLeavesEitherTriggerArmed) {
     walkInto("角色", c.at, c.trigger);
     EXPECT_TRUE(active(c.camera));
   }
-  // Only the cut-scene trigger names who entered.
-  EXPECT_TRUE(run->log().contains("路人"));
-  EXPECT_TRUE(run->log().contains("角色"));
+  // Only the cut-scene trigger names who entered, the stranger first.
+  std::vector<std::string> names;
+  for (const std::string& line : run->log().lines()) {
+    if (line == "路人" || line == "角色")
+      names.push_back(line);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"路人", "角色"}));
 }
 
 TEST_F(StoryRoomTest, AStorySkippedGivesBackExactlyWhatItsNaturalEndDoes) {

@@ -28,6 +28,7 @@
 #include "platform/ui/register_types.h"
 #include "player/register_types.h"
 #include "settings/register_types.h"
+#include "story/register_types.h"
 
 namespace gametest {
 
@@ -47,6 +48,7 @@ inline const qv::Registry& registry() {
     registerItemsTypes(reg);
     registerMinigameTypes(reg);
     registerHostilesTypes(reg);
+    registerStoryTypes(reg);
     registerSettingsTypes(reg);
     return reg;
   }();

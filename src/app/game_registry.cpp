@@ -15,6 +15,8 @@
 #include "player/register_types.h"
 #include "settings/quality_presets.h"
 #include "settings/register_types.h"
+#include "story/register_types.h"
+#include "story/story_lint.h"
 
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
@@ -45,6 +47,7 @@ const Registry& gameRegistry() {
     registerItemsTypes(r);
     registerMinigameTypes(r);
     registerHostilesTypes(r);
+    registerStoryTypes(r);
     registerSettingsTypes(r);
     return r;
   }();
@@ -56,6 +59,7 @@ void addGameLintChecks(LintChecks& checks) {
   addItemsLintChecks(checks);
   addMinigameLintChecks(checks);
   addHostilesLintChecks(checks);
+  addStoryLintChecks(checks);
 }
 
 void installGameSystems(Run& run) {

@@ -1,0 +1,31 @@
+#pragma once
+// Shows a subtitle while the player is inside a zone and the zone's eye can
+// see out. Outside, it hides the panel every frame, so zones sharing one
+// panel leave it as the last of them to run wrote it.
+
+#include <string>
+
+#include "common/fault.h"
+#include "platform/core/run.h"
+
+namespace qv {
+class Text;
+}
+
+class 区域字幕 : public qv::Component {
+  QV_TYPE(区域字幕)
+ public:
+  qv::Ref<qv::Transform> 自身;  // origin of the check ray
+  float 射线检测距离 = 0;       // zone radius, metres; strict
+  qv::Ref<qv::Transform> 玩家;  // linked in the scene, not looked up
+  qv::Ref<qv::GameObject> 字幕;
+  qv::Ref<qv::Text> 字幕文字;
+  std::string 字幕内容;
+
+  void update() override;
+
+ private:
+  void show();
+
+  common::FaultMemo faults_;
+};

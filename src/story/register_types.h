@@ -1,0 +1,5 @@
+#pragma once
+
+#include "platform/core/registry.h"
+
+void registerStoryTypes(qv::Registry& registry);

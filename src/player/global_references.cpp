@@ -15,24 +15,25 @@ void 全局变量::reflect(qv::TypeBuilder<全局变量>& type) {
       .field("玩家是否可被袭击者攻击", &全局变量::玩家是否可被袭击者攻击);
 }
 
+namespace {
+struct SharedGlobals {
+  qv::Ref<全局变量> instance;
+};
+}  // namespace
+
+qv::Ref<全局变量>& 全局变量::instance(qv::Run& run) {
+  return run.state<SharedGlobals>().instance;
+}
+
 void 全局变量::awake() {
   // The first of a scene keeps the place; one of an unloaded scene already
-  // reads as absent, and one of another run does not count.
-  if (instance && instance.get() != this && instance->runIfAttached() == &run()) {
+  // reads as absent.
+  qv::Ref<全局变量>& shared = instance(run());
+  if (shared && shared.get() != this) {
     run().destroy(*this);
     return;
   }
-  instance = this;
-}
-
-void 全局变量::使玩家不可移动() {
-  if (instance)
-    使玩家不可移动(instance->run());
-}
-
-void 全局变量::使玩家恢复移动() {
-  if (instance)
-    使玩家恢复移动(instance->run());
+  shared = this;
 }
 
 void 全局变量::使玩家不可移动(qv::Run& run) {
@@ -67,8 +68,9 @@ void 全局变量::setLock(qv::Run& run, bool free, const char* what) {
   else
     run.log().errorOnce(where + "/move", where + ": no 移动 on 角色");
 
-  if (instance && instance->画布)
-    instance->画布->setActive(free);
+  const qv::Ref<全局变量>& shared = instance(run);
+  if (shared && shared->画布)
+    shared->画布->setActive(free);
   else
     run.log().errorOnce(where + "/canvas", where + ": no 全局变量 with its 画布 (玩家画布)");
 }

@@ -13,17 +13,14 @@ class 射线检测;
 class 全局变量 : public qv::Component {
   QV_TYPE(全局变量)
  public:
-  // Weak: reads as absent once its scene is unloaded or its run has ended.
-  static inline qv::Ref<全局变量> instance;
+  // The run's shared instance. Weak: reads as absent once its scene is
+  // unloaded, and a new run starts without one.
+  static qv::Ref<全局变量>& instance(qv::Run& run);
 
   qv::Ref<qv::GameObject> 画布;
   qv::Ref<射线检测> 背包;
   bool 玩家是否可被袭击者攻击 = false;
 
-  // Components should pass their run; the plain forms use the shared
-  // instance's run and do nothing when there is no instance.
-  static void 使玩家不可移动();
-  static void 使玩家恢复移动();
   static void 使玩家不可移动(qv::Run& run);
   static void 使玩家恢复移动(qv::Run& run);
 

@@ -38,8 +38,8 @@ void 结束剧情::提前跳过() {
 // Through the shared instance: the player canvas that carries it may be one
 // of the canvases switched off, and searches skip inactive objects.
 void 结束剧情::holdAttacks() {
-  全局变量* global = 全局变量::instance.get();
-  if (!global || global->runIfAttached() != &run())
+  全局变量* global = 全局变量::instance(run()).get();
+  if (!global)
     return;
   global_ = global;
   attacksBefore_ = global->玩家是否可被袭击者攻击;

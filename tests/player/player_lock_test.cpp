@@ -34,18 +34,18 @@ class PlayerLockTest : public PlayerTest {
 };
 
 TEST_F(PlayerLockTest, TheLockIsASwitchNotACounter) {
-  ASSERT_EQ(全局变量::instance.get(), globals);
-  全局变量::使玩家不可移动();
+  ASSERT_EQ(全局变量::instance(run).get(), globals);
+  全局变量::使玩家不可移动(run);
   全局变量::使玩家不可移动(run);
   EXPECT_TRUE(locked());
-  全局变量::使玩家恢复移动();
+  全局变量::使玩家恢复移动(run);
   EXPECT_TRUE(free());
   全局变量::使玩家恢复移动(run);
   EXPECT_TRUE(free());
 }
 
 TEST_F(PlayerLockTest, ALookOnlyPanelDoesNotFreeALockedPlayer) {
-  全局变量::使玩家不可移动();
+  全局变量::使玩家不可移动(run);
   look->是否滑动 = true;
   input.scriptJoystick(0, 1);
   const qv::Vec3 before = move->transform().position();
@@ -58,17 +58,18 @@ TEST_F(PlayerLockTest, TheFirstInstanceOfAScenePersistsAndEndsWithItsRun) {
   auto& other = second.addComponent<全局变量>();
   second.setActive(true);
   step();
-  EXPECT_EQ(全局变量::instance.get(), globals);
+  EXPECT_EQ(全局变量::instance(run).get(), globals);
   EXPECT_EQ(second.getComponent<全局变量>(), nullptr);
   (void)other;
 
-  {
-    qv::Run later(playerRegistry(), qv::RunOptions{.echoLog = false});
-    later.createObject("玩家画布").addComponent<全局变量>();
-    EXPECT_NE(全局变量::instance.get(), globals);
-  }
-  EXPECT_FALSE(全局变量::instance);
-  全局变量::使玩家不可移动();  // no instance: nothing to do, nothing fails
+  qv::Run later(playerRegistry(), qv::RunOptions{.echoLog = false});
+  EXPECT_FALSE(全局变量::instance(later)) << "a new run starts without the shared instance";
+  later.createObject("玩家画布").addComponent<全局变量>();
+  EXPECT_NE(全局变量::instance(later).get(), globals);
+  EXPECT_EQ(全局变量::instance(run).get(), globals) << "each run keeps its own";
+  run.destroyImmediate(globals->gameObject());
+  EXPECT_FALSE(全局变量::instance(run));
+  全局变量::使玩家不可移动(run);  // no instance: reported, nothing fails
 }
 
 TEST_F(PlayerLockTest, SettingsButtonSwapsTheCanvasAndStopsOnlyTheLook) {
@@ -83,7 +84,7 @@ TEST_F(PlayerLockTest, SettingsButtonSwapsTheCanvasAndStopsOnlyTheLook) {
 
 TEST_F(PlayerLockTest, MissingPartsAreReportedAndSkipped) {
   move->gameObject().setActive(false);
-  全局变量::使玩家不可移动();
+  全局变量::使玩家不可移动(run);
   EXPECT_FALSE(hud->activeSelf());
   EXPECT_TRUE(run.log().contains("no 移动 on 角色"));
 }

@@ -3,20 +3,9 @@
 #include <string_view>
 
 #include "common/names.h"
-#include "flow/register_types.h"
 #include "items/interactables.h"
-#include "items/register_types.h"
-#include "platform/animation/register_types.h"
-#include "platform/audio/register_types.h"
 #include "platform/core/game_object.h"
-#include "platform/input/register_types.h"
-#include "platform/navigation/register_types.h"
-#include "platform/physics/register_types.h"
 #include "platform/render/camera.h"
-#include "platform/render/register_types.h"
-#include "platform/ui/register_types.h"
-#include "player/register_types.h"
-#include "settings/register_types.h"
 
 namespace qv {
 
@@ -24,38 +13,17 @@ namespace {
 
 // Components that change the scene by themselves: loaders, timed and
 // skippable hand-overs, scene switches, the title's new game, elevators,
-// the refuel point, the arcade cabinet. A new one belongs here.
+// the refuel point, the arcade cabinet, the mini-game's end. A new one
+// belongs here.
 constexpr std::string_view kWaysOut[] = {
     "场景加载",     "异步加载场景", "异步加载时间版", "时间一到自动跳过", "CG转场",     "场景转换",
-    "电视临时CG转", "新游戏脚本",   "电梯代码",       "电梯加油",         "游戏机代码",
+    "电视临时CG转", "新游戏脚本",   "电梯代码",       "电梯加油",         "游戏机代码", "结束游戏",
 };
-
-// The modules the table above was written against. A scene with a type from
-// another module may leave through it, which the table cannot tell.
-const Registry& knownModules() {
-  static const Registry registry = [] {
-    Registry r;
-    registerInputTypes(r);
-    registerUiTypes(r);
-    registerPhysicsTypes(r);
-    registerNavigationTypes(r);
-    registerRenderTypes(r);
-    registerAnimationTypes(r);
-    registerAudioTypes(r);
-    registerFlowTypes(r);
-    registerPlayerTypes(r);
-    registerItemsTypes(r);
-    registerSettingsTypes(r);
-    return r;
-  }();
-  return registry;
-}
 
 struct Shape {
   bool anyComponent = false;
   bool camera = false;
   bool wayOut = false;
-  bool unknownType = false;
 };
 
 bool isWayOut(const Component& c) {
@@ -91,7 +59,6 @@ void survey(const GameObject& o, const std::string& file, Shape& shape, ContentE
     shape.anyComponent = true;
     shape.camera = shape.camera || c->type().isA(Camera::staticType());
     shape.wayOut = shape.wayOut || isWayOut(*c);
-    shape.unknownType = shape.unknownType || !knownModules().find(c->type().name);
   }
   shape.wayOut = shape.wayOut || leadsOutWhenUsed(o);
   const Transform& t = o.transform();
@@ -109,7 +76,7 @@ void checkSceneShape(const Scene& scene, const std::string& file, ContentErrors&
     return;
   if (!shape.camera)
     errors.push_back({file, "", "", 0, "the scene has no camera: nothing of it would be drawn"});
-  if (!shape.wayOut && !shape.unknownType)
+  if (!shape.wayOut)
     errors.push_back({file, "", "", 0,
                       "the scene has no way out: no loader, hand-over, scene switch, elevator, "
                       "refuel point, arcade cabinet, ladder or TV leads to another scene"});

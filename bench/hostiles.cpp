@@ -12,6 +12,7 @@
 
 #include "hostiles/monster.h"
 #include "hostiles/register_types.h"
+#include "maze.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -93,38 +94,7 @@ Vec3 cellCentre(int c) {
 
 // A grid of 4 m cells joined by a depth-first walk, walls 0.3 m thick.
 MazeGraph buildMaze(Scene& scene) {
-  std::vector<bool> east(kCells * kCells, true), north(kCells * kCells, true);
-  std::vector<bool> seen(kCells * kCells, false);
-  std::mt19937 rng(1);
-  std::vector<int> stack{0};
-  seen[0] = true;
-  while (!stack.empty()) {
-    int c = stack.back(), x = c % kCells, z = c / kCells;
-    int options[4], count = 0;
-    if (x + 1 < kCells && !seen[c + 1])
-      options[count++] = c + 1;
-    if (x > 0 && !seen[c - 1])
-      options[count++] = c - 1;
-    if (z + 1 < kCells && !seen[c + kCells])
-      options[count++] = c + kCells;
-    if (z > 0 && !seen[c - kCells])
-      options[count++] = c - kCells;
-    if (count == 0) {
-      stack.pop_back();
-      continue;
-    }
-    int d = options[rng() % count];
-    if (d == c + 1)
-      east[c] = false;
-    if (d == c - 1)
-      east[d] = false;
-    if (d == c + kCells)
-      north[c] = false;
-    if (d == c - kCells)
-      north[d] = false;
-    seen[d] = true;
-    stack.push_back(d);
-  }
+  auto [east, north] = bench::carveMaze(kCells);
   wall(scene, {0, -0.5f, 0}, {kCells * kCell, 1, kCells * kCell});
   for (int c = 0; c < kCells * kCells; ++c) {
     float x = -kHalf + (c % kCells) * kCell, z = -kHalf + (c / kCells) * kCell;

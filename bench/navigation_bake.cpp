@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "maze.h"
 #include "platform/navigation/navmesh.h"
 
 namespace qv::bench {
@@ -32,37 +33,7 @@ void addBox(NavGeometry& g, Vec3 center, Vec3 size) {
 NavGeometry maze() {
   constexpr int n = 25;
   constexpr float cell = 4, half = n * cell / 2;
-  std::vector<bool> east(n * n, true), north(n * n, true), seen(n * n, false);
-  std::mt19937 rng(1);
-  std::vector<int> stack{0};
-  seen[0] = true;
-  while (!stack.empty()) {
-    int c = stack.back(), x = c % n, z = c / n;
-    int options[4], count = 0;
-    if (x + 1 < n && !seen[c + 1])
-      options[count++] = c + 1;
-    if (x > 0 && !seen[c - 1])
-      options[count++] = c - 1;
-    if (z + 1 < n && !seen[c + n])
-      options[count++] = c + n;
-    if (z > 0 && !seen[c - n])
-      options[count++] = c - n;
-    if (count == 0) {
-      stack.pop_back();
-      continue;
-    }
-    int d = options[rng() % count];
-    if (d == c + 1)
-      east[c] = false;
-    if (d == c - 1)
-      east[d] = false;
-    if (d == c + n)
-      north[c] = false;
-    if (d == c - n)
-      north[d] = false;
-    seen[d] = true;
-    stack.push_back(d);
-  }
+  auto [east, north] = bench::carveMaze(n);
   NavGeometry g;
   addBox(g, {0, -0.5f, 0}, {n * cell, 1, n * cell});
   for (int c = 0; c < n * n; ++c) {

@@ -23,18 +23,25 @@
 
 namespace qv {
 
-std::filesystem::path defaultContentDir() {
+std::vector<std::filesystem::path> contentCandidates() {
+  std::vector<std::filesystem::path> candidates{"content"};
   std::error_code ec;
-  if (std::filesystem::is_regular_file("content/project.json", ec))
-    return "content";
-  // build/<preset>/bin/quorvale -> content/
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    std::filesystem::path beside = exe.parent_path() / ".." / ".." / ".." / "content";
-    if (std::filesystem::is_regular_file(beside / "project.json", ec))
-      return beside.lexically_normal();
+    std::filesystem::path bin = exe.parent_path();
+    candidates.push_back((bin / ".." / "share" / "quorvale").lexically_normal());
+    candidates.push_back((bin / ".." / ".." / ".." / "content").lexically_normal());
   }
-  return "content";
+  return candidates;
+}
+
+std::filesystem::path defaultContentDir() {
+  std::error_code ec;
+  for (const std::filesystem::path& dir : contentCandidates()) {
+    if (std::filesystem::is_regular_file(dir / "project.json", ec))
+      return dir;
+  }
+  return {};
 }
 
 namespace {
@@ -90,6 +97,13 @@ int playWindowed(Run& run, const RunnerOptions& options, const std::filesystem::
 int runGame(const RunnerOptions& options, const Registry& registry) {
   std::filesystem::path dir =
       options.contentDir.empty() ? defaultContentDir() : std::filesystem::path(options.contentDir);
+  if (dir.empty()) {
+    std::fprintf(stderr, "error: no game content found; looked in:\n");
+    for (const std::filesystem::path& looked : contentCandidates())
+      std::fprintf(stderr, "  %s\n", std::filesystem::absolute(looked).string().c_str());
+    std::fprintf(stderr, "point the game at its content with --content DIR\n");
+    return 1;
+  }
   ContentLibrary content;
   ContentErrors errors;
   if (!content.open(dir, errors)) {

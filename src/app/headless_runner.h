@@ -2,14 +2,19 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/runner_options.h"
 #include "platform/core/registry.h"
 
 namespace qv {
 
-// The game's content folder when no --content is given: ./content, else the
-// one beside the build folder the binary lives in.
+// Where the game looks for its content when no --content is given, in order:
+// ./content, the installed tree's share/quorvale beside the binary's bin/,
+// and the source tree's content/ above a build/<preset>/bin/.
+std::vector<std::filesystem::path> contentCandidates();
+
+// The first candidate holding a project; empty when none does.
 std::filesystem::path defaultContentDir();
 
 // A whole run of the game. Headless (options.headless): fixed frame time,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/desktop_controls.h"
 #include "app/debug_overlay.h"
 #include "app/live_reload.h"
 #include "platform/audio/audio_system.h"
@@ -54,6 +55,8 @@ class WindowedGame {
     if (InputSystem* input = run.system<InputSystem>()) {
       input_ = input;
       source_ = std::make_unique<SdlInputSource>(*input);
+      source_->setBindings(loadBindings(run, options.contentDir));
+      desktop_ = std::make_unique<DesktopControls>(run, *source_);
     }
     audio_ = run.system<AudioSystem>();
     overlay_ = run.system<DebugOverlay>();
@@ -110,9 +113,13 @@ class WindowedGame {
         toggleFullscreen();
       else if (e.type == SDL_KEYDOWN && !e.key.repeat)
         authorKey(e.key.keysym.sym);
+      if (desktop_)
+        desktop_->handleEvent(e);
       if (source_)
         source_->handleEvent(e);
     }
+    if (desktop_ && desktop_->takePauseRequest())
+      togglePauseMenu();
     return true;
   }
 
@@ -171,6 +178,8 @@ class WindowedGame {
     run_.log().info(paused ? "window: paused" : "window: resumed");
   }
 
+  void togglePauseMenu() {}
+
   void resized() {
     int w = 0, h = 0;
     window_.drawableSize(w, h);
@@ -209,6 +218,7 @@ class WindowedGame {
   DebugOverlay* overlay_ = nullptr;
   LiveReload* reload_ = nullptr;
   std::unique_ptr<SdlInputSource> source_;
+  std::unique_ptr<DesktopControls> desktop_;
   bool paused_ = false;
   bool fullscreen_ = false;
   int appliedTarget_ = -2;

@@ -56,6 +56,10 @@ void InputSystem::scriptTouch(int id, TouchAction action, float x, float y) {
   }
 }
 
+void InputSystem::pressBound(const std::vector<std::string>& paths) {
+  pendingCommands_.push_back({PointerCommand::PressBound, {}, paths});
+}
+
 void InputSystem::scriptPress(std::string path) {
   pendingCommands_.push_back({PointerCommand::Press, std::move(path)});
 }

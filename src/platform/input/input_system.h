@@ -14,9 +14,12 @@ class Run;
 // A scripted press or pointer command, carried out by the UI at the start of
 // the frame it is given for.
 struct PointerCommand {
-  enum Kind { Press, Down, Up };
+  // PressBound: a key or controller button's action; the first of `paths`
+  // that is active is pressed, and none being there is no fault.
+  enum Kind { Press, Down, Up, PressBound };
   Kind kind = Press;
   std::string path;
+  std::vector<std::string> paths;
 };
 
 // The touch list and the screen, rebuilt at the start of every frame from
@@ -52,6 +55,8 @@ class InputSystem : public System {
   void scriptTouch(int id, TouchAction action, float x, float y);
   void scriptPress(std::string path);
   void scriptPointer(std::string path, bool down);
+  // A bound key or button's press of the first active of `paths`.
+  void pressBound(const std::vector<std::string>& paths);
   // This frame's scripted press and pointer commands, in the order given.
   const std::vector<PointerCommand>& pointerCommands() const { return commands_; }
 

@@ -47,6 +47,9 @@ void SdlInputSource::handleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERAXISMOTION:
       handleAxis(event.caxis);
       break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      handleButton(event.cbutton);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       handleController(event.cdevice, true);
       break;
@@ -106,10 +109,45 @@ void SdlInputSource::handleFinger(const SDL_TouchFingerEvent& e) {
   }
 }
 
+void SdlInputSource::setPointerCaptured(bool captured) {
+  if (captured == captured_)
+    return;
+  captured_ = captured;
+  if (mouseDown_) {
+    mouseDown_ = false;
+    input_.fingerCancel(kMouseFinger);
+  }
+  // The look finger lands where the touch HUD's look area is: the right half.
+  if (captured) {
+    mouseLookPosition_ = {0.75f * float(input_.screenWidth()), 0.5f * float(input_.screenHeight())};
+    input_.fingerDown(kMouseLookFinger, mouseLookPosition_);
+  } else {
+    input_.fingerUp(kMouseLookFinger, mouseLookPosition_);
+  }
+}
+
+std::vector<const InputAction*> SdlInputSource::takeFiredActions() {
+  std::vector<const InputAction*> fired;
+  fired.swap(fired_);
+  return fired;
+}
+
+void SdlInputSource::fire(const InputAction* action) {
+  if (!action)
+    return;
+  if (!action->buttons.empty())
+    input_.pressBound(action->buttons);
+  fired_.push_back(action);
+}
+
+void SdlInputSource::handleButton(const SDL_ControllerButtonEvent& e) {
+  fire(bindings_.forButton(static_cast<SDL_GameControllerButton>(e.button)));
+}
+
 // Touch screens also send every finger as mouse events; counting those
 // would turn each finger into two touches.
 void SdlInputSource::handleMouseButton(const SDL_MouseButtonEvent& e) {
-  if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT)
+  if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT || captured_)
     return;
   Vec2 at = windowToPixels(e.x, e.y);
   if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
@@ -122,13 +160,23 @@ void SdlInputSource::handleMouseButton(const SDL_MouseButtonEvent& e) {
 }
 
 void SdlInputSource::handleMouseMotion(const SDL_MouseMotionEvent& e) {
-  if (e.which == SDL_TOUCH_MOUSEID || !mouseDown_)
+  if (e.which == SDL_TOUCH_MOUSEID)
+    return;
+  // Relative motion has y growing downwards; the screen's grows upwards.
+  if (captured_) {
+    mouseLookPosition_ += Vec2{float(e.xrel), -float(e.yrel)};
+    input_.fingerMove(kMouseLookFinger, mouseLookPosition_);
+    return;
+  }
+  if (!mouseDown_)
     return;
   input_.fingerMove(kMouseFinger, windowToPixels(e.x, e.y));
 }
 
 void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
   bool down = e.type == SDL_KEYDOWN;
+  if (down && !e.repeat)
+    fire(bindings_.forKey(e.keysym.scancode));
   switch (e.keysym.scancode) {
     case SDL_SCANCODE_W:
     case SDL_SCANCODE_UP:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/input/input_bindings.h"
 
 namespace qv {
 
@@ -21,6 +22,7 @@ class SdlInputSource {
   // fingers count up from 0.
   static constexpr int kMouseFinger = 100;
   static constexpr int kLookFinger = 101;
+  static constexpr int kMouseLookFinger = 102;
 
   explicit SdlInputSource(InputSystem& input);
   ~SdlInputSource();
@@ -30,6 +32,19 @@ class SdlInputSource {
   void handleEvent(const SDL_Event& event);
   // Once per frame: the joystick from keys and sticks, the look finger.
   void pump(float unscaledSeconds);
+
+  // Keys and controller buttons press the HUD's buttons through these.
+  void setBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
+  const InputBindings& bindings() const { return bindings_; }
+
+  // While the game has the pointer, the mouse looks (its motion drags a
+  // look finger) and its buttons press nothing.
+  void setPointerCaptured(bool captured);
+  bool pointerCaptured() const { return captured_; }
+
+  // The actions keys and buttons fired since the last call, for the ones the
+  // window handles itself (the pause menu, releasing the pointer).
+  std::vector<const InputAction*> takeFiredActions();
 
   // Pixels per second the look finger travels at full right-stick deflection.
   float lookSpeed = 900;
@@ -49,6 +64,8 @@ class SdlInputSource {
   void handleMouseMotion(const SDL_MouseMotionEvent& e);
   void handleKey(const SDL_KeyboardEvent& e);
   void handleAxis(const SDL_ControllerAxisEvent& e);
+  void handleButton(const SDL_ControllerButtonEvent& e);
+  void fire(const InputAction* action);
   void handleController(const SDL_ControllerDeviceEvent& e, bool added);
   Vec2 toPixels(float normalizedX, float normalizedY) const;
   Vec2 windowToPixels(int x, int y) const;
@@ -65,6 +82,10 @@ class SdlInputSource {
   bool lookDown_ = false;
   Vec2 lookPosition_;
   std::vector<SDL_GameController*> controllers_;
+  InputBindings bindings_;
+  std::vector<const InputAction*> fired_;
+  bool captured_ = false;
+  Vec2 mouseLookPosition_;
 };
 
 }  // namespace qv

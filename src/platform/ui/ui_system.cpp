@@ -169,6 +169,17 @@ void UiSystem::lifted(const Touch& t) {
 }
 
 void UiSystem::runCommand(Run& run, const PointerCommand& command) {
+  if (command.kind == PointerCommand::PressBound) {
+    for (const std::string& path : command.paths) {
+      GameObject* object = run.find(path);
+      Button* b = object ? object->getComponent<Button>() : nullptr;
+      if (b) {
+        b->click();
+        return;
+      }
+    }
+    return;
+  }
   GameObject* object = run.find(command.path);
   if (!object) {
     run.log().errorOnce("input-path:" + command.path,
@@ -192,6 +203,8 @@ void UiSystem::runCommand(Run& run, const PointerCommand& command) {
       break;
     case PointerCommand::Up:
       sendPointerUp(*object, e);
+      break;
+    case PointerCommand::PressBound:
       break;
   }
 }

@@ -1,0 +1,82 @@
+#include "app/desktop_controls.h"
+
+#include <filesystem>
+
+#include "platform/core/content_files.h"
+#include "platform/core/json_value.h"
+#include "platform/core/run.h"
+#include "platform/input/input_system.h"
+#include "platform/input/sdl_input_source.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/ui_system.h"
+
+namespace qv {
+
+namespace {
+
+void readTable(Run& run, std::string_view text, const std::string& name, InputBindings& out) {
+  JsonValue table;
+  JsonParseError parseError;
+  if (!parseJson(text, table, parseError)) {
+    run.log().error("bindings: " + name + ":" + std::to_string(parseError.line) + ": " +
+                    parseError.message);
+    return;
+  }
+  std::vector<std::string> errors;
+  out.read(table, name, errors);
+  for (const std::string& e : errors)
+    run.log().error("bindings: " + e);
+}
+
+}  // namespace
+
+InputBindings loadBindings(Run& run, const std::string& contentDir) {
+  InputBindings bindings;
+  std::string text;
+  std::filesystem::path file = std::filesystem::path(contentDir) / "input" / "bindings.json";
+  if (readTextFile(file, text))
+    readTable(run, text, "input/bindings.json", bindings);
+  else
+    run.log().warning("bindings: cannot read " + file.string() + "; keys press no buttons");
+  if (const Preferences* prefs = run.system<Preferences>()) {
+    std::string own = prefs->getString(kBindingsPreference, "");
+    if (!own.empty())
+      readTable(run, own, std::string("the preference ") + kBindingsPreference, bindings);
+  }
+  return bindings;
+}
+
+void DesktopControls::setCaptured(bool captured) {
+  if (captured == source_.pointerCaptured())
+    return;
+  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  source_.setPointerCaptured(captured);
+}
+
+void DesktopControls::handleEvent(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+      e.button.which != SDL_TOUCH_MOUSEID && !source_.pointerCaptured()) {
+    // A click on a button is the button's; a click on the world takes the
+    // pointer, so menus keep working by mouse.
+    const UiSystem* ui = run_.system<UiSystem>();
+    const InputSystem* input = run_.system<InputSystem>();
+    Vec2 at{float(e.button.x), float(input ? input->screenHeight() - e.button.y : 0)};
+    if (ui && input && !ui->hit(at))
+      setCaptured(true);
+  } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    setCaptured(false);
+  }
+}
+
+bool DesktopControls::takePauseRequest() {
+  bool pause = false;
+  for (const InputAction* action : source_.takeFiredActions()) {
+    // A panel that opens wants the mouse for its buttons.
+    if (action->name == "pause" || action->name == "backpack")
+      setCaptured(false);
+    pause = pause || action->name == "pause";
+  }
+  return pause;
+}
+
+}  // namespace qv

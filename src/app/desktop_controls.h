@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/input/input_bindings.h"
+
+namespace qv {
+
+class Run;
+class SdlInputSource;
+
+// The preference holding a player's own binding table (the same form as
+// content/input/bindings.json; it replaces only what it names).
+inline constexpr const char* kBindingsPreference = "按键绑定";
+
+// The default table from the content, then the player's from the preferences.
+// A fault in either is logged and the rest of the table still binds.
+InputBindings loadBindings(Run& run, const std::string& contentDir);
+
+// Mouse and keyboard play beside the touch HUD: a click on no UI element
+// gives the game the pointer (relative mouse look), the pause action or
+// focus loss gives it back.
+class DesktopControls {
+ public:
+  DesktopControls(Run& run, SdlInputSource& source) : run_(run), source_(source) {}
+  ~DesktopControls() { setCaptured(false); }
+
+  // Before the input source sees the event.
+  void handleEvent(const SDL_Event& event);
+  // After the frame's events: the actions the window handles itself. True
+  // when the pause action fired.
+  bool takePauseRequest();
+
+  void setCaptured(bool captured);
+
+ private:
+  Run& run_;
+  SdlInputSource& source_;
+};
+
+}  // namespace qv

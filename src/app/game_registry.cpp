@@ -1,6 +1,8 @@
 #include "app/game_registry.h"
 
 #include "app/engine_setup.h"
+#include "app/pause_menu.h"
+
 #include "flow/flow_lint.h"
 #include "flow/register_types.h"
 #include "hostiles/hostiles_lint.h"
@@ -49,6 +51,7 @@ const Registry& gameRegistry() {
     registerHostilesTypes(r);
     registerStoryTypes(r);
     registerSettingsTypes(r);
+    r.add<PauseMenu>();
     return r;
   }();
   return registry;
@@ -64,6 +67,7 @@ void addGameLintChecks(LintChecks& checks) {
 
 void installGameSystems(Run& run) {
   settings::installQualityPresets(run);
+  installPauseControl(run);
 }
 
 void addGameSceneChecks(ContentLibrary& content) {

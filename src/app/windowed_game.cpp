@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/desktop_controls.h"
 #include "app/debug_overlay.h"
+#include "app/desktop_controls.h"
 #include "app/live_reload.h"
+#include "app/pause_menu.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
@@ -128,6 +129,9 @@ class WindowedGame {
       case SDL_WINDOWEVENT_FOCUS_LOST:
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_HIDDEN:
+        // Coming back finds the menu, not a game already running.
+        if (PauseControl* menu = run_.system<PauseControl>())
+          menu->open(run_);
         setPaused(true);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -171,14 +175,19 @@ class WindowedGame {
     if (paused == paused_)
       return;
     paused_ = paused;
+    // The pause menu keeps the sound stopped after the window comes back.
+    const PauseControl* menu = run_.system<PauseControl>();
     if (audio_ && paused)
       audio_->pause();
-    else if (audio_)
+    else if (audio_ && (!menu || !menu->isOpen()))
       audio_->resume();
     run_.log().info(paused ? "window: paused" : "window: resumed");
   }
 
-  void togglePauseMenu() {}
+  void togglePauseMenu() {
+    if (PauseControl* menu = run_.system<PauseControl>())
+      menu->toggle(run_);
+  }
 
   void resized() {
     int w = 0, h = 0;

@@ -1,0 +1,97 @@
+#include "app/pause_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/engine_setup.h"
+#include "app/game_registry.h"
+#include "platform/input/input_system.h"
+#include "platform/scene/content_library.h"
+#include "platform/scene/scene_manager.h"
+
+namespace qv::test {
+namespace {
+
+// The first level of the game's own content, paused and resumed from the
+// menu's own buttons.
+class PauseMenuTest : public ::testing::Test {
+ protected:
+  std::filesystem::path data =
+      std::filesystem::path(::testing::TempDir()) /
+      ("pause_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  qv::Run run{gameRegistry(), RunOptions{.echoLog = false}};
+  SceneManager* scenes = nullptr;
+  PauseControl* menu = nullptr;
+
+  void SetUp() override {
+    std::filesystem::remove_all(data);
+    ContentLibrary content;
+    ContentErrors errors;
+    ASSERT_TRUE(content.open(QV_SOURCE_DIR "/content", errors));
+    scenes = &installEngineSystems(run, std::move(content), data.string(), nullptr);
+    scenes->setDeterministic(true);
+    installGameSystems(run);
+    menu = run.system<PauseControl>();
+    ContentErrors shared;
+    scenes->loadShared(shared);
+    ASSERT_TRUE(scenes->loadSceneNow(scenes->content().buildList().indexOf("主线1")));
+    frames(10);
+  }
+  void TearDown() override { std::filesystem::remove_all(data); }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i)
+      run.frame(1.0f / 60);
+  }
+  void press(const std::string& path) {
+    run.system<InputSystem>()->scriptPress(path);
+    frames(1);
+  }
+};
+
+TEST_F(PauseMenuTest, TheMenuStopsGameTimeUntilResumed) {
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->open(run));
+  double pausedAt = run.time().time;
+  double unscaledAt = run.time().unscaledTime;
+  frames(30);
+  EXPECT_EQ(run.time().time, pausedAt);
+  EXPECT_GT(run.time().unscaledTime, unscaledAt);
+  ASSERT_NE(run.find("暂停菜单"), nullptr);
+
+  // The settings panel opened from the menu sets time going on its way out;
+  // the menu still holds it.
+  press("暂停菜单/设置");
+  frames(1);
+  ASSERT_NE(run.find("设置画布"), nullptr);
+  press("设置画布/返回");
+  EXPECT_EQ(run.find("设置画布"), nullptr);
+  frames(5);
+  EXPECT_EQ(run.time().time, pausedAt);
+
+  press("暂停菜单/继续");
+  EXPECT_FALSE(menu->isOpen());
+  frames(30);
+  EXPECT_NEAR(run.time().time - pausedAt, 30.0 / 60, 0.05);
+  EXPECT_EQ(run.find("暂停菜单"), nullptr);
+}
+
+TEST_F(PauseMenuTest, BackToTheTitleGivesTimeBackAndTheTitleHasNoMenu) {
+  ASSERT_TRUE(menu->open(run));
+  press("暂停菜单/回到标题");
+  frames(5);
+  EXPECT_EQ(scenes->activeSceneName(), "标题");
+  EXPECT_FALSE(menu->isOpen());
+  EXPECT_EQ(run.time().timeScale, 1);
+  EXPECT_FALSE(menu->open(run));
+}
+
+TEST_F(PauseMenuTest, QuitIsTheRunsQuit) {
+  ASSERT_TRUE(menu->open(run));
+  press("暂停菜单/退出");
+  EXPECT_TRUE(run.quitRequested());
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -8,6 +8,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/ui_system.h"
 
 namespace qv {
@@ -29,6 +30,37 @@ void readTable(Run& run, std::string_view text, const std::string& name, InputBi
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kWindowWidth = "窗口宽";
+constexpr const char* kWindowHeight = "窗口高";
+constexpr const char* kFullscreen = "全屏";
+
+}  // namespace
+
+void rememberWindow(Run& run, int width, int height, bool fullscreen) {
+  Preferences* prefs = run.system<Preferences>();
+  if (!prefs)
+    return;
+  if (width > 0 && height > 0) {
+    prefs->setInt(kWindowWidth, width);
+    prefs->setInt(kWindowHeight, height);
+  }
+  prefs->setInt(kFullscreen, fullscreen ? 1 : 0);
+}
+
+std::optional<WindowMemory> recallWindow(const Run& run) {
+  const Preferences* prefs = run.system<Preferences>();
+  if (!prefs)
+    return std::nullopt;
+  WindowMemory m{prefs->getInt(kWindowWidth, 0), prefs->getInt(kWindowHeight, 0),
+                 prefs->getInt(kFullscreen, 0) != 0};
+  // A size no window can have is a damaged value, not a wish.
+  if (m.width <= 0 || m.height <= 0 || m.width > 16384 || m.height > 16384)
+    return std::nullopt;
+  return m;
+}
 
 InputBindings loadBindings(Run& run, const std::string& contentDir) {
   InputBindings bindings;
@@ -57,11 +89,12 @@ void DesktopControls::handleEvent(const SDL_Event& e) {
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
       e.button.which != SDL_TOUCH_MOUSEID && !source_.pointerCaptured()) {
     // A click on a button is the button's; a click on the world takes the
-    // pointer, so menus keep working by mouse.
+    // pointer, so menus keep working by mouse. Only where the HUD has a
+    // joystick is there a world to look around in.
     const UiSystem* ui = run_.system<UiSystem>();
     const InputSystem* input = run_.system<InputSystem>();
     Vec2 at{float(e.button.x), float(input ? input->screenHeight() - e.button.y : 0)};
-    if (ui && input && !ui->hit(at))
+    if (ui && input && !ui->hit(at) && run_.findComponent<Joystick>())
       setCaptured(true);
   } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     setCaptured(false);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/input/input_bindings.h"
@@ -14,6 +15,14 @@ class SdlInputSource;
 // The preference holding a player's own binding table (the same form as
 // content/input/bindings.json; it replaces only what it names).
 inline constexpr const char* kBindingsPreference = "按键绑定";
+
+// The window as the last run left it: its windowed size and its mode.
+struct WindowMemory {
+  int width = 0, height = 0;
+  bool fullscreen = false;
+};
+void rememberWindow(Run& run, int width, int height, bool fullscreen);
+std::optional<WindowMemory> recallWindow(const Run& run);
 
 // The default table from the content, then the player's from the preferences.
 // A fault in either is logged and the rest of the table still binds.

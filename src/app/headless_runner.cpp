@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/desktop_controls.h"
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "app/input_script.h"
@@ -81,11 +82,18 @@ int playHeadless(Run& run, const RunnerOptions& options, const std::filesystem::
 
 int playWindowed(Run& run, const RunnerOptions& options, const std::filesystem::path& content) {
   WindowOptions window;
+  // The window the player left last time, unless the flags say otherwise.
+  if (std::optional<WindowMemory> last = recallWindow(run)) {
+    window.width = last->width;
+    window.height = last->height;
+    window.fullscreen = last->fullscreen;
+  }
   if (options.width > 0 && options.height > 0) {
     window.width = options.width;
     window.height = options.height;
   }
-  window.fullscreen = options.fullscreen && !options.windowed;
+  if (options.fullscreen || options.windowed)
+    window.fullscreen = options.fullscreen && !options.windowed;
   window.contentDir = content.string();
   window.frames = options.frames;
   window.screenshot = options.screenshot;

@@ -63,6 +63,8 @@ class WindowedGame {
     overlay_ = run.system<DebugOverlay>();
     reload_ = run.system<LiveReload>();
     fullscreen_ = options.fullscreen;
+    windowedWidth_ = options.width;
+    windowedHeight_ = options.height;
     resized();
   }
 
@@ -83,6 +85,7 @@ class WindowedGame {
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = float(double(now - last) * tick);
       last = now;
+      resized();
       if (source_)
         source_->pump(dt);
       run_.frame(dt);
@@ -95,6 +98,9 @@ class WindowedGame {
       window_.swap();
       pace(now, tick);
     }
+    if (!fullscreen_)
+      SDL_GetWindowSize(window_.sdlWindow(), &windowedWidth_, &windowedHeight_);
+    rememberWindow(run_, windowedWidth_, windowedHeight_, fullscreen_);
     return 0;
   }
 
@@ -164,8 +170,13 @@ class WindowedGame {
   }
 
   void toggleFullscreen() {
+    if (!fullscreen_)
+      SDL_GetWindowSize(window_.sdlWindow(), &windowedWidth_, &windowedHeight_);
     fullscreen_ = !fullscreen_;
     window_.setFullscreen(fullscreen_);
+    // Not every video driver gives the window its old size back by itself.
+    if (!fullscreen_ && windowedWidth_ > 0 && windowedHeight_ > 0)
+      SDL_SetWindowSize(window_.sdlWindow(), windowedWidth_, windowedHeight_);
     resized();
   }
 
@@ -189,11 +200,14 @@ class WindowedGame {
       menu->toggle(run_);
   }
 
+  // Every frame, not only on SDL's size event: a fullscreen switch may land
+  // frames later, and the input source's event carries window, not drawable,
+  // pixels.
   void resized() {
     int w = 0, h = 0;
     window_.drawableSize(w, h);
     renderer_.setScreenSize(w, h);
-    if (input_)
+    if (input_ && (input_->screenWidth() != w || input_->screenHeight() != h))
       input_->setScreenSize(w, h);
   }
 
@@ -230,6 +244,8 @@ class WindowedGame {
   std::unique_ptr<DesktopControls> desktop_;
   bool paused_ = false;
   bool fullscreen_ = false;
+  // The size to come back to, and to remember, while fullscreen.
+  int windowedWidth_ = 0, windowedHeight_ = 0;
   int appliedTarget_ = -2;
 };
 

@@ -61,6 +61,34 @@ class KeyPresser : public Component {
 QV_DEFINE_TYPE(KeyPresser, "KeyPresser", Component)
 void KeyPresser::reflect(TypeBuilder<KeyPresser>&) {}
 
+// F11 on its first frame and its second; the input system's screen after each.
+class FullscreenToggler : public Component {
+  QV_TYPE(FullscreenToggler)
+ public:
+  Vec2 display, afterFirst, afterSecond;
+  void update() override {
+    ++frames_;
+    SDL_DisplayMode mode{};
+    if (frames_ == 1 && SDL_GetDesktopDisplayMode(0, &mode) == 0)
+      display = {float(mode.w), float(mode.h)};
+    if (frames_ == 2)
+      afterFirst = run().system<InputSystem>()->screenSize();
+    if (frames_ == 3)
+      afterSecond = run().system<InputSystem>()->screenSize();
+    if (frames_ <= 2) {
+      SDL_Event key{};
+      key.type = SDL_KEYDOWN;
+      key.key.keysym.sym = SDLK_F11;
+      SDL_PushEvent(&key);
+    }
+  }
+
+ private:
+  int frames_ = 0;
+};
+QV_DEFINE_TYPE(FullscreenToggler, "FullscreenToggler", Component)
+void FullscreenToggler::reflect(TypeBuilder<FullscreenToggler>&) {}
+
 Registry& registry() {
   static Registry r = [] {
     Registry reg;
@@ -70,6 +98,7 @@ Registry& registry() {
     reg.add<Staller>();
 
     reg.add<KeyPresser>();
+    reg.add<FullscreenToggler>();
     return reg;
   }();
   return r;
@@ -176,6 +205,18 @@ TEST_F(WindowedTest, F3ShowsTheOverlay) {
   GameObject* label = run.find("F3 调试信息/文字");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getComponent<Text>()->text.rfind("frame ", 0), 0u);
+}
+
+TEST_F(WindowedTest, FullscreenTwiceLaysTheGameOutAtTheDisplayThenBackAtTheWindow) {
+  auto& toggler = run.find("cam")->addComponent<FullscreenToggler>();
+  WindowOptions o;
+  o.width = 96;
+  o.height = 64;
+  o.contentDir = "";
+  EXPECT_EQ(runWindowed(run, o), 0);
+  ASSERT_GT(toggler.display.x, 0);
+  EXPECT_EQ(toggler.afterFirst, toggler.display);
+  EXPECT_EQ(toggler.afterSecond, (Vec2{96, 64}));
 }
 
 }  // namespace

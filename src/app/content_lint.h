@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "platform/core/registry.h"
 #include "platform/core/content_error.h"
+#include "platform/core/registry.h"
 #include "platform/scene/project_settings.h"
 
 namespace qv {

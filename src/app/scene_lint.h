@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/core/scene.h"
 #include "platform/core/content_error.h"
+#include "platform/core/scene.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/live_list.h"
 #include "platform/core/component.h"
+#include "platform/core/live_list.h"
 #include "platform/core/math.h"
 #include "platform/render/matrix.h"
 

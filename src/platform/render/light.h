@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/live_list.h"
 #include "platform/core/component.h"
+#include "platform/core/live_list.h"
 #include "platform/core/math.h"
 
 namespace qv {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/live_list.h"
 #include "platform/core/component.h"
+#include "platform/core/live_list.h"
 #include "platform/render/material.h"
 #include "platform/render/matrix.h"
 

@@ -7,9 +7,9 @@
 #include "platform/core/live_list.h"
 #include "platform/core/math.h"
 #include "platform/core/render_settings.h"
-#include "platform/render/render_quality.h"
 #include "platform/core/system.h"
 #include "platform/render/image.h"
+#include "platform/render/render_quality.h"
 
 namespace qv {
 

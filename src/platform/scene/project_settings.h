@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/content_error.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/math.h"
-#include "platform/core/content_error.h"
 
 namespace qv {
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -86,6 +87,21 @@ inline qv::SceneManager& openContent(qv::Run& run, const std::string& folder) {
   qv::SceneManager& scenes = qv::installSceneManager(run, std::move(content));
   EXPECT_TRUE(scenes.loadShared(errors)) << (errors.empty() ? "" : errors[0].text());
   return scenes;
+}
+
+// An object of the active scene by path, inactive ones too (searches skip
+// them); null when there is none or it is destroyed.
+inline qv::GameObject* findInScene(qv::Run& run, std::string_view path) {
+  const std::size_t slash = path.find('/');
+  for (const auto& root : run.activeScene().roots()) {
+    if (root->isDestroyed() || root->name() != path.substr(0, slash))
+      continue;
+    if (slash == std::string_view::npos)
+      return root.get();
+    if (qv::Transform* t = root->transform().find(path.substr(slash + 1)))
+      return &t->gameObject();
+  }
+  return nullptr;
 }
 
 inline void step(qv::Run& run, int frames, float dt) {

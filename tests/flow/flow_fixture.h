@@ -94,17 +94,10 @@ class FlowTest : public ::testing::Test {
   }
   // Inactive objects too, which searches skip.
   qv::GameObject* anyObject(std::string_view path) {
-    std::string_view root = path.substr(0, path.find('/'));
-    for (const auto& r : run->activeScene().roots()) {
-      if (r->name() != root)
-        continue;
-      if (root.size() == path.size())
-        return r.get();
-      qv::Transform* t = r->transform().find(path.substr(root.size() + 1));
-      return t ? &t->gameObject() : nullptr;
-    }
-    ADD_FAILURE() << "no object " << path;
-    return nullptr;
+    qv::GameObject* o = gametest::findInScene(*run, path);
+    if (!o)
+      ADD_FAILURE() << "no object " << path;
+    return o;
   }
   template <class T>
   T& component(const char* path) {

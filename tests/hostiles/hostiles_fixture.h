@@ -53,19 +53,8 @@ class HostilesTest : public ::testing::Test {
       throw std::runtime_error("no object " + std::string(path));
     return *o;
   }
-  // Inactive objects too.
-  qv::GameObject* find(std::string_view path) {
-    std::size_t slash = path.find('/');
-    for (const auto& root : run->activeScene().roots()) {
-      if (root->isDestroyed() || root->name() != path.substr(0, slash))
-        continue;
-      if (slash == std::string_view::npos)
-        return root.get();
-      if (qv::Transform* t = root->transform().find(path.substr(slash + 1)))
-        return &t->gameObject();
-    }
-    return nullptr;
-  }
+  // Inactive objects too, which searches skip; null once destroyed.
+  qv::GameObject* find(std::string_view path) { return gametest::findInScene(*run, path); }
   template <class T>
   T& component(std::string_view path) {
     T* c = object(path).getComponent<T>();

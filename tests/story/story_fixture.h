@@ -42,18 +42,7 @@ class StoryTest : public ::testing::Test {
   void step(int frames = 1) { gametest::step(*run, frames, kDt); }
 
   // Inactive objects too, which searches skip; null once destroyed.
-  qv::GameObject* find(std::string_view path) {
-    const std::size_t slash = path.find('/');
-    for (const auto& root : run->activeScene().roots()) {
-      if (root->isDestroyed() || root->name() != path.substr(0, slash))
-        continue;
-      if (slash == std::string_view::npos)
-        return root.get();
-      if (qv::Transform* t = root->transform().find(path.substr(slash + 1)))
-        return &t->gameObject();
-    }
-    return nullptr;
-  }
+  qv::GameObject* find(std::string_view path) { return gametest::findInScene(*run, path); }
   qv::GameObject& object(std::string_view path) {
     qv::GameObject* o = find(path);
     if (!o)

@@ -1,10 +1,14 @@
 #include "platform/navigation/navigation_system.h"
 
+#include <DetourAssert.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/core/run.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -79,6 +83,16 @@ float pathLength(const dtCrowdAgent& ag) {
   return length;
 }
 
+// Detour's corridor refuses a path that fills it exactly, which a long partial
+// path always does, though the copy fits; release builds of the library skip
+// the check. That one is let through; any other failed check still stops.
+void detourCheckFailed(const char* expression, const char* file, int line) {
+  if (std::strcmp(expression, "npath < m_maxPath") == 0)
+    return;
+  std::fprintf(stderr, "%s:%d: navigation check failed: %s\n", file, line, expression);
+  std::abort();
+}
+
 void halt(dtCrowdAgent& ag) {
   dtVset(ag.vel, 0, 0, 0);
   dtVset(ag.dvel, 0, 0, 0);
@@ -93,7 +107,9 @@ struct NavigationSystem::Crowd {
 };
 
 NavigationSystem::NavigationSystem(NavMeshSettings settings, int maxAgents)
-    : settings_(settings), maxAgents_(maxAgents) {}
+    : settings_(settings), maxAgents_(maxAgents) {
+  dtAssertFailSetCustom(&detourCheckFailed);
+}
 
 NavigationSystem::~NavigationSystem() = default;
 

@@ -213,5 +213,34 @@ TEST(NavMeshBake, HandedOverMeshIsUsedWithoutABake) {
   EXPECT_EQ(nav.navMesh(), baked.get());
 }
 
+// Fifteen lanes of a serpentine in small tiles: the way through crosses far
+// more polygons than a crowd path holds, so it is walked in partial legs.
+TEST(LongPath, WalksAPathLongerThanTheCorridorHolds) {
+  qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
+  installPhysics(run);
+  NavMeshSettings small;
+  small.tileCells = 16;
+  NavigationSystem& nav = installNavigation(run, small);
+  auto scene = std::make_unique<Scene>("serpentine", 0);
+  addBox(*scene, "floor", {0, -0.5f, 0}, {64, 1, 64});
+  for (int k = 1; k < 15; ++k) {
+    float gapSide = k % 2 ? 1.0f : -1.0f;  // the gap alternates north and south
+    addBox(*scene, "wall", {-30.0f + 4 * k, 1, -gapSide * 2.5f}, {0.4f, 2, 59});
+  }
+  run.activateScene(std::move(scene));
+  ASSERT_NE(nav.navMesh(), nullptr);
+  GameObject& o = run.createObject("agent");
+  o.setActive(false);
+  o.transform().setPosition({-29, 0, -28});
+  auto& a = o.addComponent<NavMeshAgent>();
+  a.speed = 24;
+  a.acceleration = 60;
+  o.setActive(true);
+  a.setDestination({29, 0, 28});
+  for (int i = 0; i < 60 * 90 && distance(o.transform().position(), {29, 0, 28}) > 0.5f; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_LT(distance(o.transform().position(), {29, 0, 28}), 0.5f);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -41,6 +41,9 @@ class DesktopControls {
   // After the frame's events: the actions the window handles itself. True
   // when the pause action fired.
   bool takePauseRequest();
+  // Where there is nothing to pause, the pause key goes back: the "close"
+  // action's buttons.
+  void pressBack();
 
   void setCaptured(bool captured);
 

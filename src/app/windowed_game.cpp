@@ -196,8 +196,11 @@ class WindowedGame {
   }
 
   void togglePauseMenu() {
-    if (PauseControl* menu = run_.system<PauseControl>())
-      menu->toggle(run_);
+    PauseControl* menu = run_.system<PauseControl>();
+    if (menu && menu->isOpen())
+      menu->close(run_);
+    else if ((!menu || !menu->open(run_)) && desktop_)
+      desktop_->pressBack();
   }
 
   // Every frame, not only on SDL's size event: a fullscreen switch may land

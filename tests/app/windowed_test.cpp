@@ -12,6 +12,7 @@
 #include "platform/render/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/register_types.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect.h"
@@ -256,6 +257,37 @@ TEST_F(WindowedTest, TheTouchOnlyControlsAreNotDrawnWhileADeviceIsInUse) {
   input.fingerDown(0, {10, 10});
   run.frame(1.0f / 60);
   EXPECT_GT(middle().r, 0.9f) << "the next finger brings it back";
+}
+
+// The focused button's outline, just outside its edge, from the first menu key.
+TEST_F(WindowedTest, TheFocusedButtonIsDrawnOutlined) {
+  InputSystem& input = *run.system<InputSystem>();
+  installUi(run);
+  GameObject& canvas = run.createObject("菜单");
+  Canvas& c = canvas.addComponent<Canvas>();
+  c.referenceWidth = 96;
+  c.referenceHeight = 64;
+  GameObject& button = run.createObject("按钮", &canvas.transform());
+  button.transform().setPosition({48, 32, 0});
+  button.addComponent<Rect>().size = {40, 20};
+  button.addComponent<UiImage>().color = {0, 0, 1, 1};
+  button.addComponent<Button>();
+  run.frame(1.0f / 60);
+
+  auto justBelow = [&] {
+    std::string error;
+    Image image;
+    EXPECT_TRUE(saveHeadlessScreenshot(run, shot.string(), 0, 0, "", error)) << error;
+    EXPECT_TRUE(loadImage(shot.string(), image, error)) << error;
+    return image.width > 0 ? image.pixel(48, 20) : Color{};
+  };
+  EXPECT_GT(justBelow().g, 0.9f);
+  EXPECT_LT(justBelow().r, 0.1f) << "no focus before a key asks for one";
+  input.pressBound({}, MenuCommand::Down);
+  run.frame(1.0f / 60);
+  Color outline = justBelow();
+  EXPECT_GT(outline.r, 0.9f);
+  EXPECT_LT(outline.b, 0.7f);
 }
 
 }  // namespace

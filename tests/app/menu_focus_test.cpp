@@ -7,6 +7,7 @@
 #include "platform/input/input_system.h"
 #include "platform/scene/content_library.h"
 #include "platform/ui/register_types.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
 namespace qv {
@@ -34,7 +35,8 @@ const Registry& registry() {
 }
 
 // tests/fixtures/menu: a play HUD (a joystick, a run button) under a menu of
-// a two-by-two grid, a greyed button, a hidden one and a close button.
+// a two-by-two grid, a greyed button, a hidden one, a close button and a
+// slider below it.
 class MenuFocusTest : public ::testing::Test {
  protected:
   std::filesystem::path data =
@@ -91,6 +93,17 @@ TEST_F(MenuFocusTest, DirectionsMoveToTheNearestLiveButtonAndConfirmClicksIt) {
   press(M::Confirm, {"HUD/跑"});
   EXPECT_EQ(clicks("菜单/左上"), 1);
   EXPECT_EQ(clicks("HUD/跑"), 0);
+
+  // Left and right move a focused slider; up leaves it.
+  const Slider& volume = *run.find("菜单/音量")->getComponent<Slider>();
+  for (MenuCommand c : {M::Down, M::Right, M::Down, M::Down, M::Left, M::Left, M::Right})
+    press(c);
+  EXPECT_EQ(focused(), "音量");
+  EXPECT_NEAR(volume.value(), 0.9f, 1e-5f);
+  press(M::Confirm);
+  EXPECT_NEAR(volume.value(), 0.9f, 1e-5f) << "confirm does not drop it where a pointer would";
+  press(M::Up);
+  EXPECT_EQ(focused(), "关闭");
 }
 
 TEST_F(MenuFocusTest, TheHudIsNoMenuAndAFocusMovesIntoTheNextMenuThatOpens) {

@@ -1,5 +1,6 @@
 #include "platform/ui/focus_navigator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/run.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
 namespace qv {
@@ -47,7 +49,10 @@ bool FocusNavigator::gatherBelow(GameObject& object) {
   if (hasLiveJoystick(object))
     return false;
   const Button* b = object.getComponent<Button>();
-  if (b && b->interactable && b->isActiveAndEnabled() && object.getComponent<Rect>())
+  const Slider* s = object.getComponent<Slider>();
+  bool live = (b && b->interactable && b->isActiveAndEnabled()) ||
+              (s && s->interactable && s->isActiveAndEnabled());
+  if (live && object.getComponent<Rect>())
     candidates_.emplace_back(&object);
   const Transform& t = object.transform();
   for (std::size_t i = 0; i < t.childCount(); ++i) {
@@ -135,6 +140,19 @@ void FocusNavigator::click(GameObject& button) {
   }
 }
 
+// Left and right move a focused slider a twentieth of its range (at least
+// one step of a whole-number slider) instead of the focus.
+bool FocusNavigator::stepSlider(GameObject& focused, MenuCommand command) {
+  Slider* s = focused.getComponent<Slider>();
+  if (!s || (command != MenuCommand::Left && command != MenuCommand::Right))
+    return false;
+  float step = (s->maxValue - s->minValue) / 20;
+  if (s->wholeNumbers)
+    step = std::max(1.0f, std::round(step));
+  s->setValue(s->value() + (command == MenuCommand::Right ? step : -step));
+  return true;
+}
+
 bool FocusNavigator::command(const std::vector<Ref<Canvas>>& canvases, MenuCommand command) {
   gather(canvases);
   if (candidates_.empty())
@@ -148,10 +166,14 @@ bool FocusNavigator::command(const std::vector<Ref<Canvas>>& canvases, MenuComma
       focus(first());
     return true;
   }
+  // A slider's pointer down would jump it to the pointer: confirm leaves it.
   if (command == MenuCommand::Confirm) {
-    click(*current);
+    if (current->getComponent<Button>())
+      click(*current);
     return true;
   }
+  if (stepSlider(*current, command))
+    return true;
   if (GameObject* next = nearest(*current, directionOf(command)))
     focus(next);
   return true;

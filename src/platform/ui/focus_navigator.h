@@ -39,6 +39,7 @@ class FocusNavigator {
   GameObject* first() const;
   GameObject* nearest(GameObject& from, Vec2 direction) const;
   void click(GameObject& button);
+  bool stepSlider(GameObject& focused, MenuCommand command);
   void focus(GameObject* button);
 
   std::vector<Ref<GameObject>> candidates_;

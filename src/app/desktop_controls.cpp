@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/pause_menu.h"
 #include "platform/core/content_files.h"
 #include "platform/core/json_value.h"
 #include "platform/core/run.h"
@@ -105,7 +106,14 @@ void DesktopControls::handleEvent(const SDL_Event& e) {
   }
 }
 
-void DesktopControls::pressBack() {
+void DesktopControls::pauseOrBack() {
+  PauseControl* menu = run_.system<PauseControl>();
+  if (menu && menu->isOpen()) {
+    menu->close(run_);
+    return;
+  }
+  if (menu && menu->open(run_))
+    return;
   const InputAction* close = source_.bindings().action("close");
   if (InputSystem* input = run_.system<InputSystem>(); input && close)
     input->pressBound(close->buttons);

@@ -140,5 +140,24 @@ TEST_F(MenuFocusTest, AFingerOrTheMouseHidesTheFocusUntilTheNextKey) {
   EXPECT_EQ(focused(), "右上") << "shown again where it was";
 }
 
+// Esc or Start opening a menu: its first button shows focused at once.
+TEST_F(MenuFocusTest, AMenuOpenedByTheKeysShowsItsFocusAtOnce) {
+  GameObject* menu = run.find("菜单");
+  menu->setActive(false);
+  frame();
+  input->keysUsed();
+  menu->setActive(true);
+  frame();
+  EXPECT_EQ(focused(), "左上");
+
+  input->fingerDown(0, {20, 1000});
+  frame();
+  menu->setActive(false);
+  frame();
+  menu->setActive(true);
+  frame();
+  EXPECT_EQ(focused(), "") << "not after a finger";
+}
+
 }  // namespace
 }  // namespace qv

@@ -32,6 +32,8 @@ Vec2 InputSystem::stick() const {
 void InputSystem::fingerDown(int id, Vec2 position) {
   if (id < kMouseFinger)
     touchControlsShown_ = true;
+  if (id < kFirstLookFinger)
+    navigatingByKeys_ = false;
   push(Event::Down, id, position);
 }
 void InputSystem::fingerMove(int id, Vec2 position) {

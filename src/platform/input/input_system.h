@@ -60,6 +60,10 @@ class InputSystem : public System {
   // controller is used, and again from the next finger that lands.
   bool touchControlsShown() const { return touchControlsShown_; }
   void deviceUsed() { touchControlsShown_ = false; }
+  // A menu that opens shows its focus while the keys or a controller were
+  // the last to be used, not a finger or the mouse's button.
+  bool navigatingByKeys() const { return navigatingByKeys_; }
+  void keysUsed() { navigatingByKeys_ = true; }
 
   // Raw finger events from a source; they take effect at the next frame.
   void fingerDown(int id, Vec2 position);
@@ -111,6 +115,7 @@ class InputSystem : public System {
   std::vector<PointerCommand> pendingCommands_;
   std::vector<PointerCommand> commands_;
   bool touchControlsShown_ = true;
+  bool navigatingByKeys_ = false;
 };
 
 // The run's input system, added if it has none yet.

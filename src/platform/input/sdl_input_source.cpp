@@ -142,6 +142,7 @@ void SdlInputSource::fire(const InputAction* action, MenuCommand menu) {
 
 void SdlInputSource::handleButton(const SDL_ControllerButtonEvent& e) {
   input_.deviceUsed();
+  input_.keysUsed();
   auto button = static_cast<SDL_GameControllerButton>(e.button);
   fire(bindings_.forButton(button), bindings_.menuForButton(button));
 }
@@ -183,8 +184,10 @@ void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
   input_.deviceUsed();
   bool down = e.type == SDL_KEYDOWN;
   SDL_Scancode key = e.keysym.scancode;
-  if (down && !e.repeat)
+  if (down && !e.repeat) {
+    input_.keysUsed();
     fire(bindings_.forKey(key), bindings_.menuForKey(key));
+  }
   switch (bindings_.walkForKey(key)) {
     case WalkDirection::Forward:
       keys_[kUp] = down;
@@ -265,6 +268,7 @@ void SdlInputSource::pumpMenuStick(float seconds) {
     stickCommand_ = command;
     return;
   }
+  input_.keysUsed();
   if (command != stickCommand_) {
     stickCommand_ = command;
     stickRepeatIn_ = menuRepeatDelay;

@@ -181,8 +181,8 @@ bool FocusNavigator::command(const std::vector<Ref<Canvas>>& canvases, MenuComma
 
 // A panel that replaces another inside one canvas hides the focused button
 // without a canvas coming or going: that one button is watched.
-void FocusNavigator::beginFrame(const std::vector<Ref<Canvas>>& canvases) {
-  if (!shown_)
+void FocusNavigator::beginFrame(const std::vector<Ref<Canvas>>& canvases, bool byKeys) {
+  if (!shown_ && !byKeys)
     return;
   GameObject* current = focused_.get();
   bool lost = holding_ && (!current || !current->activeInHierarchy());
@@ -191,6 +191,7 @@ void FocusNavigator::beginFrame(const std::vector<Ref<Canvas>>& canvases) {
   gather(canvases);
   if (!isCandidate(current))
     focus(first());
+  shown_ = shown_ || focused_.get() != nullptr;
 }
 
 void FocusNavigator::focus(GameObject* button) {

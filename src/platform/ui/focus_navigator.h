@@ -25,8 +25,9 @@ class FocusNavigator {
   // A finger or the mouse pressed: the focus hides until the next command.
   void clear() { shown_ = false; }
   void canvasesChanged() { stale_ = true; }
-  // After canvases came or went: a focus that shows moves into the new menu.
-  void beginFrame(const std::vector<Ref<Canvas>>& canvases);
+  // After canvases came or went: a focus that shows moves into the new
+  // menu; `byKeys`, one that opens shows it at once.
+  void beginFrame(const std::vector<Ref<Canvas>>& canvases, bool byKeys);
 
   // The button drawn as focused; null while none shows.
   GameObject* focused() const;

@@ -244,7 +244,7 @@ void UiSystem::beginFrame(Run& run) {
   }
   for (const PointerCommand& command : input_.pointerCommands())
     runCommand(run, command);
-  focus_.beginFrame(canvases_);
+  focus_.beginFrame(canvases_, input_.navigatingByKeys());
 }
 
 UiSystem& installUi(Run& run) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/pause_menu.h"
 #include "platform/core/content_files.h"
 #include "platform/core/json_value.h"
 #include "platform/core/run.h"
@@ -9,6 +10,7 @@
 #include "platform/input/sdl_input_source.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/touch_only.h"
 #include "platform/ui/ui_system.h"
 
 namespace qv {
@@ -89,16 +91,32 @@ void DesktopControls::handleEvent(const SDL_Event& e) {
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
       e.button.which != SDL_TOUCH_MOUSEID && !source_.pointerCaptured()) {
     // A click on a button is the button's; a click on the world takes the
-    // pointer, so menus keep working by mouse. Only where the HUD has a
-    // joystick is there a world to look around in.
+    // pointer, so menus keep working by mouse. The touch-only controls are
+    // hidden from the mouse, so a click there is on the world too. Only
+    // where the HUD has a joystick is there a world to look around in.
     const UiSystem* ui = run_.system<UiSystem>();
     const InputSystem* input = run_.system<InputSystem>();
     Vec2 at{float(e.button.x), float(input ? input->screenHeight() - e.button.y : 0)};
-    if (ui && input && !ui->hit(at) && run_.findComponent<Joystick>())
+    GameObject* over = ui ? ui->hit(at) : nullptr;
+    bool world = !over || isTouchOnly(*UiSystem::receiverOf(over));
+    if (ui && input && world && run_.findComponent<Joystick>())
       setCaptured(true);
   } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     setCaptured(false);
   }
+}
+
+void DesktopControls::pauseOrBack() {
+  PauseControl* menu = run_.system<PauseControl>();
+  if (menu && menu->isOpen()) {
+    menu->close(run_);
+    return;
+  }
+  if (menu && menu->open(run_))
+    return;
+  const InputAction* close = source_.bindings().action("close");
+  if (InputSystem* input = run_.system<InputSystem>(); input && close)
+    input->pressBound(close->buttons);
 }
 
 bool DesktopControls::takePauseRequest() {

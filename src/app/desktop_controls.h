@@ -41,6 +41,9 @@ class DesktopControls {
   // After the frame's events: the actions the window handles itself. True
   // when the pause action fired.
   bool takePauseRequest();
+  // The pause key: opens or closes the pause menu, and where there is
+  // nothing to pause (the title) goes back, through the "close" action.
+  void pauseOrBack();
 
   void setCaptured(bool captured);
 

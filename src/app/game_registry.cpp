@@ -2,6 +2,7 @@
 
 #include "app/engine_setup.h"
 #include "app/pause_menu.h"
+#include "app/portrait_notice.h"
 
 #include "flow/flow_lint.h"
 #include "flow/register_types.h"
@@ -68,6 +69,7 @@ void addGameLintChecks(LintChecks& checks) {
 void installGameSystems(Run& run) {
   settings::installQualityPresets(run);
   installPauseControl(run);
+  installPortraitNotice(run);
 }
 
 void addGameSceneChecks(ContentLibrary& content) {

@@ -126,7 +126,7 @@ class WindowedGame {
         source_->handleEvent(e);
     }
     if (desktop_ && desktop_->takePauseRequest())
-      togglePauseMenu();
+      desktop_->pauseOrBack();
     return true;
   }
 
@@ -193,11 +193,6 @@ class WindowedGame {
     else if (audio_ && (!menu || !menu->isOpen()))
       audio_->resume();
     run_.log().info(paused ? "window: paused" : "window: resumed");
-  }
-
-  void togglePauseMenu() {
-    if (PauseControl* menu = run_.system<PauseControl>())
-      menu->toggle(run_);
   }
 
   // Every frame, not only on SDL's size event: a fullscreen switch may land

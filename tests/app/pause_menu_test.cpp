@@ -6,9 +6,13 @@
 
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
+#include "app/windowed_game.h"
 #include "platform/input/input_system.h"
+#include "platform/render/gl_window.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace qv::test {
 namespace {
@@ -91,6 +95,39 @@ TEST_F(PauseMenuTest, QuitIsTheRunsQuit) {
   ASSERT_TRUE(menu->open(run));
   press("暂停菜单/退出");
   EXPECT_TRUE(run.quitRequested());
+}
+
+TEST_F(PauseMenuTest, APortraitScreenAsksForLandscapeWithTheLevelPausedBehind) {
+  InputSystem& input = *run.system<InputSystem>();
+  input.setScreenSize(720, 1280);
+  frames(2);
+  ASSERT_NE(run.find("横屏提示"), nullptr);
+  EXPECT_EQ(run.system<UiSystem>()->canvases().back()->gameObject().name(), "横屏提示")
+      << "drawn over everything";
+  EXPECT_TRUE(menu->isOpen());
+  double pausedAt = run.time().time;
+  frames(10);
+  EXPECT_EQ(run.time().time, pausedAt);
+
+  input.setScreenSize(1280, 720);
+  frames(2);
+  EXPECT_EQ(run.find("横屏提示"), nullptr);
+  EXPECT_TRUE(menu->isOpen()) << "the menu waits for the player to resume";
+  press("暂停菜单/继续");
+
+  // The window's own size, under SDL's offscreen driver.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  if (!GlWindow::open({.width = 8, .height = 8, .hidden = true, .vsync = false}, error))
+    GTEST_SKIP() << "no GL context on this machine: " << error;
+  WindowOptions o;
+  o.width = 90;
+  o.height = 160;
+  o.contentDir = QV_SOURCE_DIR "/content";
+  o.frames = 3;
+  EXPECT_EQ(runWindowed(run, o), 0);
+  EXPECT_NE(run.find("横屏提示"), nullptr);
+  EXPECT_TRUE(menu->isOpen());
 }
 
 }  // namespace

@@ -12,8 +12,14 @@
 #include "platform/render/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/register_types.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/register_types.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
 
 #include <SDL2/SDL.h>
 
@@ -217,6 +223,71 @@ TEST_F(WindowedTest, FullscreenTwiceLaysTheGameOutAtTheDisplayThenBackAtTheWindo
   ASSERT_GT(toggler.display.x, 0);
   EXPECT_EQ(toggler.afterFirst, toggler.display);
   EXPECT_EQ(toggler.afterSecond, (Vec2{96, 64}));
+}
+
+// The on-screen joystick's picture over the camera's green: gone while a
+// device is in use, back with the next finger, and its game side live all along.
+TEST_F(WindowedTest, TheTouchOnlyControlsAreNotDrawnWhileADeviceIsInUse) {
+  InputSystem& input = *run.system<InputSystem>();
+  installUi(run);
+  GameObject& canvas = run.createObject("画布");
+  Canvas& c = canvas.addComponent<Canvas>();
+  c.referenceWidth = 96;
+  c.referenceHeight = 64;
+  GameObject& stick = run.createObject("摇杆", &canvas.transform());
+  stick.transform().setPosition({48, 32, 0});
+  stick.addComponent<Rect>().size = {96, 64};
+  stick.addComponent<UiImage>().color = {1, 0, 0, 1};
+  Joystick& joystick = stick.addComponent<Joystick>();
+  run.frame(1.0f / 60);
+
+  auto middle = [&] {
+    std::string error;
+    Image image;
+    EXPECT_TRUE(saveHeadlessScreenshot(run, shot.string(), 0, 0, "", error)) << error;
+    EXPECT_TRUE(loadImage(shot.string(), image, error)) << error;
+    return image.width > 0 ? image.pixel(48, 32) : Color{};
+  };
+  EXPECT_GT(middle().r, 0.9f);
+  input.deviceUsed();
+  input.setDeviceStick({0, 1});
+  run.frame(1.0f / 60);
+  EXPECT_GT(middle().g, 0.9f) << "hidden while the keys are in use";
+  EXPECT_EQ(joystick.vertical(), 1) << "and still the keys' stick";
+  input.fingerDown(0, {10, 10});
+  run.frame(1.0f / 60);
+  EXPECT_GT(middle().r, 0.9f) << "the next finger brings it back";
+}
+
+// The focused button's outline, just outside its edge, from the first menu key.
+TEST_F(WindowedTest, TheFocusedButtonIsDrawnOutlined) {
+  InputSystem& input = *run.system<InputSystem>();
+  installUi(run);
+  GameObject& canvas = run.createObject("菜单");
+  Canvas& c = canvas.addComponent<Canvas>();
+  c.referenceWidth = 96;
+  c.referenceHeight = 64;
+  GameObject& button = run.createObject("按钮", &canvas.transform());
+  button.transform().setPosition({48, 32, 0});
+  button.addComponent<Rect>().size = {40, 20};
+  button.addComponent<UiImage>().color = {0, 0, 1, 1};
+  button.addComponent<Button>();
+  run.frame(1.0f / 60);
+
+  auto justBelow = [&] {
+    std::string error;
+    Image image;
+    EXPECT_TRUE(saveHeadlessScreenshot(run, shot.string(), 0, 0, "", error)) << error;
+    EXPECT_TRUE(loadImage(shot.string(), image, error)) << error;
+    return image.width > 0 ? image.pixel(48, 20) : Color{};
+  };
+  EXPECT_GT(justBelow().g, 0.9f);
+  EXPECT_LT(justBelow().r, 0.1f) << "no focus before a key asks for one";
+  input.pressBound({}, MenuCommand::Down);
+  run.frame(1.0f / 60);
+  Color outline = justBelow();
+  EXPECT_GT(outline.r, 0.9f);
+  EXPECT_LT(outline.b, 0.7f);
 }
 
 }  // namespace

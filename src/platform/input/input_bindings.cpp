@@ -1,43 +1,102 @@
 #include "platform/input/input_bindings.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace qv {
 
 namespace {
 
-template <typename Code>
-const InputAction* lookUp(const std::vector<std::pair<Code, int>>& table, Code code,
-                          const std::vector<InputAction>& actions) {
-  for (const auto& [bound, action] : table) {
+template <typename Code, typename Value>
+const Value* lookUp(const std::vector<std::pair<Code, Value>>& table, Code code) {
+  for (const auto& [bound, value] : table) {
     if (bound == code)
-      return action < 0 ? nullptr : &actions[static_cast<std::size_t>(action)];
+      return &value;
   }
   return nullptr;
 }
 
-template <typename Code>
-void bind(std::vector<std::pair<Code, int>>& table, Code code, int action) {
+template <typename Code, typename Value>
+void bind(std::vector<std::pair<Code, Value>>& table, Code code, Value value) {
   for (auto& entry : table) {
     if (entry.first == code) {
-      entry.second = action;
+      entry.second = value;
       return;
     }
   }
-  table.emplace_back(code, action);
+  table.emplace_back(code, value);
+}
+
+// Index 0 is what "" reads as: unbound.
+constexpr std::array<std::pair<std::string_view, WalkDirection>, 5> kWalkNames{{
+    {"", WalkDirection::None},
+    {"forward", WalkDirection::Forward},
+    {"backward", WalkDirection::Backward},
+    {"left", WalkDirection::Left},
+    {"right", WalkDirection::Right},
+}};
+
+constexpr std::array<std::pair<std::string_view, MenuCommand>, 6> kMenuNames{{
+    {"", MenuCommand::None},
+    {"up", MenuCommand::Up},
+    {"down", MenuCommand::Down},
+    {"left", MenuCommand::Left},
+    {"right", MenuCommand::Right},
+    {"confirm", MenuCommand::Confirm},
+}};
+
+template <typename Value, std::size_t N>
+const Value* named(const std::array<std::pair<std::string_view, Value>, N>& names,
+                   std::string_view name) {
+  for (const auto& [n, value] : names) {
+    if (n == name)
+      return &value;
+  }
+  return nullptr;
+}
+
+SDL_Scancode keyNamed(const std::string& name) {
+  return SDL_GetScancodeFromName(name.c_str());
+}
+
+SDL_GameControllerButton buttonNamed(const std::string& name) {
+  return SDL_GameControllerGetButtonFromString(name.c_str());
 }
 
 }  // namespace
 
 const InputAction* InputBindings::forKey(SDL_Scancode key) const {
-  return lookUp(keys_, key, actions_);
+  const int* index = lookUp(keys_, key);
+  return index && *index >= 0 ? &actions_[std::size_t(*index)] : nullptr;
 }
 
 const InputAction* InputBindings::forButton(SDL_GameControllerButton button) const {
-  return lookUp(buttons_, button, actions_);
+  const int* index = lookUp(buttons_, button);
+  return index && *index >= 0 ? &actions_[std::size_t(*index)] : nullptr;
 }
 
-int InputBindings::actionIndex(const std::string& name) const {
+const InputAction* InputBindings::action(std::string_view name) const {
+  int index = actionIndex(name);
+  return index < 0 ? nullptr : &actions_[std::size_t(index)];
+}
+
+WalkDirection InputBindings::walkForKey(SDL_Scancode key) const {
+  const WalkDirection* d = lookUp(walkKeys_, key);
+  return d ? *d : WalkDirection::None;
+}
+
+MenuCommand InputBindings::menuForKey(SDL_Scancode key) const {
+  const MenuCommand* c = lookUp(menuKeys_, key);
+  return c ? *c : MenuCommand::None;
+}
+
+MenuCommand InputBindings::menuForButton(SDL_GameControllerButton button) const {
+  const MenuCommand* c = lookUp(menuButtons_, button);
+  return c ? *c : MenuCommand::None;
+}
+
+int InputBindings::actionIndex(std::string_view name) const {
   auto it = std::find_if(actions_.begin(), actions_.end(),
                          [&](const InputAction& a) { return a.name == name; });
   return it == actions_.end() ? -1 : int(it - actions_.begin());
@@ -64,12 +123,15 @@ void InputBindings::read(const JsonValue& table, const std::string& file,
         actions_[std::size_t(existing)] = std::move(action);
     }
   }
+  auto isString = [&](const JsonMember& m) {
+    if (!m.value.isString())
+      fault(m.value.line, "\"" + m.key + "\" is bound to " + m.value.describe());
+    return m.value.isString();
+  };
   // "" unbinds a key a default table bound.
   auto actionFor = [&](const JsonMember& m, int& out) {
-    if (!m.value.isString()) {
-      fault(m.value.line, "\"" + m.key + "\" is bound to " + m.value.describe());
+    if (!isString(m))
       return false;
-    }
     out = m.value.string.empty() ? -1 : actionIndex(m.value.string);
     if (out < 0 && !m.value.string.empty()) {
       fault(m.value.line, "no action \"" + m.value.string + "\"");
@@ -77,25 +139,49 @@ void InputBindings::read(const JsonValue& table, const std::string& file,
     }
     return true;
   };
-  if (const JsonValue* keys = table.get("keys")) {
-    for (const JsonMember& m : keys->members) {
-      SDL_Scancode key = SDL_GetScancodeFromName(m.key.c_str());
-      int action = -1;
-      if (key == SDL_SCANCODE_UNKNOWN)
-        fault(m.value.line, "no key called \"" + m.key + "\"");
-      else if (actionFor(m, action))
-        bind(keys_, key, action);
+  // Each (name, value) of `section` through `code` and `value` into `out`.
+  auto readSection = [&](const JsonValue* section, const char* what, auto code, auto unknownCode,
+                         auto value, auto& out) {
+    if (!section)
+      return;
+    for (const JsonMember& m : section->members) {
+      auto c = code(m.key);
+      if (c == unknownCode) {
+        fault(m.value.line, std::string("no ") + what + " called \"" + m.key + "\"");
+        continue;
+      }
+      if (auto v = value(m))
+        bind(out, c, *v);
     }
-  }
-  if (const JsonValue* buttons = table.get("controller")) {
-    for (const JsonMember& m : buttons->members) {
-      SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(m.key.c_str());
-      int action = -1;
-      if (button == SDL_CONTROLLER_BUTTON_INVALID)
-        fault(m.value.line, "no controller button called \"" + m.key + "\"");
-      else if (actionFor(m, action))
-        bind(buttons_, button, action);
-    }
+  };
+  auto toAction = [&](const JsonMember& m) -> std::optional<int> {
+    int action = -1;
+    return actionFor(m, action) ? std::optional<int>(action) : std::nullopt;
+  };
+  auto toWalk = [&](const JsonMember& m) -> std::optional<WalkDirection> {
+    if (!isString(m))
+      return std::nullopt;
+    if (const WalkDirection* d = named(kWalkNames, m.value.string))
+      return *d;
+    fault(m.value.line, "no way to walk called \"" + m.value.string + "\"");
+    return std::nullopt;
+  };
+  auto toMenu = [&](const JsonMember& m) -> std::optional<MenuCommand> {
+    if (!isString(m))
+      return std::nullopt;
+    if (const MenuCommand* c = named(kMenuNames, m.value.string))
+      return *c;
+    fault(m.value.line, "no menu command called \"" + m.value.string + "\"");
+    return std::nullopt;
+  };
+  readSection(table.get("keys"), "key", keyNamed, SDL_SCANCODE_UNKNOWN, toAction, keys_);
+  readSection(table.get("controller"), "controller button", buttonNamed,
+              SDL_CONTROLLER_BUTTON_INVALID, toAction, buttons_);
+  readSection(table.get("walk"), "key", keyNamed, SDL_SCANCODE_UNKNOWN, toWalk, walkKeys_);
+  if (const JsonValue* menu = table.get("menu")) {
+    readSection(menu->get("keys"), "key", keyNamed, SDL_SCANCODE_UNKNOWN, toMenu, menuKeys_);
+    readSection(menu->get("controller"), "controller button", buttonNamed,
+                SDL_CONTROLLER_BUTTON_INVALID, toMenu, menuButtons_);
   }
 }
 

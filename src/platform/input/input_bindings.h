@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/core/json_value.h"
+#include "platform/input/input_system.h"
 
 namespace qv {
 
@@ -18,23 +20,35 @@ struct InputAction {
   std::vector<std::string> buttons;
 };
 
+// The keys held to walk, on the on-screen joystick's axes.
+enum class WalkDirection : unsigned char { None, Forward, Backward, Left, Right };
+
 class InputBindings {
  public:
   // Null when the key or button is bound to nothing.
   const InputAction* forKey(SDL_Scancode key) const;
   const InputAction* forButton(SDL_GameControllerButton button) const;
+  const InputAction* action(std::string_view name) const;
+  WalkDirection walkForKey(SDL_Scancode key) const;
+  // What the key or button does in a menu instead of its action.
+  MenuCommand menuForKey(SDL_Scancode key) const;
+  MenuCommand menuForButton(SDL_GameControllerButton button) const;
 
-  // The table's "actions", "keys" and "controller" objects; a player's
-  // table read after the defaults replaces only what it names. Unknown key,
-  // button or action names are reported under `file` and skipped.
+  // The table's "actions", "keys", "controller", "walk" and "menu" objects;
+  // a player's table read after the defaults replaces only what it names.
+  // Unknown key, button, action or command names are reported under `file`
+  // and skipped.
   void read(const JsonValue& table, const std::string& file, std::vector<std::string>& errors);
 
  private:
-  int actionIndex(const std::string& name) const;
+  int actionIndex(std::string_view name) const;
 
   std::vector<InputAction> actions_;
   std::vector<std::pair<SDL_Scancode, int>> keys_;
   std::vector<std::pair<SDL_GameControllerButton, int>> buttons_;
+  std::vector<std::pair<SDL_Scancode, WalkDirection>> walkKeys_;
+  std::vector<std::pair<SDL_Scancode, MenuCommand>> menuKeys_;
+  std::vector<std::pair<SDL_GameControllerButton, MenuCommand>> menuButtons_;
 };
 
 }  // namespace qv

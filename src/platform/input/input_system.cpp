@@ -30,6 +30,10 @@ Vec2 InputSystem::stick() const {
 }
 
 void InputSystem::fingerDown(int id, Vec2 position) {
+  if (id < kMouseFinger)
+    touchControlsShown_ = true;
+  if (id < kFirstLookFinger)
+    navigatingByKeys_ = false;
   push(Event::Down, id, position);
 }
 void InputSystem::fingerMove(int id, Vec2 position) {
@@ -56,8 +60,8 @@ void InputSystem::scriptTouch(int id, TouchAction action, float x, float y) {
   }
 }
 
-void InputSystem::pressBound(const std::vector<std::string>& paths) {
-  pendingCommands_.push_back({PointerCommand::PressBound, {}, paths});
+void InputSystem::pressBound(const std::vector<std::string>& paths, MenuCommand menu) {
+  pendingCommands_.push_back({PointerCommand::PressBound, {}, paths, menu});
 }
 
 void InputSystem::scriptPress(std::string path) {

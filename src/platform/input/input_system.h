@@ -11,6 +11,10 @@ namespace qv {
 
 class Run;
 
+// What a menu does with a direction or a confirm from the keys, the d-pad or
+// the left stick.
+enum class MenuCommand : unsigned char { None, Up, Down, Left, Right, Confirm };
+
 // A scripted press or pointer command, carried out by the UI at the start of
 // the frame it is given for.
 struct PointerCommand {
@@ -20,6 +24,8 @@ struct PointerCommand {
   Kind kind = Press;
   std::string path;
   std::vector<std::string> paths;
+  // PressBound: what the same key does instead while a menu is open.
+  MenuCommand menu = MenuCommand::None;
 };
 
 // The touch list and the screen, rebuilt at the start of every frame from
@@ -28,6 +34,12 @@ struct PointerCommand {
 // gone the frame after; the fingers behind it then move up one index.
 class InputSystem : public System {
  public:
+  // Fingers from kMouseFinger up are the devices' stand-ins, not a hand on
+  // the screen: the mouse, a pointer like a finger, then the look fingers
+  // of the sticks and of the captured mouse, which point at nothing.
+  static constexpr int kMouseFinger = 100;
+  static constexpr int kFirstLookFinger = 101;
+
   explicit InputSystem(int screenWidth = 1920, int screenHeight = 1080);
 
   const std::vector<Touch>& touches() const { return touches_; }
@@ -44,6 +56,15 @@ class InputSystem : public System {
   Vec2 stick() const;
   void setDeviceStick(Vec2 value) { deviceStick_ = value; }
 
+  // The HUD's touch-only controls show until a key, the mouse or a
+  // controller is used, and again from the next finger that lands.
+  bool touchControlsShown() const { return touchControlsShown_; }
+  void deviceUsed() { touchControlsShown_ = false; }
+  // A menu that opens shows its focus while the keys or a controller were
+  // the last to be used, not a finger or the mouse's button.
+  bool navigatingByKeys() const { return navigatingByKeys_; }
+  void keysUsed() { navigatingByKeys_ = true; }
+
   // Raw finger events from a source; they take effect at the next frame.
   void fingerDown(int id, Vec2 position);
   void fingerMove(int id, Vec2 position);
@@ -55,8 +76,9 @@ class InputSystem : public System {
   void scriptTouch(int id, TouchAction action, float x, float y);
   void scriptPress(std::string path);
   void scriptPointer(std::string path, bool down);
-  // A bound key or button's press of the first active of `paths`.
-  void pressBound(const std::vector<std::string>& paths);
+  // A bound key or button's press of the first active of `paths`, or its
+  // `menu` command while a menu is open.
+  void pressBound(const std::vector<std::string>& paths, MenuCommand menu = MenuCommand::None);
   // This frame's scripted press and pointer commands, in the order given.
   const std::vector<PointerCommand>& pointerCommands() const { return commands_; }
 
@@ -92,6 +114,8 @@ class InputSystem : public System {
   std::vector<Touch> touches_;
   std::vector<PointerCommand> pendingCommands_;
   std::vector<PointerCommand> commands_;
+  bool touchControlsShown_ = true;
+  bool navigatingByKeys_ = false;
 };
 
 // The run's input system, added if it has none yet.

@@ -1,6 +1,7 @@
 #include "platform/input/sdl_input_source.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/input_system.h"
 
@@ -132,22 +133,27 @@ std::vector<const InputAction*> SdlInputSource::takeFiredActions() {
   return fired;
 }
 
-void SdlInputSource::fire(const InputAction* action) {
-  if (!action)
-    return;
-  if (!action->buttons.empty())
-    input_.pressBound(action->buttons);
-  fired_.push_back(action);
+void SdlInputSource::fire(const InputAction* action, MenuCommand menu) {
+  if ((action && !action->buttons.empty()) || menu != MenuCommand::None)
+    input_.pressBound(action ? action->buttons : std::vector<std::string>{}, menu);
+  if (action)
+    fired_.push_back(action);
 }
 
 void SdlInputSource::handleButton(const SDL_ControllerButtonEvent& e) {
-  fire(bindings_.forButton(static_cast<SDL_GameControllerButton>(e.button)));
+  input_.deviceUsed();
+  input_.keysUsed();
+  auto button = static_cast<SDL_GameControllerButton>(e.button);
+  fire(bindings_.forButton(button), bindings_.menuForButton(button));
 }
 
 // Touch screens also send every finger as mouse events; counting those
 // would turn each finger into two touches.
 void SdlInputSource::handleMouseButton(const SDL_MouseButtonEvent& e) {
-  if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT || captured_)
+  if (e.which == SDL_TOUCH_MOUSEID)
+    return;
+  input_.deviceUsed();
+  if (e.button != SDL_BUTTON_LEFT || captured_)
     return;
   Vec2 at = windowToPixels(e.x, e.y);
   if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
@@ -162,6 +168,7 @@ void SdlInputSource::handleMouseButton(const SDL_MouseButtonEvent& e) {
 void SdlInputSource::handleMouseMotion(const SDL_MouseMotionEvent& e) {
   if (e.which == SDL_TOUCH_MOUSEID)
     return;
+  input_.deviceUsed();
   // Relative motion has y growing downwards; the screen's grows upwards.
   if (captured_) {
     mouseLookPosition_ += Vec2{float(e.xrel), -float(e.yrel)};
@@ -174,27 +181,27 @@ void SdlInputSource::handleMouseMotion(const SDL_MouseMotionEvent& e) {
 }
 
 void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
+  input_.deviceUsed();
   bool down = e.type == SDL_KEYDOWN;
-  if (down && !e.repeat)
-    fire(bindings_.forKey(e.keysym.scancode));
-  switch (e.keysym.scancode) {
-    case SDL_SCANCODE_W:
-    case SDL_SCANCODE_UP:
+  SDL_Scancode key = e.keysym.scancode;
+  if (down && !e.repeat) {
+    input_.keysUsed();
+    fire(bindings_.forKey(key), bindings_.menuForKey(key));
+  }
+  switch (bindings_.walkForKey(key)) {
+    case WalkDirection::Forward:
       keys_[kUp] = down;
       break;
-    case SDL_SCANCODE_S:
-    case SDL_SCANCODE_DOWN:
+    case WalkDirection::Backward:
       keys_[kDown] = down;
       break;
-    case SDL_SCANCODE_A:
-    case SDL_SCANCODE_LEFT:
+    case WalkDirection::Left:
       keys_[kLeft] = down;
       break;
-    case SDL_SCANCODE_D:
-    case SDL_SCANCODE_RIGHT:
+    case WalkDirection::Right:
       keys_[kRight] = down;
       break;
-    default:
+    case WalkDirection::None:
       break;
   }
 }
@@ -202,6 +209,8 @@ void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
 // SDL's stick y grows downwards; the joystick's grows upwards.
 void SdlInputSource::handleAxis(const SDL_ControllerAxisEvent& e) {
   float v = axisValue(e.value);
+  if (std::abs(v) >= stickDeadZone)
+    input_.deviceUsed();
   switch (e.axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
       leftStick_.x = v;
@@ -241,6 +250,36 @@ void SdlInputSource::pump(float unscaledSeconds) {
   Vec2 keys{float(keys_[kRight]) - float(keys_[kLeft]), float(keys_[kUp]) - float(keys_[kDown])};
   input_.setDeviceStick(clampLength(keys + deadZoned(leftStick_)));
   pumpLook(unscaledSeconds);
+  pumpMenuStick(unscaledSeconds);
+}
+
+// The stick's stronger axis is the direction; a menu sees a held stick as
+// a key that repeats.
+void SdlInputSource::pumpMenuStick(float seconds) {
+  Vec2 s = leftStick_;
+  MenuCommand command = MenuCommand::None;
+  if (std::max(std::abs(s.x), std::abs(s.y)) >= menuStickThreshold) {
+    if (std::abs(s.x) > std::abs(s.y))
+      command = s.x > 0 ? MenuCommand::Right : MenuCommand::Left;
+    else
+      command = s.y > 0 ? MenuCommand::Up : MenuCommand::Down;
+  }
+  if (command == MenuCommand::None) {
+    stickCommand_ = command;
+    return;
+  }
+  input_.keysUsed();
+  if (command != stickCommand_) {
+    stickCommand_ = command;
+    stickRepeatIn_ = menuRepeatDelay;
+    input_.pressBound({}, command);
+    return;
+  }
+  stickRepeatIn_ -= seconds;
+  if (stickRepeatIn_ <= 0) {
+    stickRepeatIn_ += menuRepeatInterval;
+    input_.pressBound({}, command);
+  }
 }
 
 // The right stick drags a finger that lands in the middle of the right half.

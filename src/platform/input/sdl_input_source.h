@@ -6,23 +6,23 @@
 
 #include "platform/core/math.h"
 #include "platform/input/input_bindings.h"
+#include "platform/input/input_system.h"
 
 namespace qv {
 
-class InputSystem;
-
 // Feeds SDL's events into the input system: fingers of a touch screen, the
-// mouse as one finger, WASD/arrows and a controller's left stick on the
-// on-screen joystick, the right stick as a look finger on the right half.
+// mouse as one finger, the walking keys and a controller's left stick on the
+// on-screen joystick, the right stick as a look finger on the right half;
+// keys, buttons and the left stick also step through menus.
 // The window's loop calls handleEvent for every polled event, then pump once
 // per frame before the frame runs. Needs no window: tests feed it events.
 class SdlInputSource {
  public:
   // Finger ids of the mouse and of the right stick's look finger; real
   // fingers count up from 0.
-  static constexpr int kMouseFinger = 100;
-  static constexpr int kLookFinger = 101;
-  static constexpr int kMouseLookFinger = 102;
+  static constexpr int kMouseFinger = InputSystem::kMouseFinger;
+  static constexpr int kLookFinger = InputSystem::kFirstLookFinger;
+  static constexpr int kMouseLookFinger = InputSystem::kFirstLookFinger + 1;
 
   explicit SdlInputSource(InputSystem& input);
   ~SdlInputSource();
@@ -50,6 +50,11 @@ class SdlInputSource {
   float lookSpeed = 900;
   // Controller sticks drift; below this deflection they read as centred.
   float stickDeadZone = 0.2f;
+  // A left stick held past menuStickThreshold steps through a menu once,
+  // again after menuRepeatDelay seconds, then every menuRepeatInterval.
+  float menuStickThreshold = 0.6f;
+  float menuRepeatDelay = 0.4f;
+  float menuRepeatInterval = 0.15f;
 
  private:
   struct Finger {
@@ -65,7 +70,8 @@ class SdlInputSource {
   void handleKey(const SDL_KeyboardEvent& e);
   void handleAxis(const SDL_ControllerAxisEvent& e);
   void handleButton(const SDL_ControllerButtonEvent& e);
-  void fire(const InputAction* action);
+  void fire(const InputAction* action, MenuCommand menu);
+  void pumpMenuStick(float seconds);
   void handleController(const SDL_ControllerDeviceEvent& e, bool added);
   Vec2 toPixels(float normalizedX, float normalizedY) const;
   Vec2 windowToPixels(int x, int y) const;
@@ -86,6 +92,8 @@ class SdlInputSource {
   std::vector<const InputAction*> fired_;
   bool captured_ = false;
   Vec2 mouseLookPosition_;
+  MenuCommand stickCommand_ = MenuCommand::None;
+  float stickRepeatIn_ = 0;
 };
 
 }  // namespace qv

@@ -6,12 +6,14 @@
 
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
+#include "platform/input/input_system.h"
 #include "platform/render/image.h"
 #include "platform/render/matrix.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "platform/ui/touch_only.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 
@@ -290,8 +292,18 @@ int screenFontSize(int fontSize, float scale) {
 
 }  // namespace
 
+void UiPass::outline(const ScreenRect& r, float width, Color color) {
+  Vec2 size = r.max - r.min;
+  quad(r.min.x - width, r.min.y - width, size.x + 2 * width, width, color);
+  quad(r.min.x - width, r.max.y, size.x + 2 * width, width, color);
+  quad(r.min.x - width, r.min.y, width, size.y, color);
+  quad(r.max.x, r.min.y, width, size.y, color);
+}
+
 void UiPass::drawElement(Run& run, GameObject& o) {
   if (!o.activeInHierarchy())
+    return;
+  if (!touchControlsShown_ && isTouchOnly(o))
     return;
   if (const Rect* rect = o.getComponent<Rect>()) {
     ScreenRect r = rect->screenRect();
@@ -315,12 +327,22 @@ void UiPass::drawElement(Run& run, GameObject& o) {
   // Children after their parent, in order: later siblings draw on top.
   for (std::size_t i = 0; i < o.transform().childCount(); ++i)
     drawElement(run, o.transform().child(i)->gameObject());
+  // Around the button and over its label, so it reads on any backdrop.
+  if (&o == focused_) {
+    if (const Rect* rect = o.getComponent<Rect>()) {
+      float width = std::max(3.0f, 6 * o.transform().lossyScale().y);
+      outline(rect->screenRect(), width, {1.0f, 0.93f, 0.55f, 1});
+    }
+  }
 }
 
 void UiPass::drawComponents(Run& run) {
   const UiSystem* ui = run.system<UiSystem>();
   if (!ui)
     return;
+  focused_ = ui->focus().focused();
+  const InputSystem* input = run.system<InputSystem>();
+  touchControlsShown_ = !input || input->touchControlsShown();
   for (const Ref<Canvas>& canvas : ui->canvases()) {
     if (Canvas* c = canvas.get())
       drawElement(run, c->gameObject());

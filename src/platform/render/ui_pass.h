@@ -11,6 +11,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader_program.h"
+#include "platform/ui/rect.h"
 
 namespace qv {
 
@@ -55,6 +56,7 @@ class UiPass {
   float lineWidth(std::string_view line, int px);
   void drawComponents(Run& run);
   void drawElement(Run& run, GameObject& object);
+  void outline(const ScreenRect& r, float width, Color color);
 
   const GlApi& gl_;
   RenderOptions options_;
@@ -70,6 +72,10 @@ class UiPass {
   std::vector<Batch> batches_;
   std::unordered_map<std::string, GLuint> sprites_;
   int width_ = 0, height_ = 0;
+  // This frame's: the menu button a controller or the keys focus, and
+  // whether the touch-only controls show.
+  const GameObject* focused_ = nullptr;
+  bool touchControlsShown_ = true;
 };
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "platform/ui/touch_only.h"
 #include "platform/ui/ui_image.h"
 
 namespace qv {
@@ -23,6 +24,7 @@ void registerUiTypes(Registry& registry) {
   registry.add<LayoutGroup>();
   registry.add<Joystick>();
   registry.add<Sprite>();
+  registry.add<TouchOnly>();
 }
 
 }  // namespace qv

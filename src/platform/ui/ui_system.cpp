@@ -12,6 +12,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/touch_only.h"
 #include "platform/ui/ui_image.h"
 
 namespace qv {
@@ -21,7 +22,8 @@ namespace {
 bool isDrawingOnly(const Component& c) {
   const TypeInfo& t = c.type();
   return t.isA(Rect::staticType()) || t.isA(UiImage::staticType()) || t.isA(Text::staticType()) ||
-         t.isA(LayoutGroup::staticType()) || t.isA(Canvas::staticType());
+         t.isA(LayoutGroup::staticType()) || t.isA(Canvas::staticType()) ||
+         t.isA(TouchOnly::staticType());
 }
 
 bool handles(const std::unique_ptr<Component>& c) {
@@ -60,10 +62,12 @@ void UiSystem::addCanvas(Canvas& canvas) {
     return c && c->sortOrder > canvas.sortOrder;
   });
   canvases_.insert(after, Ref<Canvas>(&canvas));
+  focus_.canvasesChanged();
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
   std::erase_if(canvases_, [&canvas](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+  focus_.canvasesChanged();
 }
 
 bool UiSystem::takesTouch(const GameObject& object, Vec2 position) const {
@@ -128,7 +132,11 @@ UiSystem::Press* UiSystem::find(int fingerId) {
   return nullptr;
 }
 
+// The sticks' and the captured mouse's look fingers are no pointer.
 void UiSystem::pressed(const Touch& t) {
+  if (t.fingerId >= InputSystem::kFirstLookFinger)
+    return;
+  focus_.clear();
   GameObject* element = hit(t.position);
   if (!element)
     return;
@@ -170,6 +178,8 @@ void UiSystem::lifted(const Touch& t) {
 
 void UiSystem::runCommand(Run& run, const PointerCommand& command) {
   if (command.kind == PointerCommand::PressBound) {
+    if (command.menu != MenuCommand::None && focus_.command(canvases_, command.menu))
+      return;
     for (const std::string& path : command.paths) {
       GameObject* object = run.find(path);
       Button* b = object ? object->getComponent<Button>() : nullptr;
@@ -234,6 +244,7 @@ void UiSystem::beginFrame(Run& run) {
   }
   for (const PointerCommand& command : input_.pointerCommands())
     runCommand(run, command);
+  focus_.beginFrame(canvases_, input_.navigatingByKeys());
 }
 
 UiSystem& installUi(Run& run) {

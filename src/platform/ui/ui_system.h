@@ -5,6 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/pointer_event.h"
 
 namespace qv {
@@ -17,7 +18,8 @@ struct PointerCommand;
 // The UI's share of the frame start, after input: canvases follow the
 // screen size, fingers that land or lift become pointer down and up on the
 // topmost element under them, held fingers drag joysticks and sliders, and
-// the input script's press and pointer commands are carried out.
+// the input script's press and pointer commands are carried out; a key's
+// menu command goes to the open menu's focus.
 class UiSystem : public System {
  public:
   explicit UiSystem(InputSystem& input) : input_(input) {}
@@ -33,6 +35,8 @@ class UiSystem : public System {
   // The object that handles a touch on `element`: the element itself or the
   // nearest ancestor that carries more than the UI's drawing components.
   static GameObject* receiverOf(GameObject* element);
+
+  const FocusNavigator& focus() const { return focus_; }
 
   void beginFrame(Run& run) override;
   void sceneUnloading(Run&, Scene&) override { presses_.clear(); }
@@ -55,6 +59,7 @@ class UiSystem : public System {
   InputSystem& input_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Press> presses_;
+  FocusNavigator focus_;
 };
 
 // The run's UI system (and its input system), added if missing.

@@ -22,7 +22,9 @@ InputBindings readBindings(std::string_view text, std::vector<std::string>& erro
 constexpr std::string_view kTable = R"({
   "actions": {"run": ["hud/run"], "interact": ["hud/mark1", "hud/doc"], "pause": []},
   "keys": {"Left Shift": "run", "E": "interact", "Escape": "pause"},
-  "controller": {"a": "interact", "start": "pause"}
+  "controller": {"a": "interact", "start": "pause"},
+  "walk": {"W": "forward"},
+  "menu": {"keys": {"Return": "confirm", "Up": "up"}, "controller": {"a": "confirm", "dpdown": "down"}}
 })";
 
 class InputBindingsTest : public ::testing::Test {
@@ -50,12 +52,16 @@ class InputBindingsTest : public ::testing::Test {
     source.pump(1.0f / 60);
     run.frame(1.0f / 60);
     std::vector<std::vector<std::string>> pressed;
+    menus.clear();
     for (const PointerCommand& c : input.pointerCommands()) {
       EXPECT_EQ(c.kind, PointerCommand::PressBound);
       pressed.push_back(c.paths);
+      menus.push_back(c.menu);
     }
     return pressed;
   }
+  // What those presses do in a menu instead.
+  std::vector<MenuCommand> menus;
 };
 
 TEST_F(InputBindingsTest, KeysAndButtonsPressTheirActionsButtons) {
@@ -63,26 +69,39 @@ TEST_F(InputBindingsTest, KeysAndButtonsPressTheirActionsButtons) {
   source.setBindings(readBindings(kTable, errors));
   ASSERT_TRUE(errors.empty()) << errors[0];
 
+  using M = MenuCommand;
   struct Case {
     Uint32 type;
     int code;
     std::vector<std::vector<std::string>> pressed;
     const char* fired;
+    std::vector<MenuCommand> menu;
   };
   const Case cases[] = {
-      {SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, {{"hud/run"}}, "run"},
-      {SDL_KEYDOWN, SDL_SCANCODE_E, {{"hud/mark1", "hud/doc"}}, "interact"},
-      {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A, {{"hud/mark1", "hud/doc"}}, "interact"},
+      {SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, {{"hud/run"}}, "run", {M::None}},
+      {SDL_KEYDOWN, SDL_SCANCODE_E, {{"hud/mark1", "hud/doc"}}, "interact", {M::None}},
+      // In a menu the same button confirms.
+      {SDL_CONTROLLERBUTTONDOWN,
+       SDL_CONTROLLER_BUTTON_A,
+       {{"hud/mark1", "hud/doc"}},
+       "interact",
+       {M::Confirm}},
+      {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, {{}}, nullptr, {M::Down}},
+      {SDL_KEYDOWN, SDL_SCANCODE_RETURN, {{}}, nullptr, {M::Confirm}},
       // An action without buttons is only the window's.
-      {SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, {}, "pause"},
-      {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START, {}, "pause"},
-      {SDL_KEYDOWN, SDL_SCANCODE_Z, {}, nullptr},
-      {SDL_KEYUP, SDL_SCANCODE_E, {}, nullptr},
+      {SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, {}, "pause", {}},
+      {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START, {}, "pause", {}},
+      // A walking key walks and, where a menu binds it too, steps.
+      {SDL_KEYDOWN, SDL_SCANCODE_W, {}, nullptr, {}},
+      {SDL_KEYDOWN, SDL_SCANCODE_UP, {{}}, nullptr, {M::Up}},
+      {SDL_KEYDOWN, SDL_SCANCODE_Z, {}, nullptr, {}},
+      {SDL_KEYUP, SDL_SCANCODE_E, {}, nullptr, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "event " << c.type << " code " << c.code);
     event(c.type, c.code);
     EXPECT_EQ(pressedThisFrame(), c.pressed);
+    EXPECT_EQ(menus, c.menu);
     std::vector<const InputAction*> fired = source.takeFiredActions();
     if (c.fired) {
       ASSERT_EQ(fired.size(), 1u);
@@ -95,20 +114,29 @@ TEST_F(InputBindingsTest, KeysAndButtonsPressTheirActionsButtons) {
   // A held key's repeats press nothing more.
   event(SDL_KEYDOWN, SDL_SCANCODE_E, true);
   EXPECT_TRUE(pressedThisFrame().empty());
+  EXPECT_EQ(input.stick(), (Vec2{0, 1})) << "W, held since its case, walks forward";
 }
 
 TEST_F(InputBindingsTest, APlayersTableReplacesOnlyWhatItNamesAndFaultsAreNamed) {
   std::vector<std::string> errors;
   JsonValue own;
   JsonParseError parseError;
-  ASSERT_TRUE(parseJson(R"({"keys": {"R": "run", "Left Shift": "", "Nope": "run", "T": "fly"}})",
+  ASSERT_TRUE(parseJson(R"({"keys": {"R": "run", "Left Shift": "", "Nope": "run", "T": "fly"},
+                            "walk": {"W": "", "Z": "forward", "X": "up"},
+                            "menu": {"controller": {"b": "back"}}})",
                         own, parseError));
   InputBindings bindings = readBindings(kTable, errors);
   bindings.read(own, "prefs", errors);
 
-  ASSERT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 4u);
   EXPECT_NE(errors[0].find("prefs:1: no key called \"Nope\""), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find("no action \"fly\""), std::string::npos) << errors[1];
+  EXPECT_NE(errors[2].find("prefs:2: no way to walk called \"up\""), std::string::npos)
+      << errors[2];
+  EXPECT_NE(errors[3].find("no menu command called \"back\""), std::string::npos) << errors[3];
+  EXPECT_EQ(bindings.walkForKey(SDL_SCANCODE_W), WalkDirection::None);
+  EXPECT_EQ(bindings.walkForKey(SDL_SCANCODE_Z), WalkDirection::Forward);
+  EXPECT_EQ(bindings.menuForKey(SDL_SCANCODE_RETURN), MenuCommand::Confirm);
   ASSERT_NE(bindings.forKey(SDL_SCANCODE_R), nullptr);
   EXPECT_EQ(bindings.forKey(SDL_SCANCODE_R)->name, "run");
   EXPECT_EQ(bindings.forKey(SDL_SCANCODE_LSHIFT), nullptr);
@@ -126,6 +154,12 @@ TEST(DefaultBindings, TheContentTableReadsWithoutFaults) {
        {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_E, SDL_SCANCODE_Q, SDL_SCANCODE_TAB, SDL_SCANCODE_ESCAPE})
     EXPECT_NE(bindings.forKey(key), nullptr) << SDL_GetScancodeName(key);
   EXPECT_NE(bindings.forButton(SDL_CONTROLLER_BUTTON_START), nullptr);
+  for (SDL_Scancode key : {SDL_SCANCODE_W, SDL_SCANCODE_UP})
+    EXPECT_EQ(bindings.walkForKey(key), WalkDirection::Forward) << SDL_GetScancodeName(key);
+  EXPECT_EQ(bindings.walkForKey(SDL_SCANCODE_LEFT), WalkDirection::Left);
+  EXPECT_EQ(bindings.menuForKey(SDL_SCANCODE_RETURN), MenuCommand::Confirm);
+  EXPECT_EQ(bindings.menuForButton(SDL_CONTROLLER_BUTTON_A), MenuCommand::Confirm);
+  EXPECT_EQ(bindings.menuForButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), MenuCommand::Left);
 }
 
 TEST_F(InputBindingsTest, ACapturedMouseLooksWithAFingerAndPressesNothing) {

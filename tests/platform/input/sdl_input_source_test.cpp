@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
 
@@ -113,6 +115,13 @@ TEST_F(SdlInputSourceTest, TheMouseIsOneFingerWhileItsButtonIsHeld) {
 }
 
 TEST_F(SdlInputSourceTest, KeysAndLeftStickDriveTheStickWithinTheUnitCircle) {
+  JsonValue table;
+  JsonParseError parseError;
+  ASSERT_TRUE(parseJson(R"({"walk": {"W": "forward", "D": "right"}})", table, parseError));
+  InputBindings bindings;
+  std::vector<std::string> errors;
+  bindings.read(table, "bindings.json", errors);
+  source.setBindings(std::move(bindings));
   key(SDL_SCANCODE_W, true);
   key(SDL_SCANCODE_D, true);
   frame();
@@ -141,6 +150,59 @@ TEST_F(SdlInputSourceTest, RightStickDragsALookFingerOnTheRightHalf) {
   axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
   frame();
   EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+}
+
+// Held past the threshold, the stick steps a menu at once, then again only
+// after the repeat delay; let go and pushed again, it steps at once.
+TEST_F(SdlInputSourceTest, AHeldLeftStickStepsMenusWithARepeatDelay) {
+  auto stepsOver = [&](int frames) {
+    int steps = 0;
+    for (int i = 0; i < frames; ++i) {
+      source.pump(0.05f);
+      run.frame(0.05f);
+      for (const PointerCommand& c : input.pointerCommands()) {
+        EXPECT_EQ(c.menu, MenuCommand::Down);
+        ++steps;
+      }
+    }
+    return steps;
+  };
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  EXPECT_EQ(stepsOver(1), 1);
+  EXPECT_EQ(stepsOver(6), 0) << "within the repeat delay";
+  EXPECT_EQ(stepsOver(4), 1);
+  EXPECT_EQ(stepsOver(6), 2) << "every repeat interval after that";
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 10000);  // below the threshold: walking, not stepping
+  EXPECT_EQ(stepsOver(3), 0);
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  EXPECT_EQ(stepsOver(1), 1);
+}
+
+// The touch HUD's own controls hide while a device is used; the next finger
+// (not the mouse's, not a stick's look finger) brings them back.
+TEST_F(SdlInputSourceTest, TouchControlsHideForDevicesAndComeBackWithAFinger) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"a key", [&] { key(SDL_SCANCODE_E, true); }, false},
+      {"a finger", [&] { finger(SDL_FINGERDOWN, 7, 1, 0.5f, 0.5f); }, true},
+      {"the mouse's own echo of a finger", [&] { mouseMotion(SDL_TOUCH_MOUSEID, 10, 10); }, true},
+      {"the mouse", [&] { mouseMotion(0, 10, 10); }, false},
+      {"another finger", [&] { finger(SDL_FINGERDOWN, 7, 2, 0.2f, 0.5f); }, true},
+      {"a drifting stick", [&] { axis(SDL_CONTROLLER_AXIS_LEFTX, 3000); }, true},
+      {"the right stick", [&] { axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767); }, false},
+  };
+  EXPECT_TRUE(input.touchControlsShown());
+  for (const Case& c : cases) {
+    c.act();
+    frame();
+    EXPECT_EQ(input.touchControlsShown(), c.shown) << c.what;
+  }
+  frame();
+  EXPECT_FALSE(input.touchControlsShown()) << "the look finger the stick drags is no hand";
 }
 
 TEST_F(SdlInputSourceTest, WindowResizeSetsTheScreen) {

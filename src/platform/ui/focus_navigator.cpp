@@ -1,0 +1,207 @@
+#include "platform/ui/focus_navigator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/run.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_system.h"
+
+namespace qv {
+
+namespace {
+
+Vec2 centreOf(const GameObject& object) {
+  const Rect* r = object.getComponent<Rect>();
+  ScreenRect s = r ? r->screenRect() : ScreenRect{};
+  return (s.min + s.max) * 0.5f;
+}
+
+Vec2 directionOf(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::Up:
+      return {0, 1};
+    case MenuCommand::Down:
+      return {0, -1};
+    case MenuCommand::Left:
+      return {-1, 0};
+    case MenuCommand::Right:
+      return {1, 0};
+    default:
+      return {};
+  }
+}
+
+bool hasLiveJoystick(const GameObject& object) {
+  const Joystick* j = object.getComponent<Joystick>();
+  return j && j->isActiveAndEnabled();
+}
+
+}  // namespace
+
+bool FocusNavigator::gatherBelow(GameObject& object) {
+  if (!object.activeInHierarchy())
+    return true;
+  if (hasLiveJoystick(object))
+    return false;
+  const Button* b = object.getComponent<Button>();
+  const Slider* s = object.getComponent<Slider>();
+  bool live = (b && b->interactable && b->isActiveAndEnabled()) ||
+              (s && s->interactable && s->isActiveAndEnabled());
+  if (live && object.getComponent<Rect>())
+    candidates_.emplace_back(&object);
+  const Transform& t = object.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i) {
+    if (!gatherBelow(t.child(i)->gameObject()))
+      return false;
+  }
+  return true;
+}
+
+void FocusNavigator::gather(const std::vector<Ref<Canvas>>& canvases) {
+  stale_ = false;
+  for (std::size_t i = canvases.size(); i-- > 0;) {
+    Canvas* c = canvases[i].get();
+    if (!c || !c->isActiveAndEnabled())
+      continue;
+    candidates_.clear();
+    if (gatherBelow(c->gameObject()) && !candidates_.empty())
+      return;
+  }
+  candidates_.clear();
+}
+
+bool FocusNavigator::isCandidate(const GameObject* object) const {
+  if (!object)
+    return false;
+  for (const Ref<GameObject>& c : candidates_) {
+    if (c.get() == object)
+      return true;
+  }
+  return false;
+}
+
+// Reading order: the highest button, the leftmost of a row.
+GameObject* FocusNavigator::first() const {
+  GameObject* best = nullptr;
+  Vec2 bestAt;
+  for (const Ref<GameObject>& c : candidates_) {
+    GameObject* o = c.get();
+    if (!o)
+      continue;
+    Vec2 at = centreOf(*o);
+    if (!best || at.y > bestAt.y + 0.5f || (std::abs(at.y - bestAt.y) <= 0.5f && at.x < bestAt.x)) {
+      best = o;
+      bestAt = at;
+    }
+  }
+  return best;
+}
+
+// Ahead in `direction`, weighing a sideways step twice as far as one ahead,
+// so the next button in the same row or column wins over a diagonal one.
+GameObject* FocusNavigator::nearest(GameObject& from, Vec2 direction) const {
+  Vec2 origin = centreOf(from);
+  GameObject* best = nullptr;
+  float bestScore = 0;
+  for (const Ref<GameObject>& c : candidates_) {
+    GameObject* o = c.get();
+    if (!o || o == &from)
+      continue;
+    Vec2 offset = centreOf(*o) - origin;
+    float ahead = offset.x * direction.x + offset.y * direction.y;
+    if (ahead < 1)
+      continue;
+    float aside = std::abs(offset.x * direction.y - offset.y * direction.x);
+    float score = ahead + 2 * aside;
+    if (!best || score < bestScore) {
+      best = o;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+// The path a finger takes: pointer down and up on the button, then its click.
+void FocusNavigator::click(GameObject& button) {
+  Ref<GameObject> target(&button);
+  Vec2 at = centreOf(button);
+  PointerEvent e{-1, at, at, target};
+  sendPointerDown(button, e);
+  if (GameObject* o = target.get())
+    sendPointerUp(*o, e);
+  if (GameObject* o = target.get()) {
+    if (Button* b = o->getComponent<Button>())
+      b->click();
+  }
+}
+
+// Left and right move a focused slider a twentieth of its range (at least
+// one step of a whole-number slider) instead of the focus.
+bool FocusNavigator::stepSlider(GameObject& focused, MenuCommand command) {
+  Slider* s = focused.getComponent<Slider>();
+  if (!s || (command != MenuCommand::Left && command != MenuCommand::Right))
+    return false;
+  float step = (s->maxValue - s->minValue) / 20;
+  if (s->wholeNumbers)
+    step = std::max(1.0f, std::round(step));
+  s->setValue(s->value() + (command == MenuCommand::Right ? step : -step));
+  return true;
+}
+
+bool FocusNavigator::command(const std::vector<Ref<Canvas>>& canvases, MenuCommand command) {
+  gather(canvases);
+  if (candidates_.empty())
+    return false;
+  GameObject* current = focused_.get();
+  // The first command only shows where the focus is: where it was, or the
+  // menu's first button.
+  if (!shown_ || !isCandidate(current)) {
+    shown_ = true;
+    if (!isCandidate(current))
+      focus(first());
+    return true;
+  }
+  // A slider's pointer down would jump it to the pointer: confirm leaves it.
+  if (command == MenuCommand::Confirm) {
+    if (current->getComponent<Button>())
+      click(*current);
+    return true;
+  }
+  if (stepSlider(*current, command))
+    return true;
+  if (GameObject* next = nearest(*current, directionOf(command)))
+    focus(next);
+  return true;
+}
+
+// A panel that replaces another inside one canvas hides the focused button
+// without a canvas coming or going: that one button is watched.
+void FocusNavigator::beginFrame(const std::vector<Ref<Canvas>>& canvases, bool byKeys) {
+  if (!shown_ && !byKeys)
+    return;
+  GameObject* current = focused_.get();
+  bool lost = holding_ && (!current || !current->activeInHierarchy());
+  if (!stale_ && !lost)
+    return;
+  gather(canvases);
+  if (!isCandidate(current))
+    focus(first());
+  shown_ = shown_ || focused_.get() != nullptr;
+}
+
+void FocusNavigator::focus(GameObject* button) {
+  focused_ = Ref<GameObject>(button);
+  holding_ = button != nullptr;
+}
+
+GameObject* FocusNavigator::focused() const {
+  GameObject* o = focused_.get();
+  return shown_ && o && o->activeInHierarchy() ? o : nullptr;
+}
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/input/input_system.h"
+
+namespace qv {
+
+class Canvas;
+class GameObject;
+
+// Menus without a finger: the top-most live canvas that has interactable
+// buttons and no on-screen joystick (a joystick marks the play HUD, whose
+// keys walk) is the menu. A direction moves the focus to the nearest button
+// that way, confirm clicks the focused one as a finger would. The focus
+// shows from the first such command on and goes with the next press of a
+// finger or the mouse. The buttons are gathered only when a command comes,
+// the set of canvases changed or the focused button went, never per frame.
+class FocusNavigator {
+ public:
+  // True when a menu took the command; false leaves the key its own action.
+  bool command(const std::vector<Ref<Canvas>>& canvases, MenuCommand command);
+  // A finger or the mouse pressed: the focus hides until the next command.
+  void clear() { shown_ = false; }
+  void canvasesChanged() { stale_ = true; }
+  // After canvases came or went: a focus that shows moves into the new
+  // menu; `byKeys`, one that opens shows it at once.
+  void beginFrame(const std::vector<Ref<Canvas>>& canvases, bool byKeys);
+
+  // The button drawn as focused; null while none shows.
+  GameObject* focused() const;
+
+ private:
+  void gather(const std::vector<Ref<Canvas>>& canvases);
+  // False when the canvas under `object` has a joystick.
+  bool gatherBelow(GameObject& object);
+  bool isCandidate(const GameObject* object) const;
+  GameObject* first() const;
+  GameObject* nearest(GameObject& from, Vec2 direction) const;
+  void click(GameObject& button);
+  bool stepSlider(GameObject& focused, MenuCommand command);
+  void focus(GameObject* button);
+
+  std::vector<Ref<GameObject>> candidates_;
+  Ref<GameObject> focused_;
+  // A button was focused, so its going away is a change to follow.
+  bool holding_ = false;
+  bool shown_ = false;
+  bool stale_ = false;
+};
+
+}  // namespace qv

@@ -287,6 +287,161 @@ qv::MeshData documentFolder() {
   return b.mesh();
 }
 
+// ---------------------------------------------------------------- devices
+// Devices stand on their base with their front towards -z: placed unturned,
+// they face a player who looks along +z.
+
+// A frame tipped back by `degrees` about the x axis (a sloping panel).
+Frame tippedBack(Vec3 origin, float degrees) {
+  float a = degrees * kPi / 180;
+  Frame f{origin};
+  f.y = {0, std::cos(a), std::sin(a)};
+  f.z = {0, -std::sin(a), std::cos(a)};
+  return f;
+}
+
+// "售卖机": a drinks machine. The window (0.56 x 1.0 m, its centre 1.15 m
+// up, 0.16 m left of the middle) opens on a cavity 0.29 m deep with shelves
+// of cans; the pay column on the right has the coin slot and the buttons;
+// the delivery flap is at the bottom.
+qv::MeshData vendingMachine() {
+  Builder b;
+  const float w = 0.9f, h = 1.83f, d = 0.78f, front = -d / 2, cavity = -0.1f;
+  // The cabinet behind the window's cavity, and the front around the window.
+  b.roundedBox(Frame::at({0, h / 2, (cavity + d / 2) / 2}), {w, h, d / 2 - cavity}, 0.02f);
+  const float winX = -0.16f, winY = 1.15f, winW = 0.56f, winH = 1.0f;
+  auto frame = [&](float x0, float x1, float y0, float y1) {
+    b.roundedBox(Frame::at({(x0 + x1) / 2, (y0 + y1) / 2, (front + cavity) / 2}),
+                 {x1 - x0, y1 - y0, cavity - front}, 0.008f);
+  };
+  const float left = -w / 2, right = w / 2, wl = winX - winW / 2, wr = winX + winW / 2;
+  frame(left, wl, 0, h);
+  frame(wr, right, 0, h);
+  frame(wl, wr, winY + winH / 2, h);
+  frame(wl, wr, 0, winY - winH / 2);
+  // Shelves of cans behind the glass.
+  for (int row = 0; row < 4; ++row) {
+    float y = winY - winH / 2 + 0.02f + 0.245f * float(row);
+    b.box(Frame::at({winX, y, (front + cavity) / 2 + 0.03f}),
+          {winW, 0.015f, cavity - front - 0.06f});
+    for (int can = 0; can < 5; ++can) {
+      float x = wl + 0.065f + 0.107f * float(can);
+      b.lathe(Frame::at({x, y + 0.0075f, front + 0.12f}),
+              {{0, 0}, {0.03f, 0}, {0.033f, 0.01f}, {0.033f, 0.11f}, {0.027f, 0.122f}, {0, 0.122f}},
+              12, true);
+    }
+  }
+  // The pay column: a coin slot plate, a row of buttons, a small display.
+  const float payX = 0.3f;
+  b.roundedBox(Frame::at({payX, 1.2f, front - 0.012f}), {0.12f, 0.16f, 0.025f}, 0.006f);
+  b.box(Frame::at({payX, 1.22f, front - 0.026f}), {0.012f, 0.05f, 0.004f});
+  b.box(Frame::at({payX, 1.42f, front - 0.006f}), {0.16f, 0.06f, 0.012f});
+  for (int k = 0; k < 6; ++k) {
+    float y = 1.05f - 0.07f * float(k);
+    b.lathe(Frame::along({payX, y, front}, -Vec3::forward()),
+            {{0, 0}, {0.018f, 0}, {0.018f, 0.01f}, {0, 0.012f}}, 12, false);
+  }
+  // The delivery flap below the window, and a plinth.
+  b.roundedBox(Frame::at({winX, 0.32f, front - 0.008f}), {0.5f, 0.16f, 0.02f}, 0.005f);
+  b.box(Frame::at({winX, 0.38f, front - 0.026f}), {0.2f, 0.02f, 0.02f});
+  b.box(Frame::at({0, 0.03f, 0.01f}), {w - 0.04f, 0.06f, d - 0.04f});
+  b.centreBase();
+  return b.mesh();
+}
+
+// "游戏机": an upright arcade cabinet. The screen sits in the sloping bezel
+// (0.5 x 0.4 m, centre 1.32 m up, 0.2 m in from the front of the control
+// panel, tipped back 15 degrees): a quad of the screen's material goes there.
+qv::MeshData arcadeCabinet() {
+  Builder b;
+  const float w = 0.66f;
+  b.roundedBox(Frame::at({0, 0.44f, 0.08f}), {w, 0.88f, 0.66f}, 0.012f);
+  b.roundedBox(tippedBack({0, 0.93f, -0.13f}, 12), {w, 0.07f, 0.34f}, 0.012f);
+  b.roundedBox(tippedBack({0, 1.32f, 0.08f}, 15), {w, 0.56f, 0.22f}, 0.01f);
+  b.roundedBox(Frame::at({0, 1.25f, 0.3f}), {w, 0.75f, 0.2f}, 0.01f);
+  b.roundedBox(Frame::at({0, 1.7f, 0.1f}), {w, 0.22f, 0.62f}, 0.015f);
+  // Side panels standing proud of the body, so the silhouette reads.
+  for (float x : {-w / 2 - 0.01f, w / 2 + 0.01f})
+    b.roundedBox(Frame::at({x, 0.9f, 0.1f}), {0.02f, 1.8f, 0.7f}, 0.006f);
+  // The stick and the buttons on the control panel.
+  Frame panel = tippedBack({0, 0.97f, -0.15f}, 12);
+  Vec3 stick = panel.point({-0.14f, 0, 0});
+  rod(b, stick, stick + panel.y * 0.07f, 0.006f, 10);
+  b.lathe(Frame::at(stick + panel.y * 0.07f),
+          {{0, -0.018f}, {0.012f, -0.014f}, {0.018f, 0}, {0.012f, 0.014f}, {0, 0.018f}}, 14, true);
+  for (int k = 0; k < 3; ++k) {
+    Vec3 at = panel.point({0.04f + 0.07f * float(k), 0, 0.02f * float(k % 2)});
+    b.lathe(Frame::along(at, panel.y), {{0, 0}, {0.02f, 0}, {0.02f, 0.01f}, {0, 0.013f}}, 14,
+            false);
+  }
+  // The coin door below.
+  b.roundedBox(Frame::at({0, 0.55f, -0.255f}), {0.22f, 0.26f, 0.02f}, 0.006f);
+  for (float x : {-0.05f, 0.05f})
+    b.box(Frame::at({x, 0.6f, -0.268f}), {0.02f, 0.05f, 0.006f});
+  b.centreBase();
+  return b.mesh();
+}
+
+// "电视": an old tube television on short feet, rabbit-ear aerial on top.
+// The screen (0.46 x 0.35 m, centre 0.3 m up) is a recess in the front bezel
+// 3 cm deep; a quad 2 mm in front of the recess's floor shows the picture.
+qv::MeshData television() {
+  Builder b;
+  const float w = 0.62f, h = 0.5f, d = 0.26f, y0 = 0.05f;
+  const float cy = y0 + h / 2, front = -0.2f;
+  // The front shell: a bezel around the screen.
+  const float sw = 0.46f, sh = 0.35f, sx = -0.04f, recess = 0.03f;
+  auto bezel = [&](float x0, float x1, float ya, float yb) {
+    b.roundedBox(Frame::at({(x0 + x1) / 2, (ya + yb) / 2, front + d / 2}), {x1 - x0, yb - ya, d},
+                 0.008f);
+  };
+  bezel(-w / 2, sx - sw / 2, y0, y0 + h);
+  bezel(sx + sw / 2, w / 2, y0, y0 + h);
+  bezel(sx - sw / 2, sx + sw / 2, y0, cy - sh / 2);
+  bezel(sx - sw / 2, sx + sw / 2, cy + sh / 2, y0 + h);
+  b.box(Frame::at({sx, cy, front + recess + (d - recess) / 2}), {sw, sh, d - recess});
+  // The tube's housing tapering back.
+  b.roundedBox(Frame::at({0, cy, front + d + 0.12f}), {w * 0.7f, h * 0.72f, 0.24f}, 0.03f);
+  // Knobs on the right of the bezel.
+  for (int k = 0; k < 2; ++k) {
+    b.lathe(Frame::along({0.25f, cy + 0.08f - 0.12f * float(k), front}, -Vec3::forward()),
+            {{0, 0}, {0.018f, 0}, {0.018f, 0.014f}, {0.012f, 0.02f}, {0, 0.02f}}, 14, false);
+  }
+  // Feet and the aerial.
+  for (float x : {-0.22f, 0.22f}) {
+    for (float z : {front + 0.05f, front + 0.3f})
+      b.roundedBox(Frame::at({x, y0 / 2, z}), {0.06f, y0, 0.05f}, 0.008f);
+  }
+  Vec3 base{0.05f, y0 + h, front + 0.2f};
+  b.lathe(Frame::at(base), {{0, 0}, {0.04f, 0}, {0.035f, 0.025f}, {0, 0.03f}}, 16, true);
+  for (float lean : {-1.0f, 1.0f})
+    rod(b, base + Vec3{0, 0.025f, 0}, base + Vec3{lean * 0.2f, 0.42f, 0.04f}, 0.003f, 8);
+  b.centreBase();
+  return b.mesh();
+}
+
+// "沙发": a three-seat sofa with loose cushions; the seats' tops are 0.45 m up.
+qv::MeshData sofa() {
+  Builder b;
+  const float w = 2.0f, d = 0.9f;
+  b.roundedBox(Frame::at({0, 0.22f, 0}), {w - 0.3f, 0.2f, d - 0.05f}, 0.03f);
+  for (float side : {-1.0f, 1.0f})
+    b.roundedBox(Frame::at({side * (w / 2 - 0.1f), 0.36f, 0}), {0.2f, 0.58f, d}, 0.06f);
+  b.roundedBox(Frame::at({0, 0.55f, d / 2 - 0.11f}), {w - 0.36f, 0.6f, 0.2f}, 0.06f);
+  const float seat = (w - 0.42f) / 3;
+  for (int k = 0; k < 3; ++k) {
+    float x = -seat + seat * float(k);
+    b.roundedBox(Frame::at({x, 0.395f, -0.06f}), {seat - 0.02f, 0.13f, d - 0.28f}, 0.045f);
+    b.roundedBox(tippedBack({x, 0.66f, d / 2 - 0.27f}, 10), {seat - 0.03f, 0.38f, 0.14f}, 0.05f);
+  }
+  for (float x : {-w / 2 + 0.12f, w / 2 - 0.12f}) {
+    for (float z : {-d / 2 + 0.1f, d / 2 - 0.1f})
+      b.lathe(Frame::at({x, 0, z}), {{0, 0}, {0.022f, 0}, {0.03f, 0.12f}, {0, 0.12f}}, 12, false);
+  }
+  b.centreBase();
+  return b.mesh();
+}
+
 }  // namespace
 
 std::vector<Model> allModels() {
@@ -301,6 +456,10 @@ std::vector<Model> allModels() {
       {"coin.obj", coin()},
       {"paper.obj", paper()},
       {"document_folder.obj", documentFolder()},
+      {"vending_machine.obj", vendingMachine()},
+      {"arcade_cabinet.obj", arcadeCabinet()},
+      {"television.obj", television()},
+      {"sofa.obj", sofa()},
   };
 }
 

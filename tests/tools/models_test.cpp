@@ -64,6 +64,16 @@ TEST(ModelsTest, EveryMeshAssetParsesFiniteAndRealSized) {
       high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
               std::max(high.z, v.position.z)};
     }
+    // Normals that point out: the enclosed volume counts positive in a
+    // right-handed file, negative once mirrored into our left-handed world.
+    float volume = 0;
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+      const qv::Vec3 a = data.vertices[data.indices[i]].position;
+      const qv::Vec3 b = data.vertices[data.indices[i + 1]].position;
+      const qv::Vec3 c = data.vertices[data.indices[i + 2]].position;
+      volume += qv::dot(a, qv::cross(b, c)) / 6;
+    }
+    EXPECT_LT(volume, 0) << "the faces are turned inside out";
     qv::Vec3 size = high - low;
     float largest = std::max({size.x, size.y, size.z});
     EXPECT_GT(largest, 0.01f) << "a model is at least a centimetre across";

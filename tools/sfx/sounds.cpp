@@ -1,5 +1,6 @@
 #include "sounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sfx {
@@ -378,6 +379,61 @@ Buffer drink() {
   return out;
 }
 
+// ---------------------------------------------------------------- deaths
+
+// Caught: a blow that drops into the floor, a shriek of two close pitches
+// bending apart, and a low hum left ringing under the death screen.
+Buffer deathSting() {
+  Noise rng(37);
+  Buffer out;
+  Buffer boom = tone(Wave::Sine, 2.4, [](double t) { return 30 + 60 * std::exp(-t * 3); });
+  attackDecay(boom, 0.004, 0.7);
+  mixInto(out, boom, 0, 1.0f);
+  Buffer crack = noise(0.5, rng);
+  lowPass(crack, 900);
+  attackDecay(crack, 0.001, 0.09);
+  mixInto(out, crack, 0, 0.9f);
+  Buffer shriek =
+      tone(Wave::Saw, 2.2, [](double t) { return 740 + 12 * std::sin(31 * t) - 40 * t; });
+  Buffer rub = tone(Wave::Saw, 2.2, [](double t) { return 784 + 9 * std::sin(27 * t) + 25 * t; });
+  mixInto(shriek, rub, 0, 1.0f);
+  bandPass(shriek, 1500, 1.5);
+  fadeInOut(shriek, 0.02, 1.6);
+  mixInto(out, shriek, 0.03, 0.35f);
+  Buffer drone = tone(Wave::Triangle, 3.6, 55);
+  mixInto(drone, tone(Wave::Sine, 3.6, 58.3), 0, 0.8f);
+  lowPass(drone, 300);
+  fadeInOut(drone, 0.6, 1.8);
+  mixInto(out, drone, 0.4, 0.45f);
+  normalize(out, 0.85f);
+  return out;
+}
+
+// The mind goes: the lights' hum swells and climbs into a ringing in the
+// ears, then drops away to a dull thud.
+Buffer sanitySting() {
+  Noise rng(41);
+  const double swell = 2.6;
+  Buffer out = tone(Wave::Sine, swell, [](double t) { return 120 + 18 * t * t; });
+  mixInto(out, tone(Wave::Square, swell, [](double t) { return 240 + 36 * t * t; }), 0, 0.08f);
+  mixInto(out, tone(Wave::Sine, swell, [](double t) { return 360 + 54 * t * t; }), 0, 0.3f);
+  Buffer hiss = noise(swell, rng);
+  bandPass(hiss, 4000, 0.8);
+  mixInto(out, hiss, 0, 0.08f);
+  shape(out, [=](double t) { return float(0.15 + 0.85 * (t / swell) * (t / swell)); });
+  Buffer ring = tone(Wave::Sine, swell + 1.2, [](double t) { return 3600 + 250 * t; });
+  shape(ring, [=](double t) {
+    double in = std::min(1.0, t / swell);
+    return float(in * in * in * (t < swell ? 1.0 : std::exp(-(t - swell) * 2.5)));
+  });
+  mixInto(out, ring, 0, 0.22f);
+  Buffer thud = tone(Wave::Sine, 0.9, [](double t) { return 60 - 30 * t; });
+  attackDecay(thud, 0.003, 0.25);
+  mixInto(out, thud, swell, 1.0f);
+  normalize(out, 0.8f);
+  return out;
+}
+
 }  // namespace
 
 std::vector<Sound> allSounds() {
@@ -406,6 +462,8 @@ std::vector<Sound> allSounds() {
   s.push_back({"page_turn", pageTurn()});
   s.push_back({"coin", coin()});
   s.push_back({"drink", drink()});
+  s.push_back({"death_sting", deathSting()});
+  s.push_back({"sanity_death_sting", sanitySting()});
   return s;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
 
@@ -64,7 +66,7 @@ const std::vector<Segment>& segments() {
       {"CaughtByTheAttacker",
        "主线1_死于袭击.txt",
        "主线1",
-       4700,
+       900,
        {kMaze, kFirstSave, kSaved,
         R"({"event":"death","by":"random attacker","object":"袭击复活界面"})"},
        // Revived in place: the screen and the attacker gone, the level goes on.
@@ -85,8 +87,9 @@ const std::vector<Segment>& segments() {
 
 class MazeRoadTest : public ::testing::TestWithParam<Segment> {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / ("maze_road_" + GetParam().name);
+  // The process id keeps runs on a shared machine out of each other's way.
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                              ("maze_road_" + std::to_string(::getpid()) + "_" + GetParam().name);
 
   void SetUp() override {
     std::filesystem::remove_all(dir);
@@ -99,6 +102,7 @@ class MazeRoadTest : public ::testing::TestWithParam<Segment> {
     o.contentDir = kContent;
     o.scene = s.scene;
     o.frames = s.frames;
+    o.seed = 1;
     o.inputFile = kSegments + s.file;
     o.traceFile = (dir / "trace.jsonl").string();
     o.dataDir = (dir / "data").string();

@@ -127,6 +127,7 @@ void NavigationSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
     leaveCrowd(*a);
   crowd_.reset();
   mesh_ = std::move(mesh);
+  meshScene_ = nullptr;
   if (!mesh_)
     return;
   crowd_ = std::make_unique<Crowd>();
@@ -159,6 +160,7 @@ void NavigationSystem::sceneActivated(Run& run, Scene& scene) {
     }
   }
   setNavMesh(std::move(mesh));
+  meshScene_ = &scene;
 }
 
 void NavigationSystem::shutdown(Run&) {
@@ -169,7 +171,9 @@ void NavigationSystem::shutdown(Run&) {
 
 void NavigationSystem::addAgent(NavMeshAgent& a) {
   agents_.push_back(&a);
-  if (crowd_)
+  // An agent of a scene still activating waits for that scene's mesh: placed
+  // on the old one, it would be snapped to wherever that mesh comes nearest.
+  if (crowd_ && (!meshScene_ || a.gameObject().scene() == meshScene_))
     enterCrowd(a);
 }
 

@@ -204,6 +204,22 @@ TEST_F(AgentTest, SmallTilesJoinIntoOneWalkableMesh) {
   EXPECT_NEAR(a.transform().position().z, 0, 0.3f);
 }
 
+// An agent of the next scene wakes before that scene's mesh replaces the
+// old one: it must be placed on its own scene's mesh, not snapped onto the
+// nearest edge of the scene it is leaving.
+TEST_F(AgentTest, AnAgentOfTheNextSceneIsPlacedOnThatScenesMesh) {
+  auto next = std::make_unique<Scene>("far", 1);
+  addBox(*next, "floor", {40, -0.5f, 0}, {20, 1, 20});
+  GameObject& o = next->createObject("agent");
+  o.transform().setPosition({40, 0, 3});
+  o.addComponent<NavMeshAgent>();
+  run.activateScene(std::move(next));
+  run.frame(1.0f / 60);
+  Vec3 p = o.transform().position();
+  EXPECT_NEAR(p.x, 40, 0.3f);
+  EXPECT_NEAR(p.z, 3, 0.3f);
+}
+
 TEST(NavMeshBake, HandedOverMeshIsUsedWithoutABake) {
   qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
   NavigationSystem& nav = installNavigation(run);

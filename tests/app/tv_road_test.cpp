@@ -120,6 +120,27 @@ TEST_F(TvRoadTest, EachSegmentPlaysToItsExitWhateverTheWatchersDelays) {
   }
 }
 
+// The segments chain in one run, each counting from its scene's arrival,
+// as the whole road plays them.
+TEST_F(TvRoadTest, TheSegmentsChainFromTheStaticToTheTitle) {
+  std::string chained;
+  for (const char* segment : {"电视过度场景_交接.txt", "电视关卡_通关.txt", "结局_回标题.txt"}) {
+    std::ifstream in(kSegments + segment);
+    std::ostringstream text;
+    text << in.rdbuf();
+    chained += text.str() + "\n";
+  }
+  std::string trace = play("电视过度场景", script("chained.txt", chained), 7500);
+  EXPECT_EQ(road(trace), (std::vector<std::string>{
+                             R"({"event":"scene","name":"电视过度场景","index":7})",
+                             kTvLevel,
+                             kSaved,
+                             kEnding,
+                             kTitle,
+                         }))
+      << trace;
+}
+
 // Sitting and hiding for good: the watcher still comes and goes, and the
 // flag it reads stays up; the ending takes over fifty seconds after the
 // player sat down, not counting the walk.

@@ -169,6 +169,26 @@ TEST_F(TvRoadTest, TheReloadAfterACatchStandsThePlayerAtTheStartOnFoot) {
   EXPECT_TRUE(has(R"("path":"死亡镜头","found":true,"position":[6,1.15,24.15],"active":false)"));
 }
 
+// The sofa's settings are a panel of their own: its buttons act on it and
+// its back button returns to the seated controls, not to the walking ones.
+TEST_F(TvRoadTest, TheSofasSettingsCloseBackToTheSeat) {
+  std::ifstream in(kSegments + "电视关卡_死于巡逻.txt");
+  std::ostringstream walk;
+  walk << in.rdbuf();
+  std::string text = walk.str();
+  text = text.substr(0, text.find("at 1640")) +
+         "at 640 press 坐姿/界面/设置\n"
+         "at 650 press 沙发设置画布/显示帧数\n"
+         "at 660 press 沙发设置画布/返回\n";
+  std::string trace = play("电视关卡", script("settings.txt", text), 670, 1,
+                           {"坐姿/界面", "沙发设置画布", "画布", "其他图层"});
+  auto has = [&](const std::string& what) { return trace.find(what) != std::string::npos; };
+  EXPECT_TRUE(has(R"("path":"坐姿/界面","found":true,"position":[0,0,0],"active":true)")) << trace;
+  EXPECT_TRUE(has(R"("path":"沙发设置画布","found":true,"position":[0,0,0],"active":false)"));
+  EXPECT_TRUE(has(R"("path":"画布","found":true,"position":[0,0,0],"active":false)"));
+  EXPECT_EQ(trace.find(R"("event":"log")"), std::string::npos) << trace;
+}
+
 // The ending skips at once from its first button, and left alone goes back
 // to the title by itself at 58 seconds.
 TEST_F(TvRoadTest, TheEndingSkipsOrReturnsToTheTitleByItself) {

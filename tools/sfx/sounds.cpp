@@ -434,6 +434,66 @@ Buffer sanitySting() {
   return out;
 }
 
+
+// ---------------------------------------------------------------- the TV
+
+// A dead channel: hiss, the set's 50 Hz hum in whole cycles (2 s holds 100)
+// and the odd crackle. The hiss is filtered over two loops and the second
+// kept, so the filter has settled where the loop starts.
+Buffer tvStatic() {
+  const double cycle = 2.0;
+  Noise rng(37);
+  Buffer two = noise(2 * cycle, rng);
+  bandPass(two, 3200, 0.5);
+  Buffer loop(two.begin() + std::ptrdiff_t(samplesFor(cycle)), two.end());
+  mixInto(loop, tone(Wave::Sine, cycle, 50), 0, 0.25f);
+  mixInto(loop, tone(Wave::Square, cycle, 100), 0, 0.03f);
+  for (int i = 0; i < 9; ++i) {
+    Buffer pop = noise(0.015, rng);
+    highPass(pop, 2000);
+    attackDecay(pop, 0.0005, 0.003);
+    mixLooped(loop, pop, rng.range(0.0f, float(cycle) - 0.02f), rng.range(0.4f, 1.0f));
+  }
+  normalize(loop, 0.5f);
+  return loop;
+}
+
+// Something stands behind the sofa: a low swell that rises under a burst of
+// static and dies away.
+Buffer watcherArrives() {
+  Noise rng(41);
+  const double seconds = 3.5;
+  Buffer swell = tone(Wave::Saw, seconds, [](double t) { return 38 + 10 * t; });
+  lowPass(swell, 260);
+  shape(swell, [=](double t) { return float(std::sin(3.14159265 * t / seconds)); });
+  Buffer burst = noise(1.2, rng);
+  bandPass(burst, 2500, 0.6);
+  attackDecay(burst, 0.01, 0.35);
+  Buffer whine = tone(Wave::Sine, seconds, [](double t) { return 2900 + 300 * t; });
+  shape(whine, [=](double t) { return float(std::pow(std::sin(3.14159265 * t / seconds), 3)); });
+  Buffer out;
+  mixInto(out, swell, 0, 1.0f);
+  mixInto(out, burst, 0.05, 0.5f);
+  mixInto(out, whine, 0, 0.05f);
+  normalize(out, 0.8f);
+  return out;
+}
+
+// The ending's bed: a soft open fifth in whole cycles of every partial
+// (4 s holds 440 of 110 Hz and 660 of 165 Hz), breathing once a loop.
+Buffer endingDrone() {
+  const double cycle = 4.0;
+  Buffer loop = tone(Wave::Sine, cycle, 110);
+  mixInto(loop, tone(Wave::Sine, cycle, 165), 0, 0.6f);
+  mixInto(loop, tone(Wave::Triangle, cycle, 220), 0, 0.15f);
+  mixInto(loop, tone(Wave::Sine, cycle, 330.25), 0, 0.08f);
+  shape(loop, [=](double t) {
+    return float(0.75 + 0.25 * std::cos(6.283185307179586 * t / cycle));
+  });
+  normalize(loop, 0.4f);
+  return loop;
+}
+
 }  // namespace
 
 std::vector<Sound> allSounds() {
@@ -464,6 +524,9 @@ std::vector<Sound> allSounds() {
   s.push_back({"drink", drink()});
   s.push_back({"death_sting", deathSting()});
   s.push_back({"sanity_death_sting", sanitySting()});
+  s.push_back({"tv_static", tvStatic()});
+  s.push_back({"watcher_arrives", watcherArrives()});
+  s.push_back({"ending_drone", endingDrone()});
   return s;
 }
 

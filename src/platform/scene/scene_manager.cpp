@@ -214,16 +214,16 @@ void SceneManager::cancel(const std::shared_ptr<AsyncLoad>& load) {
   retiring_.push_back(load);
 }
 
-// Held and let go of: nobody is left to allow its activation.
+// Held and let go of: nobody is left to allow its activation. Asked once
+// per load: cancelling hands the load to the retiring list, which holds a
+// second reference, so a later count would keep it here with its scene gone.
 void SceneManager::cancelAbandoned() {
-  auto abandoned = [](const std::shared_ptr<AsyncLoad>& l) {
-    return l.use_count() == 1 && !l->allowSceneActivation;
-  };
-  for (const auto& l : loads_) {
-    if (abandoned(l))
-      cancel(l);
-  }
-  std::erase_if(loads_, abandoned);
+  std::erase_if(loads_, [this](const std::shared_ptr<AsyncLoad>& l) {
+    if (l.use_count() != 1 || l->allowSceneActivation)
+      return false;
+    cancel(l);
+    return true;
+  });
 }
 
 void SceneManager::retireBuilt() {

@@ -185,6 +185,20 @@ TEST_F(SceneManagerTest, AHeldLoadThatCanNeverBeReleasedDoesNotBlockLaterLoads) 
   }
 }
 
+// A held load let go of after its scene is built (its owner switched off)
+// is dropped quietly: the scene playing stays, and no fallback is taken.
+TEST_F(SceneManagerTest, AHeldLoadLetGoOfAfterItIsBuiltLeavesTheSceneInPlace) {
+  scenes->setFallbackScene(0);
+  ASSERT_TRUE(scenes->loadSceneNow(1));
+  auto held = scenes->loadSceneAsync(1);
+  ASSERT_TRUE(held);
+  held->allowSceneActivation = false;
+  stepUntilReady(*held);
+  held.reset();
+  step(5);
+  EXPECT_EQ(scenes->activeSceneName(), "second");  // the fallback is "first"
+}
+
 // Each way a scene change can fail ends in the fallback scene, which learns why.
 TEST_F(SceneManagerTest, AChangeThatCannotHappenGoesToTheFallbackWithItsFault) {
   struct Case {

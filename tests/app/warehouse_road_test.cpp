@@ -237,6 +237,25 @@ TEST_F(WarehouseRoadTest, TheSkinStealerEndsTheGameAndTheNextStartContinuesFromT
       << next;
 }
 
+// The wires' death screen reloads the level at the save it saw.
+TEST_F(WarehouseRoadTest, TheLiveWiresKillAndTheDeathScreenGoesBackToTheSave) {
+  std::vector<Section> segment = sections("level1_死于电线.txt");
+  ASSERT_EQ(segment.size(), 1u);
+  std::string trace = play(segment[0], 560);
+  EXPECT_EQ(road(trace, kRoadEvents),
+            (std::vector<std::string>{
+                R"({"event":"scene","name":"level1","index":5})",
+                R"({"event":"save","object":"南区/存档点","index":5,"doors":true})",
+                R"({"event":"hint","text":"已保存","object":"玩家画布"})",
+                R"({"event":"death","by":"contact","object":"死亡界面"})",
+                R"({"event":"scene","name":"level1","index":5})",
+                R"({"event":"restore","object":"存档管理","index":5,"restored":"level"})",
+                R"({"event":"save","object":"南区/存档点","index":5,"doors":true})",
+                R"({"event":"hint","text":"已保存","object":"玩家画布"})",
+            }))
+      << trace;
+}
+
 // Running from the rush outpaces it: past its greeting distance it stops
 // hunting and strolls again.
 TEST_F(WarehouseRoadTest, ThePlayerWhoRunsFromTheRushGetsAway) {

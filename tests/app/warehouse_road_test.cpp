@@ -21,9 +21,8 @@ struct Section {
   std::string script;
 };
 
-// A segment is one or more sections, each opened by a `scene NAME` line and
-// counting its frames from that scene's first frame; here every section is
-// played as a run of its own that starts in that scene.
+// A segment's sections, each opened by a `scene NAME` line and counting its
+// frames from that scene's arrival; the section's own lines without it.
 std::vector<Section> sections(const std::string& segment) {
   std::ifstream in(kSegments + segment);
   EXPECT_TRUE(in) << segment;
@@ -51,6 +50,18 @@ class WarehouseRoadTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
+  // Plays a whole segment file from the scene its first line names.
+  std::string play(const std::string& segment, long long frames,
+                   std::vector<std::string> watch = {}, std::string watchAt = "end") {
+    std::vector<Section> parts = sections(segment);
+    EXPECT_FALSE(parts.empty()) << segment;
+    std::ifstream in(kSegments + segment);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return play(Section{parts.empty() ? "" : parts[0].scene, text.str()}, frames, std::move(watch),
+                std::move(watchAt));
+  }
+
   std::string play(const Section& section, long long frames, std::vector<std::string> watch = {},
                    std::string watchAt = "end") {
     std::string n = std::to_string(runs_++);
@@ -64,7 +75,10 @@ class WarehouseRoadTest : public ::testing::Test {
     o.traceFile = (dir / ("trace" + n + ".jsonl")).string();
     o.watch = std::move(watch);
     std::string why;
-    EXPECT_TRUE(parseWatchFrames(watchAt, o.watchAt, why)) << why;
+    if (watchAt.empty())  // no frames named: every tenth
+      o.watchAt.every = 10;
+    else
+      EXPECT_TRUE(parseWatchFrames(watchAt, o.watchAt, why)) << why;
     o.dataDir = (dir / "data").string();
     EXPECT_EQ(runHeadless(o, gameRegistry()), 0);
     return read(o.traceFile);
@@ -112,6 +126,21 @@ class WarehouseRoadTest : public ::testing::Test {
     return found;
   }
 
+  // The watched backpack's item numbers as they change, while it is there.
+  static std::vector<std::string> backpackChanges(const std::string& trace) {
+    std::vector<std::string> out;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(R"("field":"id","found":true)") == std::string::npos)
+        continue;
+      std::size_t at = line.find("\"value\":");
+      std::string ids = line.substr(at + 8, line.find(']', at) - at - 7);
+      if (out.empty() || out.back() != ids)
+        out.push_back(ids);
+    }
+    return out;
+  }
+
   // The backpack's item numbers at a watched frame, as the trace writes them.
   static std::string backpackAt(const std::string& trace, long long frame) {
     std::string head = "\"frame\":" + std::to_string(frame) + ",";
@@ -131,15 +160,11 @@ class WarehouseRoadTest : public ::testing::Test {
 const std::vector<std::string> kRoadEvents = {"scene", "save", "restore", "hint", "death", "quit"};
 const std::string kBackpack = "玩家画布:射线检测.id";
 
-// Cabinet, mini-game, back with the coin, vending machine, fuel can, lift.
+// Cabinet, mini-game, back with the coin, vending machine, fuel can, lift:
+// one run, as the road chains it.
 TEST_F(WarehouseRoadTest, TheArcadeCoinBuysTheFuelThatRunsTheFreightLift) {
-  std::vector<Section> level = sections("level1_电梯.txt");
-  std::vector<Section> arcade = sections("小游戏2_赢.txt");
-  ASSERT_EQ(level.size(), 2u);
-  ASSERT_EQ(arcade.size(), 1u);
-
-  std::string there = play(level[0], 600);
-  EXPECT_EQ(road(there, kRoadEvents),
+  std::string trace = play("level1_电梯.txt", 3000, {kBackpack}, "");
+  EXPECT_EQ(road(trace, kRoadEvents),
             (std::vector<std::string>{
                 R"({"event":"scene","name":"level1","index":5})",
                 R"({"event":"save","object":"南区/存档点","index":5,"doors":true})",
@@ -147,48 +172,44 @@ TEST_F(WarehouseRoadTest, TheArcadeCoinBuysTheFuelThatRunsTheFreightLift) {
                 R"({"event":"save","object":"北区/存档点","index":5,"doors":true})",
                 R"({"event":"hint","text":"已保存","object":"玩家画布"})",
                 R"({"event":"scene","name":"小游戏2","index":6})",
-            }))
-      << there;
-
-  // The win hands back to the level, whose save point sees the restored
-  // player: the prize is in the saved backpack from then on, and spent.
-  std::string game = play(arcade[0], 1000, {"界面/计数:Text.text"}, "900");
-  EXPECT_EQ(road(game, kRoadEvents),
-            (std::vector<std::string>{
-                R"({"event":"scene","name":"小游戏2","index":6})",
                 R"({"event":"scene","name":"level1","index":5})",
-                R"({"event":"restore","object":"存档管理","index":5,"restored":"level"})",
-                R"({"event":"save","object":"北区/存档点","index":5,"doors":true})",
-                R"({"event":"hint","text":"已保存","object":"玩家画布"})",
-            }))
-      << game;
-  EXPECT_NE(game.find(R"("value":"剩余金币数量:0")"), std::string::npos) << game;
-  EXPECT_NE(preferences().find("没有"), std::string::npos) << preferences();
-
-  // Played again from the level's first frame: the coin comes back with the
-  // save and is not granted twice.
-  std::string back = play(level[1], 900, {kBackpack}, "1,129,135,309");
-  EXPECT_EQ(road(back, kRoadEvents),
-            (std::vector<std::string>{
-                R"({"event":"scene","name":"level1","index":5})",
+                // Restored first, then the prize joins the backpack, and the
+                // save point that sees the restored player keeps the coin.
                 R"({"event":"restore","object":"存档管理","index":5,"restored":"level"})",
                 R"({"event":"save","object":"北区/存档点","index":5,"doors":true})",
                 R"({"event":"hint","text":"已保存","object":"玩家画布"})",
                 R"({"event":"scene","name":"电视过度场景","index":7})",
             }))
-      << back;
-  EXPECT_EQ(backpackAt(back, 1), "[6]") << back;    // the coin
-  EXPECT_EQ(backpackAt(back, 129), "[]") << back;   // spent in the machine
-  EXPECT_EQ(backpackAt(back, 135), "[7]") << back;  // the fuel can
-  EXPECT_EQ(backpackAt(back, 309), "[7]") << back;  // the inlet leaves it held
-  EXPECT_NE(back.find(R"("clip":"电梯运行","object":"货梯/电梯加油")"), std::string::npos);
+      << trace;
+  // The coin, spent in the machine, the fuel can, still held on the ride.
+  EXPECT_EQ(backpackChanges(trace), (std::vector<std::string>{"[]", "[6]", "[]", "[7]"})) << trace;
+  EXPECT_NE(trace.find(R"("clip":"电梯运行","object":"货梯/电梯加油")"), std::string::npos);
+  // Saved with the coin, the prize is spent: no second coin later.
+  EXPECT_NE(preferences().find("没有"), std::string::npos) << preferences();
+}
+
+// The mini-game alone, in a game without a save: eight coins, the door, and
+// the warehouse grants the coin; the runner's last stride carries on there
+// and the first save point keeps the coin and spends the prize.
+TEST_F(WarehouseRoadTest, TheWonMiniGameHandsTheCoinToTheWarehouse) {
+  std::string trace = play("小游戏2_赢.txt", 1000, {"界面/计数:Text.text", kBackpack}, "900,end");
+  EXPECT_EQ(road(trace, kRoadEvents),
+            (std::vector<std::string>{
+                R"({"event":"scene","name":"小游戏2","index":6})",
+                R"({"event":"scene","name":"level1","index":5})",
+                R"({"event":"save","object":"南区/存档点","index":5,"doors":true})",
+                R"({"event":"hint","text":"已保存","object":"玩家画布"})",
+            }))
+      << trace;
+  EXPECT_NE(trace.find(R"("value":"剩余金币数量:0")"), std::string::npos) << trace;
+  EXPECT_EQ(backpackChanges(trace), (std::vector<std::string>{"[6]"})) << trace;
+  EXPECT_NE(preferences().find("没有"), std::string::npos) << preferences();
 }
 
 // ID card, office door, USB stick, TV.
 TEST_F(WarehouseRoadTest, TheIdCardOpensTheOfficeAndItsStickFeedsTheTv) {
-  std::vector<Section> level = sections("level1_电视.txt");
-  ASSERT_EQ(level.size(), 1u);
-  std::string trace = play(level[0], 2500, {kBackpack}, "654,656,1184,1270,1474,1476,2409");
+  std::string trace =
+      play("level1_电视.txt", 2500, {kBackpack}, "654,656,1184,1270,1474,1476,2409");
   EXPECT_EQ(road(trace, kRoadEvents),
             (std::vector<std::string>{
                 R"({"event":"scene","name":"level1","index":5})",
@@ -239,9 +260,7 @@ TEST_F(WarehouseRoadTest, TheSkinStealerEndsTheGameAndTheNextStartContinuesFromT
 
 // The wires' death screen reloads the level at the save it saw.
 TEST_F(WarehouseRoadTest, TheLiveWiresKillAndTheDeathScreenGoesBackToTheSave) {
-  std::vector<Section> segment = sections("level1_死于电线.txt");
-  ASSERT_EQ(segment.size(), 1u);
-  std::string trace = play(segment[0], 560);
+  std::string trace = play("level1_死于电线.txt", 560);
   EXPECT_EQ(road(trace, kRoadEvents),
             (std::vector<std::string>{
                 R"({"event":"scene","name":"level1","index":5})",
@@ -259,10 +278,8 @@ TEST_F(WarehouseRoadTest, TheLiveWiresKillAndTheDeathScreenGoesBackToTheSave) {
 // Running from the rush outpaces it: past its greeting distance it stops
 // hunting and strolls again.
 TEST_F(WarehouseRoadTest, ThePlayerWhoRunsFromTheRushGetsAway) {
-  std::vector<Section> segment = sections("level1_甩开切皮者.txt");
-  ASSERT_EQ(segment.size(), 1u);
   std::string trace =
-      play(segment[0], 900, {"人群/切皮者:切皮者代码.是否启动", "人群/切皮者/红光"});
+      play("level1_甩开切皮者.txt", 900, {"人群/切皮者:切皮者代码.是否启动", "人群/切皮者/红光"});
   EXPECT_NE(trace.find(R"("clip":"追逐","object":"人群/切皮者")"), std::string::npos) << trace;
   EXPECT_EQ(trace.find(R"("event":"quit")"), std::string::npos) << trace;
   EXPECT_NE(stateOf(trace, "人群/切皮者").find(R"("value":false)"), std::string::npos) << trace;

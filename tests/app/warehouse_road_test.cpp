@@ -228,6 +228,20 @@ TEST_F(WarehouseRoadTest, TheIdCardOpensTheOfficeAndItsStickFeedsTheTv) {
     EXPECT_EQ(backpackAt(trace, frame), ids) << "frame " << frame;
 }
 
+// Off the maze's elevator, as the whole road arrives: the warehouse's
+// hostiles start in their own aisles, not on the maze's navigation mesh.
+TEST_F(WarehouseRoadTest, FromTheMazesElevatorTheTvRoadLeadsOn) {
+  std::ifstream first(QV_SOURCE_DIR "/content/demo/first_road.txt");
+  std::ifstream tv(kSegments + "level1_电视.txt");
+  std::ostringstream text;
+  text << first.rdbuf() << tv.rdbuf();
+  std::string trace = play(Section{"", text.str()}, 5200);
+  std::vector<std::string> scenes = road(trace, {"scene", "quit"});
+  ASSERT_GE(scenes.size(), 2u) << trace;
+  EXPECT_EQ(scenes[scenes.size() - 2], R"({"event":"scene","name":"level1","index":5})");
+  EXPECT_EQ(scenes.back(), R"({"event":"scene","name":"电视过度场景","index":7})") << trace;
+}
+
 // Its touch ends the game; the next start continues from the save.
 TEST_F(WarehouseRoadTest, TheSkinStealerEndsTheGameAndTheNextStartContinuesFromTheSave) {
   std::vector<Section> segment = sections("level1_死于切皮者.txt");

@@ -161,9 +161,17 @@ const std::vector<std::string> kRoadEvents = {"scene", "save", "restore", "hint"
 const std::string kBackpack = "玩家画布:射线检测.id";
 
 // Cabinet, mini-game, back with the coin, vending machine, fuel can, lift:
-// one run, as the road chains it.
+// the two visits of the level with the mini-game between, in one run, as
+// the road chains them.
 TEST_F(WarehouseRoadTest, TheArcadeCoinBuysTheFuelThatRunsTheFreightLift) {
-  std::string trace = play("level1_电梯.txt", 3000, {kBackpack}, "");
+  std::vector<Section> level = sections("level1_电梯.txt");
+  std::vector<Section> arcade = sections("小游戏2_赢.txt");
+  ASSERT_EQ(level.size(), 2u);
+  ASSERT_EQ(arcade.size(), 1u);
+  std::string script;
+  for (const Section& s : {level[0], arcade[0], level[1]})
+    script += "scene " + s.scene + "\n" + s.script;
+  std::string trace = play(Section{"level1", script}, 3000, {kBackpack}, "");
   EXPECT_EQ(road(trace, kRoadEvents),
             (std::vector<std::string>{
                 R"({"event":"scene","name":"level1","index":5})",

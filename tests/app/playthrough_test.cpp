@@ -114,6 +114,8 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheMazeToTheElevator) {
                 R"({"event":"save","object":"B房/存档点","index":3,"doors":true})",
                 R"({"event":"hint","text":"已保存","object":"玩家画布"})",
                 R"({"event":"scene","name":"level1","index":5})",
+                // The warehouse takes the backpack saved in the maze.
+                R"({"event":"restore","object":"存档管理","index":3,"restored":"backpack"})",
             }))
       << maze;
   // After the reload: the drink, the code, the ride, in that order.

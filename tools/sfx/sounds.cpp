@@ -494,6 +494,50 @@ Buffer endingDrone() {
   return loop;
 }
 
+// ---------------------------------------------------------------- warehouse
+
+// A cabinet's tune: square-wave arpeggios over a bass line, 16 steps of
+// 0.2 s, so the 3.2 s loop ends where it began.
+Buffer arcadeLoop() {
+  const double step = 0.2;
+  const double lead[16] = {523.3, 659.3, 784.0, 1046.5, 784.0, 659.3, 587.3, 698.5,
+                           880.0, 698.5, 587.3, 493.9,  523.3, 659.3, 784.0, 659.3};
+  const double bass[4] = {130.8, 146.8, 110.0, 98.0};
+  Buffer loop = silence(16 * step);
+  for (int i = 0; i < 16; ++i) {
+    Buffer note = tone(Wave::Square, step * 0.9, lead[i]);
+    lowPass(note, 3500);
+    attackDecay(note, 0.004, 0.09);
+    mixLooped(loop, note, i * step, 0.45f);
+  }
+  for (int i = 0; i < 8; ++i) {
+    Buffer low = tone(Wave::Triangle, step * 1.8, bass[i / 2]);
+    attackDecay(low, 0.006, 0.25);
+    fadeInOut(low, 0, 0.02);
+    mixLooped(loop, low, i * 2 * step, 0.8f);
+  }
+  normalize(loop, 0.5f);
+  return loop;
+}
+
+// Live wires: a mains buzz torn by crackles; 1.5 s holds whole cycles of
+// 100 Hz, and the crackles wrap round the loop.
+Buffer wireBuzz() {
+  Noise rng(41);
+  const double seconds = 1.5;
+  Buffer buzz = tone(Wave::Saw, seconds, 100);
+  lowPass(buzz, 900);
+  mixInto(buzz, tone(Wave::Square, seconds, 200), 0, 0.15f);
+  for (int i = 0; i < 14; ++i) {
+    Buffer snap = noise(0.03, rng);
+    highPass(snap, 2500);
+    attackDecay(snap, 0.0005, 0.006);
+    mixLooped(buzz, snap, rng.range(0, float(seconds)), rng.range(0.8f, 2.2f));
+  }
+  normalize(buzz, 0.6f);
+  return buzz;
+}
+
 }  // namespace
 
 std::vector<Sound> allSounds() {
@@ -527,6 +571,8 @@ std::vector<Sound> allSounds() {
   s.push_back({"tv_static", tvStatic()});
   s.push_back({"watcher_arrives", watcherArrives()});
   s.push_back({"ending_drone", endingDrone()});
+  s.push_back({"arcade_loop", arcadeLoop()});
+  s.push_back({"wire_buzz", wireBuzz()});
   return s;
 }
 

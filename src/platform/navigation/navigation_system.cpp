@@ -138,6 +138,12 @@ void NavigationSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
     enterCrowd(*a);
 }
 
+// The next scene's agents are enabled before its mesh is set; on the old
+// mesh they would be placed at its nearest point and start from there.
+void NavigationSystem::sceneUnloading(Run&, Scene&) {
+  setNavMesh(nullptr);
+}
+
 void NavigationSystem::sceneActivated(Run& run, Scene& scene) {
   std::shared_ptr<const NavMesh> mesh;
   {

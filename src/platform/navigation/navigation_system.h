@@ -30,6 +30,7 @@ class NavigationSystem : public System {
   const NavMeshSettings& settings() const { return settings_; }
 
   void beginFrame(Run& run) override;
+  void sceneUnloading(Run& run, Scene& scene) override;
   void sceneActivated(Run& run, Scene& scene) override;
   void shutdown(Run& run) override;
 

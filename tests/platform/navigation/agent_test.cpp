@@ -258,5 +258,26 @@ TEST(LongPath, WalksAPathLongerThanTheCorridorHolds) {
   EXPECT_LT(distance(o.transform().position(), {29, 0, 28}), 0.5f);
 }
 
+// Agents of a scene that follows another with a mesh start where they were
+// authored, not where the old mesh came nearest to them.
+TEST(NavMeshBake, TheNextScenesAgentsStartOnItsOwnMesh) {
+  qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
+  installPhysics(run);
+  NavigationSystem& nav = installNavigation(run);
+  run.activateScene(walledScene());
+  ASSERT_NE(nav.navMesh(), nullptr);
+
+  auto next = std::make_unique<Scene>("far", 1);
+  addBox(*next, "floor", {30, -0.5f, 0}, {20, 1, 20});
+  GameObject& walker = next->createObject("walker");
+  walker.transform().setPosition({34, 0, 3});
+  walker.addComponent<NavMeshAgent>();
+  run.activateScene(std::move(next));
+  run.frame(1.0f / 60);
+  Vec3 p = run.find("walker")->transform().position();
+  EXPECT_NEAR(p.x, 34, 0.3f);
+  EXPECT_NEAR(p.z, 3, 0.3f);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -1,5 +1,6 @@
 // The input script reader on arbitrary text: it reads commands or names the
-// bad lines, and the commands it reads come in frame order.
+// bad lines, and the commands it reads come in frame order between `scene`
+// lines.
 #include <cstdlib>
 #include <string_view>
 
@@ -13,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ok != errors.empty())
     std::abort();
   for (std::size_t i = 1; ok && i < commands.size(); ++i) {
-    if (commands[i].frame < commands[i - 1].frame)
+    bool segmentStarts = commands[i].kind == qv::InputCommand::Kind::Scene ||
+                         commands[i - 1].kind == qv::InputCommand::Kind::Scene;
+    if (!segmentStarts && commands[i].frame < commands[i - 1].frame)
       std::abort();
   }
   return 0;

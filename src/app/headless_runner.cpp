@@ -133,6 +133,17 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
         std::fprintf(stderr, "error: %s\n", e.c_str());
       return 2;
     }
+    // A misspelt scene would hold the script for the whole run.
+    bool known = true;
+    for (const InputCommand& c : commands) {
+      if (c.kind == InputCommand::Kind::Scene && content.buildList().indexOf(c.path) < 0) {
+        std::fprintf(stderr, "error: %s:%d: the scene \"%s\" is not in the build list\n",
+                     options.inputFile.c_str(), c.line, c.path.c_str());
+        known = false;
+      }
+    }
+    if (!known)
+      return 2;
   }
 
   std::vector<WatchExpression> watches;
@@ -172,7 +183,8 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
 
   // First of the systems: the commands of a frame come before its input is read.
   ScriptedInputSink& sink = installScriptedInput(run);
-  run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
+  InputScriptPlayer& player =
+      run.addSystem(std::make_unique<InputScriptPlayer>(std::move(commands), sink));
   // Before the scene manager: a frame's sample sees the scene the frame ran.
   Watcher* watcher =
       watches.empty()
@@ -235,6 +247,11 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   std::fprintf(stderr, "%s: %lld frames in \"%s\", %.3f s of game time, targetFrameRate %d\n",
                options.headless ? "headless" : "windowed", run.time().frameCount,
                scenes.activeSceneName().c_str(), run.time().time, run.time().targetFrameRate);
+  if (const InputCommand* held = player.waitingFor()) {
+    std::fprintf(stderr,
+                 "warning: %s:%d: the input script was still waiting for the scene \"%s\"\n",
+                 options.inputFile.c_str(), held->line, held->path.c_str());
+  }
   if (options.stats)
     stats.print(stderr);
   return code;

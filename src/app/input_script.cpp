@@ -7,6 +7,7 @@
 
 #include "app/reflected_values.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qv {
@@ -58,6 +59,13 @@ bool toInt(const std::string& s, T& out) {
 
 // Empty on success, else what is wrong with the line.
 std::string parseCommand(const std::vector<std::string>& w, InputCommand& c) {
+  if (!w.empty() && w[0] == "scene") {
+    c.kind = InputCommand::Kind::Scene;
+    if (w.size() != 2 || w[1].empty())
+      return "expected: scene NAME";
+    c.path = w[1];
+    return {};
+  }
   if (w.size() < 3 || w[0] != "at" || !toInt(w[1], c.frame) || c.frame < 0)
     return "expected: at FRAME COMMAND ...";
   const std::string& verb = w[2];
@@ -150,8 +158,15 @@ bool parseInputScript(std::string_view text, const std::string& file,
     }
     out.push_back(std::move(c));
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; });
+  // Each segment in frame order; the `scene` lines stay where they stand.
+  auto byFrame = [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; };
+  auto from = out.begin();
+  while (from != out.end()) {
+    auto to = std::find_if(
+        from, out.end(), [](const InputCommand& c) { return c.kind == InputCommand::Kind::Scene; });
+    std::stable_sort(from, to, byFrame);
+    from = to == out.end() ? to : to + 1;
+  }
   return errors.size() == before;
 }
 
@@ -221,10 +236,40 @@ bool setField(Run& run, std::string_view path, std::string_view typeName,
 }
 
 void InputScriptPlayer::beginFrame(Run& run) {
-  while (next_ < commands_.size() && commands_[next_].frame <= run.time().frameCount) {
-    execute(run, commands_[next_]);
+  while (next_ < commands_.size()) {
+    const InputCommand& c = commands_[next_];
+    if (c.kind == InputCommand::Kind::Scene) {
+      if (!anchor())
+        return;
+    } else if (origin_ + c.frame <= run.time().frameCount) {
+      execute(run, c);
+    } else {
+      return;
+    }
     ++next_;
   }
+}
+
+void InputScriptPlayer::sceneActivated(Run& run, Scene& scene) {
+  arrivals_.push_back({scene.name(), run.time().frameCount});
+}
+
+bool InputScriptPlayer::anchor() {
+  const std::string& name = commands_[next_].path;
+  for (std::size_t i = arrivals_.size(); i > unclaimed_; --i) {
+    if (arrivals_[i - 1].scene == name) {
+      origin_ = arrivals_[i - 1].frame;
+      unclaimed_ = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+const InputCommand* InputScriptPlayer::waitingFor() const {
+  if (next_ < commands_.size() && commands_[next_].kind == InputCommand::Kind::Scene)
+    return &commands_[next_];
+  return nullptr;
 }
 
 bool InputScriptPlayer::execute(Run& run, const InputCommand& c) {
@@ -267,6 +312,8 @@ bool InputScriptPlayer::execute(Run& run, const InputCommand& c) {
         return true;
       run.log().error(where + "pointer: no UI element at \"" + c.path + "\"");
       return false;
+    case InputCommand::Kind::Scene:
+      return true;
   }
   return false;
 }

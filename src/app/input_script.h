@@ -7,10 +7,17 @@
 //   at FRAME call PATH TYPE ACTION      a registered action
 //   at FRAME set PATH TYPE FIELD VALUE  a registered field, VALUE as in a scene file
 //   at FRAME active PATH true|false     switch an object (inactive ones are found)
+//   scene NAME                          frames below count from NAME's arrival
 // A word with spaces is written in double quotes. The scene is loaded at
 // frame 0; the commands of frame N run at the start of frame N, before its
 // input is read and before the first-frame set-up (`start`) of what begins
 // in it, so `at 1 set ...` is seen by every component's `start`.
+// After `scene NAME`, up to the next `scene` line, `at N` is N frames after
+// the frame NAME became active (its `scene` event): the same frames as an
+// absolute script run with `--scene NAME`. The script waits at the line,
+// once everything above it has run, until NAME is the scene that last
+// became active since the segment above began, so segments chain whatever
+// a load took.
 
 #include <string>
 #include <string_view>
@@ -23,7 +30,7 @@
 namespace qv {
 
 struct InputCommand {
-  enum class Kind { Joystick, Touch, Press, Pointer, Call, Set, Active };
+  enum class Kind { Joystick, Touch, Press, Pointer, Call, Set, Active, Scene };
   long long frame = 0;
   int line = 0;
   Kind kind = Kind::Call;
@@ -32,14 +39,15 @@ struct InputCommand {
   TouchAction phase = TouchAction::Down;
   bool down = false;
   bool active = false;
-  std::string path;
+  std::string path;  // the scene's name for a `scene` line
   std::string type;
   std::string action;  // the action of a call, the field of a set
   std::string value;
 };
 
-// The commands in the order they run (by frame, then by line). False with
-// one message per bad line in `errors`.
+// The commands in the order they run: `scene` lines in their place, the
+// commands between them by frame, then by line. False with one message per
+// bad line in `errors`.
 bool parseInputScript(std::string_view text, const std::string& file,
                       std::vector<InputCommand>& out, std::vector<std::string>& errors);
 
@@ -69,13 +77,29 @@ class InputScriptPlayer : public System {
       : commands_(std::move(commands)), sink_(sink) {}
 
   void beginFrame(Run& run) override;
+  void sceneActivated(Run& run, Scene& scene) override;
   // Runs one command now; false (with a log line) when it found no target.
   bool execute(Run& run, const InputCommand& command);
 
+  // The `scene` line the script is held at, or null when it is not waiting.
+  const InputCommand* waitingFor() const;
+
  private:
+  struct Arrival {
+    std::string scene;
+    long long frame = 0;
+  };
+  // Anchors the `scene` line at `next_` on the latest arrival of its scene
+  // since the previous anchor; false while it has not come.
+  bool anchor();
+
   std::vector<InputCommand> commands_;
   std::size_t next_ = 0;
   ScriptedInputSink& sink_;
+  // Scenes in the order they became active; a handful in a whole road.
+  std::vector<Arrival> arrivals_;
+  std::size_t unclaimed_ = 0;  // the first arrival no `scene` line has taken
+  long long origin_ = 0;       // the frame `at` counts from
 };
 
 // `call PATH TYPE ACTION` on the run: the action registered under ACTION on

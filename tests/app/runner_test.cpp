@@ -7,6 +7,7 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "platform/core/run.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/register_types.h"
 
 namespace qv::test {
@@ -45,11 +46,33 @@ void Announcer::reflect(TypeBuilder<Announcer>& t) {
   t.field("text", &Announcer::text).action("喊", &Announcer::喊).action("退出", &Announcer::退出);
 }
 
+// Goes to the scene `to` after `after` frames (0: only when told to), so a
+// test can move the frame a scene arrives in.
+class Leaver : public Component {
+  QV_TYPE(Leaver)
+ public:
+  std::string to;
+  int after = 0;
+  void update() override {
+    if (after > 0 && ++frames_ == after)
+      离开();
+  }
+  void 离开() { run().system<SceneManager>()->loadScene(to); }
+
+ private:
+  int frames_ = 0;
+};
+QV_DEFINE_TYPE(Leaver, "Leaver", Component)
+void Leaver::reflect(TypeBuilder<Leaver>& t) {
+  t.field("to", &Leaver::to).field("after", &Leaver::after).action("离开", &Leaver::离开);
+}
+
 const Registry& runnerRegistry() {
   static const Registry r = [] {
     Registry reg;
     reg.add<Wanderer>();
     reg.add<Announcer>();
+    reg.add<Leaver>();
     return reg;
   }();
   return r;
@@ -171,6 +194,71 @@ TEST_F(RunnerTest, ATraceThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(runHeadless(o, runnerRegistry()), 2);
 }
 
+// The hints of a trace as "TEXT@FRAME", and each scene's arrival as "NAME@FRAME".
+std::vector<std::string> arrivalsAndHints(const std::string& trace) {
+  std::vector<std::string> out;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    bool scene = line.rfind(R"({"event":"scene")", 0) == 0;
+    if (!scene && line.rfind(R"({"event":"hint")", 0) != 0)
+      continue;
+    std::size_t frame = line.find("\"frame\":") + 8;
+    std::size_t text = line.find(scene ? "\"name\":\"" : "\"text\":\"") + 8;
+    out.push_back(line.substr(text, line.find('"', text) - text) + "@" +
+                  line.substr(frame, line.find(',', frame) - frame));
+  }
+  return out;
+}
+
+// `scene NAME` makes the frames below it count from NAME's arrival: the
+// hall leaves for the corridor after `after` frames, the corridor's exit
+// goes back to the hall.
+TEST_F(RunnerTest, SceneLinesCountFramesFromTheScenesArrival) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> road;
+  };
+  const std::string there =
+      "scene 走廊\n"
+      "at 5 call 按钮 Announcer 喊\n"
+      "at 10 call 出口 Leaver 离开\n"
+      "scene 门厅\n"
+      "at 3 call 按钮 Announcer 喊\n";
+  const Case cases[] = {
+      {"the first scene arrives at frame 0, so its frames read as absolute ones",
+       "scene 门厅\nat 7 call 按钮 Announcer 喊\n",
+       {"门厅@0", "门厅@7", "走廊@30"}},
+      {"a chain of segments",
+       there,
+       {"门厅@0", "走廊@30", "走廊@35", "门厅@40", "门厅@43", "走廊@70"}},
+      {"a later arrival moves every command after it",
+       "at 1 set 计时 Leaver after 45\n" + there,
+       {"门厅@0", "走廊@45", "走廊@50", "门厅@55", "门厅@58", "走廊@85"}},
+      {"a scene line takes the scene's second arrival when the first is claimed",
+       "scene 门厅\nat 1 call 按钮 Announcer 喊\n" + there,
+       {"门厅@0", "门厅@1", "走廊@30", "走廊@35", "门厅@40", "门厅@43", "走廊@70"}},
+      {"an arrival that came while the segment above still ran is taken late",
+       "scene 门厅\nat 50 call 按钮 Announcer 喊\nscene 走廊\nat 1 call 按钮 Announcer 喊\n",
+       {"门厅@0", "走廊@30", "走廊@50", "走廊@50"}},
+      {"the script waits at a scene that never comes",
+       "at 1 set 计时 Leaver after 0\nscene 走廊\nat 1 call 按钮 Announcer 喊\n",
+       {"门厅@0"}},
+  };
+  for (const Case& c : cases) {
+    int code = -1;
+    std::string trace = play(1, c.script, 110, &code, "segments");
+    EXPECT_EQ(code, 0) << c.what;
+    EXPECT_EQ(arrivalsAndHints(trace), c.road) << c.what << "\n" << trace;
+  }
+}
+
+TEST_F(RunnerTest, AScriptWaitingForASceneOutsideTheBuildListIsRefused) {
+  int code = -1;
+  play(1, "scene 走廊\nscene 地下室\n", 10, &code, "segments");
+  EXPECT_EQ(code, 2);
+}
+
 TEST(InputScriptTest, ParsesCommandsInFrameOrderAndNamesBadLines) {
   std::vector<InputCommand> commands;
   std::vector<std::string> errors;
@@ -190,10 +278,21 @@ TEST(InputScriptTest, ParsesCommandsInFrameOrderAndNamesBadLines) {
   EXPECT_FLOAT_EQ(commands[2].x, 1.0f);  // axes are clamped to [-1, 1]
   EXPECT_EQ(commands[3].path, "画布/按钮");
 
+  // Each segment in frame order; the scene lines stay between them.
+  ASSERT_TRUE(
+      parseInputScript("at 9 press a\nat 2 press b\nscene \"地 下\"\nat 1 press c\n"
+                       "at 0 press d\nscene 门厅\n",
+                       "in.txt", commands, errors));
+  std::vector<std::string> order;
+  for (const InputCommand& c : commands)
+    order.push_back(c.path);
+  EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "地 下", "d", "c", "门厅"}));
+  EXPECT_EQ(commands[2].kind, InputCommand::Kind::Scene);
+
   const char* bad[] = {
       "press 画布",           "at x press 画布",         "at 1 jump",     "at 1 joystick 1",
       "at 1 touch 1 tap 0 0", "at 1 pointer a sideways", "at 1 call a b", "at 1 press \"a b",
-      "at 1 set a b c",       "at 1 active a maybe",
+      "at 1 set a b c",       "at 1 active a maybe",     "scene",         "scene a b",
   };
   for (const char* line : bad) {
     errors.clear();

@@ -11,7 +11,8 @@
 // itself is labelled with the scene it left for.
 //
 //   bench_levels [benchmark flags]
-//   bench_levels --play-scene INDEX     (what BM_PeakMemory runs)
+//   bench_levels --play-scene INDEX FILE   (what BM_PeakMemory runs: the
+//                                          peak in bytes into FILE)
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,22 +200,38 @@ void BM_WindowedFrame(benchmark::State& state) {
   labelScene(state, game, index);
 }
 
-// The child: what a player's process holds for the scene.
-int playScene(int index) {
+// The resident high-water mark of this process, from /proc; 0 where unknown.
+// (A spawned child's rusage would report the parent's: the mark carries over
+// the exec from the address space the child was spawned from.)
+long long highWaterBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::atoll(line.c_str() + 6) * 1024;  // in kB
+  }
+  return 0;
+}
+
+// The child: what a player's process holds for the scene, written to `out`.
+int playScene(int index, const char* out) {
   Game game(true);
   if (!game.ready || !game.scenes->loadSceneNow(index))
     return 1;
   for (int i = 0; i < 600; ++i)
     game.frame();
+  std::ofstream(out) << highWaterBytes() << "\n";
   return 0;
 }
 
 void BM_PeakMemory(benchmark::State& state) {
   std::string index = std::to_string(state.range(0));
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string out =
+      (std::filesystem::temp_directory_path() / ("bench_levels_peak_" + std::to_string(::getpid())))
+          .string();
   long long peak = 0;
   for (auto _ : state) {
-    const char* argv[] = {self.c_str(), "--play-scene", index.c_str(), nullptr};
+    const char* argv[] = {self.c_str(), "--play-scene", index.c_str(), out.c_str(), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, self.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) !=
         0) {
@@ -222,14 +239,15 @@ void BM_PeakMemory(benchmark::State& state) {
       return;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    long long bytes = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        !(std::ifstream(out) >> bytes)) {
       state.SkipWithError("the game process failed");
       return;
     }
-    peak = std::max(peak, static_cast<long long>(usage.ru_maxrss) * 1024);
+    peak = std::max(peak, bytes);
   }
+  std::filesystem::remove(out);
   state.counters["peak_MB"] = double(peak) / (1024.0 * 1024.0);
   state.SetLabel(buildList()[std::size_t(state.range(0))]);
 }
@@ -248,8 +266,8 @@ BENCHMARK(BM_WindowedFrame)->Apply(everyScene)->Iterations(600)->Unit(benchmark:
 }  // namespace qv::bench
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--play-scene") == 0)
-    return qv::bench::playScene(std::atoi(argv[2]));
+  if (argc == 4 && std::strcmp(argv[1], "--play-scene") == 0)
+    return qv::bench::playScene(std::atoi(argv[2]), argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

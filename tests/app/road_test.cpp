@@ -40,6 +40,9 @@ struct Road {
   long long frames = 60000;
   // The scene the run starts in; empty: the title.
   const char* start = "";
+  // A save file of tests/fixtures/road/ the run starts from (`--save`), for
+  // a segment played alone from where the road before it left the player.
+  const char* save = "";
   // How a death segment ends: the death's `by`, then a reload into the
   // same scene; empty for roads without a planned death.
   const char* death = "";
@@ -107,6 +110,10 @@ class RoadTest : public ::testing::TestWithParam<Road> {
         expectStartsInItsScene(s.name, text.str());
       out += text.str() + "\n";
     }
+    if (road.save[0] != '\0' && !std::filesystem::exists(kSegments / road.save)) {
+      missing = std::filesystem::relative(kSegments / road.save, QV_SOURCE_DIR).string();
+      return {};
+    }
     return out;
   }
 
@@ -133,6 +140,8 @@ class RoadTest : public ::testing::TestWithParam<Road> {
     std::ofstream(o.inputFile) << text;
     o.traceFile = (dir / "trace.jsonl").string();
     o.dataDir = (dir / "data").string();
+    if (road.save[0] != '\0')
+      o.saveFile = (kSegments / road.save).string();
     EXPECT_EQ(runHeadless(o, gameRegistry()), 0);
     std::ifstream in(o.traceFile);
     std::ostringstream s;
@@ -146,7 +155,7 @@ TEST_P(RoadTest, PlaysThrough) {
   std::string missing;
   std::string text = script(road, missing);
   if (!missing.empty())
-    GTEST_SKIP() << "the segment " << missing << " is not written yet";
+    GTEST_SKIP() << missing << " is not written yet";
   std::string trace = play(road, text);
   std::vector<Event> all = events(trace);
 

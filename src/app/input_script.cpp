@@ -235,12 +235,31 @@ bool setField(Run& run, std::string_view path, std::string_view typeName,
   return false;
 }
 
+namespace {
+
+std::size_t nextSceneLine(const std::vector<InputCommand>& commands, std::size_t from) {
+  while (from < commands.size() && commands[from].kind != InputCommand::Kind::Scene)
+    ++from;
+  return from;
+}
+
+}  // namespace
+
+InputScriptPlayer::InputScriptPlayer(std::vector<InputCommand> commands, ScriptedInputSink& sink)
+    : commands_(std::move(commands)), sink_(sink), end_(nextSceneLine(commands_, 0)) {}
+
 void InputScriptPlayer::beginFrame(Run& run) {
   while (next_ < commands_.size()) {
     const InputCommand& c = commands_[next_];
     if (c.kind == InputCommand::Kind::Scene) {
       if (!anchor())
         return;
+    } else if (overtaken()) {
+      run.log().info("input script line " + std::to_string(c.line) +
+                     " and what follows up to line " + std::to_string(commands_[end_].line) +
+                     " not run: \"" + commands_[end_].path + "\" came first");
+      next_ = end_;
+      continue;
     } else if (origin_ + c.frame <= run.time().frameCount) {
       execute(run, c);
     } else {
@@ -260,8 +279,21 @@ bool InputScriptPlayer::anchor() {
     if (arrivals_[i - 1].scene == name) {
       origin_ = arrivals_[i - 1].frame;
       unclaimed_ = i;
+      end_ = nextSceneLine(commands_, next_ + 1);
+      sink_.joystick(0, 0);
       return true;
     }
+  }
+  return false;
+}
+
+bool InputScriptPlayer::overtaken() const {
+  if (end_ >= commands_.size())
+    return false;
+  // Before the first `scene` line the run's first scene is the segment's own.
+  for (std::size_t i = std::max<std::size_t>(unclaimed_, 1); i < arrivals_.size(); ++i) {
+    if (arrivals_[i].scene == commands_[end_].path)
+      return true;
   }
   return false;
 }

@@ -17,7 +17,9 @@
 // absolute script run with `--scene NAME`. The script waits at the line,
 // once everything above it has run, until NAME is the scene that last
 // became active since the segment above began, so segments chain whatever
-// a load took.
+// a load took. Each segment starts as such a run does: the joystick let
+// go, and whatever the segment above still had for a scene that has been
+// left for NAME dropped.
 
 #include <string>
 #include <string_view>
@@ -73,8 +75,7 @@ ScriptedInputSink& installScriptedInput(Run& run);
 // read, so the commands of frame N act in frame N.
 class InputScriptPlayer : public System {
  public:
-  InputScriptPlayer(std::vector<InputCommand> commands, ScriptedInputSink& sink)
-      : commands_(std::move(commands)), sink_(sink) {}
+  InputScriptPlayer(std::vector<InputCommand> commands, ScriptedInputSink& sink);
 
   void beginFrame(Run& run) override;
   void sceneActivated(Run& run, Scene& scene) override;
@@ -92,6 +93,8 @@ class InputScriptPlayer : public System {
   // Anchors the `scene` line at `next_` on the latest arrival of its scene
   // since the previous anchor; false while it has not come.
   bool anchor();
+  // The scene of the next segment has arrived: this one is over.
+  bool overtaken() const;
 
   std::vector<InputCommand> commands_;
   std::size_t next_ = 0;
@@ -100,6 +103,7 @@ class InputScriptPlayer : public System {
   std::vector<Arrival> arrivals_;
   std::size_t unclaimed_ = 0;  // the first arrival no `scene` line has taken
   long long origin_ = 0;       // the frame `at` counts from
+  std::size_t end_ = 0;        // the `scene` line that ends this segment
 };
 
 // `call PATH TYPE ACTION` on the run: the action registered under ACTION on

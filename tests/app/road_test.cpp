@@ -8,7 +8,6 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
-#include "app/input_script.h"
 
 // The whole game played headless with the real content: each road chains
 // segment files of tests/fixtures/road/, one per scene it passes through,
@@ -22,10 +21,13 @@ namespace {
 const std::string kContent = QV_SOURCE_DIR "/content";
 const std::filesystem::path kSegments = QV_SOURCE_DIR "/tests/fixtures/road";
 
-// A file of tests/fixtures/road/ (`name` without .txt), or, with `from`
-// set, an absolute script elsewhere played from that scene's arrival.
+// A file of tests/fixtures/road/ (`name` without .txt): all of it, or its
+// `part`th part opened by a `scene` line (a level left and come back to,
+// such as level1 around the arcade, keeps both visits in one file). With
+// `from` set, an absolute script elsewhere played from that scene's arrival.
 struct Segment {
   std::string name;
+  int part = -1;
   const char* from = nullptr;
 };
 
@@ -90,44 +92,60 @@ class RoadTest : public ::testing::TestWithParam<Road> {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  // The road's script, or empty with `missing` naming the first segment
-  // that is not written yet.
+  // The road's script, or empty with `missing` naming the files that are
+  // not written yet.
   std::string script(const Road& road, std::string& missing) {
     std::string out;
+    auto need = [&missing](const std::filesystem::path& file) {
+      if (std::filesystem::exists(file))
+        return true;
+      std::string name = std::filesystem::relative(file, QV_SOURCE_DIR).string();
+      if (missing.find(name) == std::string::npos)
+        missing += " " + name;
+      return false;
+    };
     for (const Segment& s : road.segments) {
       std::filesystem::path file =
           s.from ? kSegments / s.name : kSegments / (std::string(s.name) + ".txt");
+      if (!need(file))
+        continue;
       std::ifstream in(file);
-      if (!in) {
-        missing = std::filesystem::relative(file, QV_SOURCE_DIR).string();
-        return {};
-      }
       std::ostringstream text;
       text << in.rdbuf();
-      if (s.from)
-        out += std::string("scene ") + s.from + "\n";
-      else
-        expectStartsInItsScene(s.name, text.str());
-      out += text.str() + "\n";
+      out += played(s, text.str()) + "\n";
     }
-    if (road.save[0] != '\0' && !std::filesystem::exists(kSegments / road.save)) {
-      missing = std::filesystem::relative(kSegments / road.save, QV_SOURCE_DIR).string();
-      return {};
-    }
-    return out;
+    if (road.save[0] != '\0')
+      need(kSegments / road.save);
+    return missing.empty() ? out : std::string();
   }
 
-  // A segment named SCENE_VARIANT begins with `scene SCENE`.
-  static void expectStartsInItsScene(const std::string& name, const std::string& text) {
-    std::vector<InputCommand> commands;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(parseInputScript(text, name + ".txt", commands, errors))
-        << ::testing::PrintToString(errors);
-    std::string scene = name.substr(0, name.find('_'));
-    ASSERT_FALSE(commands.empty()) << name;
-    EXPECT_EQ(commands[0].kind, InputCommand::Kind::Scene)
-        << name << " starts with scene " << scene;
-    EXPECT_EQ(commands[0].path, scene) << name;
+  // The segment's lines as the road plays them. A segment named
+  // SCENE_VARIANT opens with `scene SCENE`; one written in absolute frames
+  // (as played with --scene SCENE) is read as if it did.
+  static std::string played(const Segment& s, const std::string& text) {
+    if (s.from)
+      return std::string("scene ") + s.from + "\n" + text;
+    std::string scene = s.name.substr(0, s.name.find('_'));
+    std::vector<std::string> parts(1);  // [0]: what comes before the first scene line
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string first;
+      words >> first;
+      if (first == "scene")
+        parts.emplace_back();
+      parts.back() += line + "\n";
+    }
+    if (parts.size() == 1)
+      return "scene " + scene + "\n" + text;
+    std::istringstream opening(parts[1]);
+    std::string word, opens;
+    opening >> word >> opens;
+    EXPECT_EQ(opens, scene) << s.name << " opens in another scene";
+    if (s.part < 0)
+      return text;
+    EXPECT_LT(std::size_t(s.part) + 1, parts.size()) << s.name << " has no part " << s.part;
+    return std::size_t(s.part) + 1 < parts.size() ? parts[std::size_t(s.part) + 1] : "";
   }
 
   std::string play(const Road& road, const std::string& text) {
@@ -155,7 +173,7 @@ TEST_P(RoadTest, PlaysThrough) {
   std::string missing;
   std::string text = script(road, missing);
   if (!missing.empty())
-    GTEST_SKIP() << missing << " is not written yet";
+    GTEST_SKIP() << "not written yet:" << missing;
   std::string trace = play(road, text);
   std::vector<Event> all = events(trace);
 
@@ -217,7 +235,7 @@ const Road kRoads[] = {
     // Today's content: the title to the maze's elevator, with a drowning and
     // the reload on the way.
     {.name = "ToTheElevator",
-     .segments = {{"标题_新游戏"}, {"../playthrough/maze.txt", "主线1"}},
+     .segments = {{"标题_新游戏"}, {.name = "../playthrough/maze.txt", .from = "主线1"}},
      .scenes = {"标题", "加载", "开场", "主线1", "level1"},
      .quits = false,
      .frames = 2400,
@@ -225,27 +243,26 @@ const Road kRoads[] = {
     {.name = "ThroughTheElevatorExit",
      .segments = {{"标题_新游戏"},
                   {"主线1_电梯"},
-                  {"level1_通关"},
+                  {"level1_电梯", 0},
+                  {"小游戏2_赢"},
+                  {"level1_电梯", 1},
+                  {"电视过度场景_交接"},
                   {"电视关卡_通关"},
                   {"结局_回标题"},
                   {"标题_退出"}},
-     .scenes = {"标题", "加载", "开场", "主线1", "level1", "电视过度场景", "电视关卡", "结局",
-                "标题"}},
+     .scenes = {"标题", "加载", "开场", "主线1", "level1", "小游戏2", "level1", "电视过度场景",
+                "电视关卡", "结局", "标题"}},
+    // The other way out of each level: the ladder, the TV, the screen.
     {.name = "ThroughTheLadderExit",
      .segments = {{"标题_新游戏"},
                   {"主线1_梯子"},
-                  {"level1_通关"},
-                  {"电视关卡_通关"},
+                  {"level1_电视"},
+                  {"电视过度场景_交接"},
+                  {"电视关卡_看屏幕"},
                   {"结局_回标题"},
                   {"标题_退出"}},
      .scenes = {"标题", "加载", "开场", "主线1", "梯子CG", "level1", "电视过度场景", "电视关卡",
                 "结局", "标题"}},
-    {.name = "TheArcadeMiniGame",
-     .segments = {{"小游戏2_赢"}},
-     .scenes = {"小游戏2", "level1"},
-     .quits = false,
-     .frames = 6000,
-     .start = "小游戏2"},
     {.name = "TheTutorial",
      .segments = {{"标题_教学"}, {"教学_通关"}, {"标题_退出"}},
      .scenes = {"标题", "教学", "标题"},
@@ -266,12 +283,19 @@ const Road kRoads[] = {
      .start = "主线1",
      .death = "random attacker"},
     {.name = "DeathToTheTvWatcher",
-     .segments = {{"电视关卡_死于电视"}},
+     .segments = {{"电视关卡_死于巡逻"}},
      .scenes = {"电视关卡"},
      .quits = false,
      .frames = 6000,
      .start = "电视关卡",
      .death = "tv watcher"},
+    {.name = "DeathToTheLiveWires",
+     .segments = {{"level1_死于电线"}},
+     .scenes = {"level1"},
+     .quits = false,
+     .frames = 6000,
+     .start = "level1",
+     .death = "contact"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadTest, ::testing::ValuesIn(kRoads),

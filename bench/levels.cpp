@@ -10,8 +10,8 @@
 // The player stands where the scene puts them; a cut-scene that moves on by
 // itself is labelled with the scene it left for.
 //
-//   bench_levels [benchmark flags]
-//   bench_levels --play-scene INDEX FILE   (what BM_PeakMemory runs: the
+//   bench_levels [--content DIR] [benchmark flags]
+//   bench_levels [--content DIR] --play-scene INDEX FILE   (what BM_PeakMemory runs: the
 //                                          peak in bytes into FILE)
 
 #include <benchmark/benchmark.h>
@@ -45,7 +45,8 @@ extern char** environ;
 namespace qv::bench {
 namespace {
 
-const std::string kContent = QV_SOURCE_DIR "/content";
+// The shipped content, or another tree given with --content.
+std::string contentDir = QV_SOURCE_DIR "/content";
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kFrame = 1.0f / 60;
 
@@ -65,8 +66,8 @@ struct Game {
     std::filesystem::remove_all(data);
     ContentLibrary content;
     ContentErrors errors;
-    if (!content.open(kContent, errors)) {
-      error = "no content at " + kContent;
+    if (!content.open(contentDir, errors)) {
+      error = "no content at " + contentDir;
       return;
     }
     addGameSceneChecks(content);
@@ -105,7 +106,7 @@ struct Game {
     }
     gl = &window->gl();
     renderer = &installRenderer(*run, std::move(window),
-                                RenderOptions{.contentDir = kContent, .fontFile = ""});
+                                RenderOptions{.contentDir = contentDir, .fontFile = ""});
     if (!renderer->ready(error)) {
       renderer = nullptr;
       return;
@@ -125,7 +126,7 @@ const std::vector<std::string>& buildList() {
   static const std::vector<std::string> scenes = [] {
     ContentLibrary content;
     ContentErrors errors;
-    content.open(kContent, errors);
+    content.open(contentDir, errors);
     return content.buildList().scenes;
   }();
   return scenes;
@@ -231,7 +232,9 @@ void BM_PeakMemory(benchmark::State& state) {
           .string();
   long long peak = 0;
   for (auto _ : state) {
-    const char* argv[] = {self.c_str(), "--play-scene", index.c_str(), out.c_str(), nullptr};
+    const char* argv[] = {self.c_str(),   "--content",   contentDir.c_str(),
+                          "--play-scene", index.c_str(), out.c_str(),
+                          nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, self.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) !=
         0) {
@@ -266,6 +269,12 @@ BENCHMARK(BM_WindowedFrame)->Apply(everyScene)->Iterations(600)->Unit(benchmark:
 }  // namespace qv::bench
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--content") == 0) {
+    qv::bench::contentDir = argv[2];
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc == 4 && std::strcmp(argv[1], "--play-scene") == 0)
     return qv::bench::playScene(std::atoi(argv[2]), argv[3]);
   benchmark::Initialize(&argc, argv);

@@ -199,12 +199,15 @@ TEST_P(RoadTest, PlaysThrough) {
   }
 
   // Every death is answered by the reload: the next scene to arrive restores
-  // the save before anything else arrives.
+  // the save before anything else arrives. The random attacker's victim
+  // stands up where they fell instead.
   int deaths = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].event != "death")
       continue;
     ++deaths;
+    if (field(all[i].line, "by") == "random attacker")
+      continue;
     std::size_t next = i + 1;
     while (next < all.size() && all[next].event != "scene")
       ++next;
@@ -276,7 +279,7 @@ const Road kRoads[] = {
      .start = "主线1",
      .death = "death camera"},
     {.name = "DeathToTheRandomAttacker",
-     .segments = {{"主线1_死于随机袭击"}},
+     .segments = {{"主线1_死于袭击"}},
      .scenes = {"主线1"},
      .quits = false,
      .frames = 6000,

@@ -21,13 +21,10 @@ namespace {
 const std::string kContent = QV_SOURCE_DIR "/content";
 const std::filesystem::path kSegments = QV_SOURCE_DIR "/tests/fixtures/road";
 
-// A file of tests/fixtures/road/ (`name` without .txt): all of it, or its
-// `part`th part opened by a `scene` line (a level left and come back to,
-// such as level1 around the arcade, keeps both visits in one file). With
-// `from` set, an absolute script elsewhere played from that scene's arrival.
+// A file of tests/fixtures/road/ (`name` without .txt), or, with `from`
+// set, an absolute script elsewhere played from that scene's arrival.
 struct Segment {
   std::string name;
-  int part = -1;
   const char* from = nullptr;
 };
 
@@ -39,6 +36,8 @@ struct Road {
   std::vector<std::string> scenes;
   // Ends with the title's quit: nothing was left waiting.
   bool quits = true;
+  // Passes a save point (a new game does, the tutorial has none).
+  bool saves = true;
   long long frames = 60000;
   // The scene the run starts in; empty: the title.
   const char* start = "";
@@ -126,26 +125,19 @@ class RoadTest : public ::testing::TestWithParam<Road> {
     if (s.from)
       return std::string("scene ") + s.from + "\n" + text;
     std::string scene = s.name.substr(0, s.name.find('_'));
-    std::vector<std::string> parts(1);  // [0]: what comes before the first scene line
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
       std::istringstream words(line);
-      std::string first;
-      words >> first;
-      if (first == "scene")
-        parts.emplace_back();
-      parts.back() += line + "\n";
-    }
-    if (parts.size() == 1)
-      return "scene " + scene + "\n" + text;
-    std::istringstream opening(parts[1]);
-    std::string word, opens;
-    opening >> word >> opens;
-    EXPECT_EQ(opens, scene) << s.name << " opens in another scene";
-    if (s.part < 0)
+      std::string first, opens;
+      words >> first >> opens;
+      if (first.empty() || first[0] == '#')
+        continue;
+      if (first != "scene")
+        break;
+      EXPECT_EQ(opens, scene) << s.name << " opens in another scene";
       return text;
-    EXPECT_LT(std::size_t(s.part) + 1, parts.size()) << s.name << " has no part " << s.part;
-    return std::size_t(s.part) + 1 < parts.size() ? parts[std::size_t(s.part) + 1] : "";
+    }
+    return "scene " + scene + "\n" + text;
   }
 
   std::string play(const Road& road, const std::string& text) {
@@ -153,7 +145,6 @@ class RoadTest : public ::testing::TestWithParam<Road> {
     o.contentDir = kContent;
     o.scene = road.start;
     o.frames = road.frames;
-    o.seed = 1;
     o.inputFile = (dir / "road.txt").string();
     std::ofstream(o.inputFile) << text;
     o.traceFile = (dir / "trace.jsonl").string();
@@ -194,8 +185,8 @@ TEST_P(RoadTest, PlaysThrough) {
       EXPECT_EQ(e.line.find("failed"), std::string::npos) << e.line;
     }
   }
-  if (road.start[0] == '\0') {
-    EXPECT_GT(saves, 0) << "a new game passes save points\n" << trace;
+  if (road.saves) {
+    EXPECT_GT(saves, 0) << "no save point saw the player\n" << trace;
   }
 
   // Every death is answered by the reload: the next scene to arrive restores
@@ -243,32 +234,32 @@ const Road kRoads[] = {
      .quits = false,
      .frames = 2400,
      .death = "contact"},
+    // Both ways out of the maze, and both out of the warehouse: the elevator
+    // and the TV, the ladder and the arcade's coin for the freight lift.
     {.name = "ThroughTheElevatorExit",
      .segments = {{"标题_新游戏"},
                   {"主线1_电梯"},
-                  {"level1_电梯", 0},
-                  {"小游戏2_赢"},
-                  {"level1_电梯", 1},
+                  {"level1_电视"},
                   {"电视过度场景_交接"},
                   {"电视关卡_通关"},
                   {"结局_回标题"},
                   {"标题_退出"}},
-     .scenes = {"标题", "加载", "开场", "主线1", "level1", "小游戏2", "level1", "电视过度场景",
-                "电视关卡", "结局", "标题"}},
-    // The other way out of each level: the ladder, the TV, the screen.
+     .scenes = {"标题", "加载", "开场", "主线1", "level1", "电视过度场景", "电视关卡", "结局",
+                "标题"}},
     {.name = "ThroughTheLadderExit",
      .segments = {{"标题_新游戏"},
                   {"主线1_梯子"},
-                  {"level1_电视"},
+                  {"level1_电梯"},
                   {"电视过度场景_交接"},
                   {"电视关卡_看屏幕"},
                   {"结局_回标题"},
                   {"标题_退出"}},
-     .scenes = {"标题", "加载", "开场", "主线1", "梯子CG", "level1", "电视过度场景", "电视关卡",
-                "结局", "标题"}},
+     .scenes = {"标题", "加载", "开场", "主线1", "梯子CG", "level1", "小游戏2", "level1",
+                "电视过度场景", "电视关卡", "结局", "标题"}},
     {.name = "TheTutorial",
      .segments = {{"标题_教学"}, {"教学_通关"}, {"标题_退出"}},
      .scenes = {"标题", "教学", "标题"},
+     .saves = false,
      .frames = 20000},
     // A death to each hostile, then the reload into the same scene.
     {.name = "DeathToTheMonster",
@@ -317,7 +308,6 @@ TEST(RoadSkinStealer, ItsTouchQuitsTheGame) {
   o.contentDir = kContent;
   o.scene = "level1";
   o.frames = 6000;
-  o.seed = 1;
   o.inputFile = file.string();
   o.traceFile = (dir / "trace.jsonl").string();
   o.dataDir = (dir / "data").string();

@@ -178,12 +178,14 @@ const std::string kBackpack = "玩家画布:射线检测.id";
 // the two visits of the level with the mini-game between, in one run, as
 // the road chains them.
 TEST_F(WarehouseRoadTest, TheArcadeCoinBuysTheFuelThatRunsTheFreightLift) {
-  std::vector<Section> level = sections("level1_电梯.txt");
+  std::vector<Section> toCabinet = sections("level1_游戏机.txt");
   std::vector<Section> arcade = sections("小游戏2_赢.txt");
-  ASSERT_EQ(level.size(), 2u);
+  std::vector<Section> toLift = sections("level1_电梯.txt");
+  ASSERT_EQ(toCabinet.size(), 1u);
   ASSERT_EQ(arcade.size(), 1u);
+  ASSERT_EQ(toLift.size(), 1u);
   std::string script;
-  for (const Section& s : {level[0], arcade[0], level[1]})
+  for (const Section& s : {toCabinet[0], arcade[0], toLift[0]})
     script += "scene " + s.scene + "\n" + s.script;
   std::string trace =
       untilScene(play(Section{"level1", script}, 3000, {kBackpack}, ""), "电视过度场景");

@@ -14,6 +14,13 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navmesh_data.h"
 
+#ifdef NDEBUG
+// Debian's library keeps its checks whatever this file is built with, but its
+// header declares the hook only for builds without NDEBUG.
+typedef void(dtAssertFailFunc)(const char* expression, const char* file, int line);
+void dtAssertFailSetCustom(dtAssertFailFunc* assertFailFunc);
+#endif
+
 namespace qv {
 
 namespace {

@@ -15,8 +15,10 @@
 #include "minigame/register_types.h"
 #include "player/player_load_checks.h"
 #include "player/register_types.h"
+#include "settings/captions.h"
 #include "settings/quality_presets.h"
 #include "settings/register_types.h"
+#include "settings/run_settings.h"
 #include "story/register_types.h"
 #include "story/story_lint.h"
 
@@ -67,6 +69,8 @@ void addGameLintChecks(LintChecks& checks) {
 
 void installGameSystems(Run& run) {
   settings::installQualityPresets(run);
+  settings::installCaptions(run);
+  settings::applyRunSettings(run);
   installPauseControl(run);
 }
 

@@ -117,9 +117,9 @@ void SdlInputSource::setPointerCaptured(bool captured) {
     mouseDown_ = false;
     input_.fingerCancel(kMouseFinger);
   }
-  // The look finger lands where the touch HUD's look area is: the right half.
+  // The look finger lands where the touch HUD's look area is.
   if (captured) {
-    mouseLookPosition_ = {0.75f * float(input_.screenWidth()), 0.5f * float(input_.screenHeight())};
+    mouseLookPosition_ = input_.lookLanding();
     input_.fingerDown(kMouseLookFinger, mouseLookPosition_);
   } else {
     input_.fingerUp(kMouseLookFinger, mouseLookPosition_);
@@ -141,6 +141,12 @@ void SdlInputSource::fire(const InputAction* action) {
 }
 
 void SdlInputSource::handleButton(const SDL_ControllerButtonEvent& e) {
+  if (e.type == SDL_CONTROLLERBUTTONDOWN &&
+      input_.awaitedBinding() == InputSystem::Capture::Button) {
+    auto button = static_cast<SDL_GameControllerButton>(e.button);
+    input_.bindingPressed(SDL_GameControllerGetStringForButton(button));
+    return;
+  }
   fire(bindings_.forButton(static_cast<SDL_GameControllerButton>(e.button)));
 }
 
@@ -175,6 +181,10 @@ void SdlInputSource::handleMouseMotion(const SDL_MouseMotionEvent& e) {
 
 void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
   bool down = e.type == SDL_KEYDOWN;
+  if (down && !e.repeat && input_.awaitedBinding() == InputSystem::Capture::Key) {
+    input_.bindingPressed(SDL_GetScancodeName(e.keysym.scancode));
+    return;
+  }
   if (down && !e.repeat)
     fire(bindings_.forKey(e.keysym.scancode));
   switch (e.keysym.scancode) {
@@ -243,13 +253,13 @@ void SdlInputSource::pump(float unscaledSeconds) {
   pumpLook(unscaledSeconds);
 }
 
-// The right stick drags a finger that lands in the middle of the right half.
+// The right stick drags a finger that lands in the middle of the look half.
 void SdlInputSource::pumpLook(float seconds) {
   Vec2 look = deadZoned(rightStick_);
   bool deflected = !(look == Vec2{});
   if (deflected && !lookDown_) {
     lookDown_ = true;
-    lookPosition_ = {0.75f * float(input_.screenWidth()), 0.5f * float(input_.screenHeight())};
+    lookPosition_ = input_.lookLanding();
     input_.fingerDown(kLookFinger, lookPosition_);
   } else if (deflected) {
     lookPosition_ += look * (lookSpeed * seconds);

@@ -6,6 +6,7 @@
 
 #include "platform/core/math.h"
 #include "platform/input/input_bindings.h"
+#include "platform/input/touch.h"
 
 namespace qv {
 
@@ -20,9 +21,9 @@ class SdlInputSource {
  public:
   // Finger ids of the mouse and of the right stick's look finger; real
   // fingers count up from 0.
-  static constexpr int kMouseFinger = 100;
-  static constexpr int kLookFinger = 101;
-  static constexpr int kMouseLookFinger = 102;
+  static constexpr int kMouseFinger = kMouseFingerId;
+  static constexpr int kLookFinger = kStickLookFingerId;
+  static constexpr int kMouseLookFinger = kMouseLookFingerId;
 
   explicit SdlInputSource(InputSystem& input);
   ~SdlInputSource();

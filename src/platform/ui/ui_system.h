@@ -34,6 +34,9 @@ class UiSystem : public System {
   // nearest ancestor that carries more than the UI's drawing components.
   static GameObject* receiverOf(GameObject* element);
 
+  // The player's text size: a factor on every Text's font size.
+  float textScale = 1;
+
   void beginFrame(Run& run) override;
   void sceneUnloading(Run&, Scene&) override { presses_.clear(); }
 

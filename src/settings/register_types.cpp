@@ -8,6 +8,7 @@
 #include "settings/highest_quality_only.h"
 #include "settings/home_page.h"
 #include "settings/key_binding_row.h"
+#include "settings/left_handed_mirror.h"
 #include "settings/orbit.h"
 #include "settings/quality_material.h"
 #include "settings/quit_game.h"
@@ -26,6 +27,7 @@ void registerSettingsTypes(qv::Registry& registry) {
   registry.add<设置分页>();
   registry.add<设置标签>();
   registry.add<按键绑定项>();
+  registry.add<左手镜像>();
   registry.add<帧数显示>();
   registry.add<ExitGame>();
   registry.add<退出游戏>();

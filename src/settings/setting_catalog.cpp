@@ -9,6 +9,8 @@
 #include "platform/audio/audio_preferences.h"
 #include "platform/ui/strings.h"
 #include "player/control_settings.h"
+#include "settings/home_page.h"
+#include "settings/quality_presets.h"
 #include "settings/run_settings.h"
 
 namespace settings {
@@ -29,7 +31,8 @@ constexpr SettingInfo volume(std::string_view key) {
 void noEffect(qv::Run&) {}
 
 const SettingInfo kSettings[] = {
-    // 画面 (picture)
+    // 画面 (picture); the quality takes effect from the next scene on
+    {prefs::kQuality.name, Quality, 0, 0, 2, noEffect},
     from(prefs::kFrameCap, FrameCap, applyFramePace),
     from(prefs::kBatterySaver, Flag, applyFramePace),
     from(prefs::kTextScale, Percent, applyTextScale),
@@ -57,6 +60,12 @@ const SettingInfo kSettings[] = {
 
 bool isWhole(const SettingInfo& s) {
   return s.kind == Flag || s.kind == FrameCap;
+}
+
+// Any stored value but 0 and 2 counts as high.
+int qualityShown(qv::Run& run) {
+  int q = common::preference(run, prefs::kQuality);
+  return q == kLowQuality || q == kHighestQuality ? q : kHighQuality;
 }
 
 std::vector<std::string> languageCodes(qv::Run& run) {
@@ -96,6 +105,8 @@ float readSetting(qv::Run& run, const SettingInfo& s) {
       auto it = std::find(codes.begin(), codes.end(), current);
       return it == codes.end() ? 0 : float(it - codes.begin());
     }
+    case Quality:
+      return float(qualityShown(run));
     case Flag:
       return float(common::preference(
           run, prefs::Bounded<int>{s.key, int(s.fallback), int(s.min), int(s.max)}));
@@ -106,7 +117,15 @@ float readSetting(qv::Run& run, const SettingInfo& s) {
 
 void writeSetting(const qv::Component& c, const SettingInfo& s, float value) {
   qv::Run& run = c.run();
-  if (s.kind == Language) {
+  if (s.kind == Quality) {
+    const int q = int(std::lround(value));
+    if (q == kLowQuality)
+      主页::切换低画质(run);
+    else if (q == kHighestQuality)
+      主页::切换最高画质(run);
+    else
+      主页::切换高画质(run);
+  } else if (s.kind == Language) {
     const std::vector<std::string> codes = languageCodes(run);
     const std::size_t i = std::min(std::size_t(std::max(value, 0.0f)), codes.size() - 1);
     common::setPreference(c, prefs::kLanguage, codes[i]);
@@ -138,6 +157,9 @@ void stepSetting(const qv::Component& c, const SettingInfo& s) {
     case Language:
       writeSetting(c, s, float((std::size_t(now) + 1) % languageCodes(run).size()));
       return;
+    case Quality:
+      writeSetting(c, s, float((int(now) + 1) % 3));
+      return;
     default: {
       // A button on a range steps a tenth of it and wraps round.
       const float step = (s.max - s.min) / 10;
@@ -164,6 +186,8 @@ std::string settingLabel(qv::Run& run, const SettingInfo& s) {
         return std::string(qv::StringTables::kDefault);
       return tables->tables()[std::size_t(value)].name;
     }
+    case Quality:
+      return value == kLowQuality ? "低" : value == kHighestQuality ? "最高" : "高";
     case Percent:
       std::snprintf(number, sizeof number, "%d%%", int(std::lround(value * 100)));
       return number;

@@ -64,17 +64,9 @@ void Joystick::followLayout() {
   release();
 }
 
-// Across the middle of the screen, anchors and all, so a resize keeps it there.
 void Joystick::mirror() {
   mirrored_ = !mirrored_;
-  Vec3 at = transform().position();
-  transform().setPosition({float(source_->screenWidth()) - at.x, at.y, at.z});
-  if (Rect* r = getComponent<Rect>()) {
-    float lo = r->anchorMin.x;
-    r->anchorMin.x = 1 - r->anchorMax.x;
-    r->anchorMax.x = 1 - lo;
-    r->pivot.x = 1 - r->pivot.x;
-  }
+  mirrorAcross(transform(), float(source_->screenWidth()));
 }
 
 float Joystick::effectiveDeadZone() const {

@@ -19,6 +19,7 @@
 #include "settings/quality_presets.h"
 #include "settings/register_types.h"
 #include "settings/run_settings.h"
+#include "settings/settings_lint.h"
 #include "story/register_types.h"
 #include "story/story_lint.h"
 
@@ -65,6 +66,7 @@ void addGameLintChecks(LintChecks& checks) {
   addMinigameLintChecks(checks);
   addHostilesLintChecks(checks);
   addStoryLintChecks(checks);
+  addSettingsLintChecks(checks);
 }
 
 void installGameSystems(Run& run) {

@@ -2,6 +2,9 @@
 
 #include "common/keys.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/content_files.h"
+#include "platform/core/json_value.h"
+#include "platform/input/input_bindings.h"
 #include "platform/input/input_system.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/joystick.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "settings/captions.h"
+#include "settings/key_binding_row.h"
 #include "settings/quality_presets.h"
 #include "settings/run_settings.h"
 #include "settings/setting_item.h"
@@ -286,6 +290,72 @@ TEST_F(PlayerSettingsTest, TheBatterySaverCapsTheFrameRateBelowTheStoredCap) {
   restartGame();
   EXPECT_EQ(run->time().targetFrameRate, kBatteryCap);
   EXPECT_EQ(settings::effectiveQuality(*run), kLowQuality);
+}
+
+}  // namespace
+}  // namespace settings::test
+
+namespace settings::test {
+namespace {
+
+// Over the fixture's input/bindings.json: E interacts, Q drinks, a interacts.
+class KeyBindingTest : public PlayerSettingsTest {
+ public:
+  按键绑定项& row(const char* action) {
+    qv::GameObject& o = object(std::string("绑定 ") + action);
+    auto& r = o.addComponent<按键绑定项>();
+    r.动作 = action;
+    r.按键 = &object("按键", &o).addComponent<qv::Text>();
+    r.手柄 = &object("手柄", &o).addComponent<qv::Text>();
+    step();
+    return r;
+  }
+
+  // The table the window binds: the defaults, then the player's.
+  qv::InputBindings bound() {
+    qv::InputBindings b;
+    std::vector<std::string> faults;
+    std::string defaults;
+    EXPECT_TRUE(qv::readTextFile(
+        std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/settings/input/bindings.json",
+        defaults));
+    std::string own = prefs->getString("按键绑定", "");
+    for (const std::string& text : {defaults, own.empty() ? std::string("{}") : own}) {
+      qv::JsonValue table;
+      qv::JsonParseError error;
+      EXPECT_TRUE(qv::parseJson(text, table, error)) << text;
+      b.read(table, "table", faults);
+    }
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    return b;
+  }
+};
+
+TEST_F(KeyBindingTest, APressedKeyBecomesTheActionsOnlyKeyAtOnceAndTheDefaultComesBack) {
+  按键绑定项& interact = row("interact");
+  interact.绑定按键();
+  EXPECT_EQ(input().awaitedBinding(), qv::InputSystem::Capture::Key);
+  EXPECT_EQ(interact.按键->text, "请按键…");
+  input().bindingPressed("G");
+  step();
+  EXPECT_TRUE(input().takeBindingsChanged());
+  qv::InputBindings b = bound();
+  ASSERT_NE(b.forKey(SDL_SCANCODE_G), nullptr);
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_G)->name, "interact");
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_E), nullptr);
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_Q)->name, "drink");
+  EXPECT_EQ(interact.按键->text, "G");
+
+  // Escape gives up the wait and binds nothing.
+  interact.绑定手柄();
+  input().bindingPressed("Escape");
+  step();
+  EXPECT_EQ(bound().forButton(SDL_CONTROLLER_BUTTON_A)->name, "interact");
+
+  interact.恢复默认();
+  EXPECT_EQ(bound().forKey(SDL_SCANCODE_G), nullptr);
+  EXPECT_EQ(bound().forKey(SDL_SCANCODE_E)->name, "interact");
+  EXPECT_EQ(prefs->getString("按键绑定", ""), R"({"keys":{},"controller":{}})");
 }
 
 }  // namespace

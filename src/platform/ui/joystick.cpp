@@ -40,8 +40,12 @@ void Joystick::followLayout() {
   if (!source_ || (layoutApplied_ && layoutSeen_ == source_->layoutGeneration()))
     return;
   if (!layoutApplied_) {
-    if (background)
+    if (background) {
       backgroundRest_ = background->localPosition();
+      backgroundScale_ = background->localScale();
+    }
+    if (handle)
+      handleScale_ = handle->localScale();
     if (float* a = alphaOf(background.get()))
       backgroundAlpha_ = *a;
     if (float* a = alphaOf(handle.get()))
@@ -53,10 +57,10 @@ void Joystick::followLayout() {
   if (layout.leftHanded != mirrored_)
     mirror();
   size_ = layout.stickSize;
-  for (Transform* part : {background.get(), handle.get()}) {
-    if (part)
-      part->setLocalScale({size_, size_, 1});
-  }
+  if (background)
+    background->setLocalScale(backgroundScale_ * size_);
+  if (handle)
+    handle->setLocalScale(handleScale_ * size_);
   if (float* a = alphaOf(background.get()))
     *a = backgroundAlpha_ * layout.stickOpacity;
   if (float* a = alphaOf(handle.get()))

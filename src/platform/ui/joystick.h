@@ -63,6 +63,8 @@ class Joystick : public Component {
   bool mirrored_ = false;
   float size_ = 1;
   Vec3 backgroundRest_;  // local, where a fixed stick is centred
+  Vec3 backgroundScale_ = Vec3::one();
+  Vec3 handleScale_ = Vec3::one();
   float backgroundAlpha_ = 1;
   float handleAlpha_ = 1;
 };

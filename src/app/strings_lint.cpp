@@ -88,6 +88,10 @@ void StringsLint::collect(const Asset& asset, const std::string& file) {
 StringsReport StringsLint::finish() const {
   StringsReport report;
   report.warnings = warnings_;
+  // A content folder without tables (a test's, a mod's) shows its texts as
+  // they stand; with tables, the default one must be there.
+  if (tables_.tables().empty())
+    return {};
   const StringTable* d = tables_.defaultTable();
   if (!d) {
     report.warnings.push_back({"strings/" + std::string(StringTables::kDefault) + ".json", "", "",

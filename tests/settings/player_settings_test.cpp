@@ -8,6 +8,7 @@
 #include "platform/input/input_system.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/pointer_event.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/text.h"
@@ -67,6 +68,7 @@ class PlayerSettingsTest : public SettingsTest {
 
   qv::InputSystem& input() { return *run->system<qv::InputSystem>(); }
   qv::Run& game() { return *run; }
+  void frame() { step(); }
 
   // A settings row for `key`, with a slider when the value is a range.
   设置项& row(const char* key) {
@@ -115,8 +117,20 @@ TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
     float before, after;
     std::function<float(PlayerSettingsTest&)> effect;
   };
+  // In this order: each setting stays as the case before it left it.
   const Case cases[] = {
       {"反转竖直视角", 0, -5, 5, [](PlayerSettingsTest& t) { return t.pitchAfterUpwardDrag(); }},
+      {"摇杆大小", 2, 0.5f, 0.25f,
+       [](PlayerSettingsTest& t) {
+         t.frame();  // the stick follows the layout on its next frame
+         qv::PointerEvent press;
+         press.position = press.pressPosition = {100, 100};
+         t.stick->onPointerDown(press);
+         t.stick->drag({150, 100});
+         float x = t.stick->horizontal();
+         t.stick->onPointerUp(press);
+         return x;
+       }},
       {"摇杆死区", 0.5f, 0.3f, 0,
        [](PlayerSettingsTest& t) {
          t.input().scriptJoystick(0.3f, 0);

@@ -21,7 +21,7 @@ void countUses(const GameObject& root, const std::string& file, TypeUses& uses) 
 }
 
 void lintPrefabs(const ContentLibrary& content, const AssetStore& store, const LintChecks& checks,
-                 LintReport& report) {
+                 StringsLint& strings, LintReport& report) {
   std::error_code ec;
   std::filesystem::path folder = content.dir() / "prefabs";
   if (!std::filesystem::is_directory(folder, ec))
@@ -34,6 +34,7 @@ void lintPrefabs(const ContentLibrary& content, const AssetStore& store, const L
       continue;
     std::string file = "prefabs/" + entry.path().filename().string();
     checks.checkTree(*root, file, report.errors);
+    strings.collect(*root, file);
     countUses(*root, file, report.uses);
   }
 }
@@ -54,9 +55,13 @@ LintReport lintContent(const std::filesystem::path& dir, const Registry& registr
   SourceLines lines;
   content.loadShared(registry, store, report.errors, &lines);
   checkAssetFiles(content.dir(), store, report.errors);
-  lintPrefabs(content, store, checks, report);
-  for (const auto& a : store.all())
+  StringsLint strings;
+  strings.load(content.dir(), report.errors);
+  lintPrefabs(content, store, checks, strings, report);
+  for (const auto& a : store.all()) {
     ++report.uses[a->type().name]["assets/*.json"];
+    strings.collect(*a, "assets/*.json");
+  }
   report.assets = store.all().size();
   for (int i = 0; i < int(content.buildList().scenes.size()); ++i) {
     std::unique_ptr<Scene> scene =
@@ -68,10 +73,13 @@ LintReport lintContent(const std::filesystem::path& dir, const Registry& registr
     checkSceneShape(*scene, file, report.errors);
     for (const auto& root : scene->roots()) {
       checks.checkTree(*root, file, report.errors);
+      strings.collect(*root, file);
       countUses(*root, file, report.uses);
     }
   }
+  report.strings = strings.finish();
   lines.fill(report.errors);
+  lines.fill(report.strings.warnings);
   return report;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "app/strings_lint.h"
 #include "platform/core/content_error.h"
 #include "platform/core/registry.h"
 #include "platform/scene/project_settings.h"
@@ -24,6 +25,8 @@ struct LintReport {
   ProjectSettings project;
   int scenes = 0;
   std::size_t assets = 0;
+  // Texts without an entry in the string tables: warnings, not faults.
+  StringsReport strings;
 };
 
 LintReport lintContent(const std::filesystem::path& dir, const Registry& registry);

@@ -10,6 +10,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/user_folders.h"
+#include "platform/ui/strings.h"
 #include "platform/ui/ui_system.h"
 
 namespace qv {
@@ -51,6 +52,11 @@ SceneManager& installEngineSystems(Run& run, ContentLibrary content,
   });
   Storage storage = installStorage(run, UserFolders::resolve(dataDir));
   applyAudioPreferences(audio, readAudioPreferences(storage.preferences));
+  // A broken table is reported and the texts it lacks show in the default.
+  ContentErrors stringFaults;
+  installStrings(run).load(contentDir, stringFaults);
+  for (const ContentError& e : stringFaults)
+    run.log().error(e.text());
   SceneManager& scenes = installSceneManager(run, std::move(content));
   // The game opens on the first scene of the build list, its title: a scene
   // change that cannot happen goes back there rather than leave the player

@@ -16,8 +16,11 @@
 #include "minigame/register_types.h"
 #include "player/player_load_checks.h"
 #include "player/register_types.h"
+#include "settings/captions.h"
 #include "settings/quality_presets.h"
 #include "settings/register_types.h"
+#include "settings/run_settings.h"
+#include "settings/settings_lint.h"
 #include "story/register_types.h"
 #include "story/story_lint.h"
 
@@ -64,10 +67,13 @@ void addGameLintChecks(LintChecks& checks) {
   addMinigameLintChecks(checks);
   addHostilesLintChecks(checks);
   addStoryLintChecks(checks);
+  addSettingsLintChecks(checks);
 }
 
 void installGameSystems(Run& run) {
   settings::installQualityPresets(run);
+  settings::installCaptions(run);
+  settings::applyRunSettings(run);
   installPauseControl(run);
   installPortraitNotice(run);
 }

@@ -89,6 +89,10 @@ class WindowedGame {
       if (source_)
         source_->pump(dt);
       run_.frame(dt);
+      // The settings page rebound a key: the player's table is read again.
+      if (InputSystem* input = run_.system<InputSystem>();
+          source_ && input && input->takeBindingsChanged())
+        source_->setBindings(loadBindings(run_, options_.contentDir));
       bool lastFrame = run_.quitRequested() || (options_.frames && frame + 1 >= *options_.frames);
       if (lastFrame && !options_.screenshot.empty() &&
           !writeScreenshot(renderer_, options_.screenshot, run_))

@@ -42,3 +42,58 @@ inline constexpr std::string_view kMiniGameWon = "赢了";
 inline constexpr std::string_view kMiniGameGranted = "没有";
 
 }  // namespace prefs
+
+// The player's own settings beyond the four above. Each default is what the
+// game did before the setting existed; a stored value outside its range
+// reads as the nearest valid one (common::preference reports it once).
+namespace prefs {
+
+template <class T>
+struct Bounded {
+  std::string_view name;
+  T fallback;
+  T min;
+  T max;
+};
+
+// Flags: 0 off, 1 on.
+inline constexpr Bounded<int> kInvertPitch{"反转竖直视角", 0, 0, 1};
+inline constexpr Bounded<int> kInvertYaw{"反转水平视角", 0, 0, 1};
+// Degrees of turn per pixel of the mouse's look finger and of the right
+// stick's; "灵敏度" stays the touch screen's.
+inline constexpr Bounded<float> kMouseSensitivity{"鼠标灵敏度", 0.1f, 0.01f, 1};
+inline constexpr Bounded<float> kControllerSensitivity{"手柄灵敏度", 0.1f, 0.01f, 1};
+// The range touch look's sensitivity is read within.
+inline constexpr Bounded<float> kTouchSensitivity{kSensitivity.name, kSensitivity.fallback, 0.01f,
+                                                  1};
+// The on-screen joystick: dead zone as a share of its reach, size and
+// opacity as factors of the authored ones, and whether it stays where it is
+// drawn (1) instead of landing under the finger (0).
+inline constexpr Bounded<float> kStickDeadZone{"摇杆死区", 0.1f, 0, 0.9f};
+inline constexpr Bounded<float> kStickSize{"摇杆大小", 1, 0.5f, 2};
+inline constexpr Bounded<float> kStickOpacity{"摇杆透明度", 1, 0.1f, 1};
+inline constexpr Bounded<int> kStickFixed{"摇杆固定", 0, 0, 1};
+// Stick on the right, look on the left.
+inline constexpr Bounded<int> kLeftHanded{"左手布局", 0, 0, 1};
+// Captions for the sounds that matter, with their direction.
+inline constexpr Bounded<int> kCaptions{"字幕", 0, 0, 1};
+// Frames per second, 0 for the platform's own pace; only these values.
+inline constexpr Bounded<int> kFrameCap{"帧率上限", 0, 0, 120};
+inline constexpr int kFrameCaps[] = {0, 25, 60, 90, 120};
+// While on: a cap of kBatteryFrameCap and the low picture.
+inline constexpr Bounded<int> kBatterySaver{"省电模式", 0, 0, 1};
+inline constexpr int kBatteryFrameCap = 30;
+// A factor on every UI text's size.
+inline constexpr Bounded<float> kTextScale{"文字大小", 1, 0.75f, 1.5f};
+// The string table shown: a file name under content/strings without ".json".
+inline constexpr Key<std::string_view> kLanguage{"语言", "zh"};
+
+}  // namespace prefs
+
+namespace prefs {
+
+// The player's own key and controller bindings, a table in the form of
+// content/input/bindings.json that replaces only what it names.
+inline constexpr Key<std::string_view> kBindings{"按键绑定", ""};
+
+}  // namespace prefs

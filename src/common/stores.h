@@ -26,6 +26,16 @@ void setPreference(const qv::Component& c, prefs::Key<float> key, float value);
 void setPreference(const qv::Component& c, prefs::Key<std::string_view> key,
                    std::string_view value);
 
+// A bounded setting: a stored value out of range reads as the nearest valid
+// one, a value that is no number (NaN) as the default; either is reported
+// once per key. Writes are kept in range too.
+std::int32_t preference(qv::Run& run, prefs::Bounded<int> key);
+float preference(qv::Run& run, prefs::Bounded<float> key);
+void setPreference(const qv::Component& c, prefs::Bounded<int> key, std::int32_t value);
+void setPreference(const qv::Component& c, prefs::Bounded<float> key, float value);
+// The stored frame-rate cap, one of prefs::kFrameCaps (the nearest).
+int frameCap(qv::Run& run);
+
 // The run's save store, or null (reported) when the app did not install one.
 qv::SaveStore* saveStore(const qv::Component& c);
 

@@ -27,8 +27,16 @@ void 滑动::reflect(qv::TypeBuilder<滑动>& type) {
 void 滑动::start() {
   是否滑动 = true;
   是否触摸 = false;
-  _lingmd = common::preference(run(), prefs::kSensitivity);
+  readSettings();
   input_ = run().system<qv::InputSystem>();
+}
+
+void 滑动::readSettings() {
+  _lingmd = common::preference(run(), prefs::kTouchSensitivity);
+  鼠标灵敏度 = common::preference(run(), prefs::kMouseSensitivity);
+  手柄灵敏度 = common::preference(run(), prefs::kControllerSensitivity);
+  反转竖直 = common::preference(run(), prefs::kInvertPitch) != 0;
+  反转水平 = common::preference(run(), prefs::kInvertYaw) != 0;
 }
 
 int 滑动::touchCount() const {
@@ -39,8 +47,17 @@ const qv::Touch& 滑动::touch(int i) const {
   return input_->touch(i);
 }
 
-bool 滑动::inRightHalf(const qv::Touch& t) const {
-  return t.position.x >= 0.5f * static_cast<float>(input_->screenWidth());
+bool 滑动::inLookHalf(const qv::Touch& t) const {
+  return input_->inLookHalf(t.position);
+}
+
+// The mouse and the right stick drag made-up fingers of their own.
+float 滑动::sensitivityFor(const qv::Touch& t) const {
+  if (t.fingerId == qv::kMouseLookFingerId)
+    return 鼠标灵敏度;
+  if (t.fingerId == qv::kStickLookFingerId)
+    return 手柄灵敏度;
+  return _lingmd;
 }
 
 bool 滑动::isDisabled(int i) const {
@@ -64,7 +81,7 @@ void 滑动::pickLookTouch() {
   if (touchCount() < 1 || 是否触摸)
     return;
   for (int i = 0; i < touchCount(); ++i) {
-    if (!isDisabled(i) && inRightHalf(touch(i))) {
+    if (!isDisabled(i) && inLookHalf(touch(i))) {
       ac = touch(i);
       获取的触摸点 = i;
       是否触摸 = true;
@@ -77,7 +94,7 @@ void 滑动::markJoystickTouches() {
   if (touchCount() < 1 || 是否触摸)
     return;
   for (int i = 0; i < touchCount(); ++i) {
-    if (!inRightHalf(touch(i))) {
+    if (!inLookHalf(touch(i))) {
       禁用触摸点.clear();
       禁用触摸点.push_back(i);
     }
@@ -100,7 +117,7 @@ void 滑动::allFingersUp() {
 }
 
 bool 滑动::lookFingerRenumberedTo0() {
-  if (touchCount() == 2 && inRightHalf(touch(0)) && !inRightHalf(touch(1)) && 获取的触摸点 == 1) {
+  if (touchCount() == 2 && inLookHalf(touch(0)) && !inLookHalf(touch(1)) && 获取的触摸点 == 1) {
     takeAfterRenumbering(0, 1);
     return true;
   }
@@ -108,7 +125,7 @@ bool 滑动::lookFingerRenumberedTo0() {
 }
 
 void 滑动::lookFingerRenumberedTo1() {
-  if (touchCount() == 2 && !inRightHalf(touch(0)) && inRightHalf(touch(1)) && 获取的触摸点 == 0)
+  if (touchCount() == 2 && !inLookHalf(touch(0)) && inLookHalf(touch(1)) && 获取的触摸点 == 0)
     takeAfterRenumbering(1, 0);
 }
 
@@ -148,8 +165,11 @@ void 滑动::判断取消() {
 
 void 滑动::设置滑动() {
   旋转位置.z = 0;
-  旋转位置.y += ac.deltaPosition.x * _lingmd;
-  xo = std::clamp(xo - ac.deltaPosition.y * _lingmd, -60.0f, 60.0f);
+  const float perPixel = sensitivityFor(ac);
+  const float yaw = 反转水平 ? -1.0f : 1.0f;
+  const float pitch = 反转竖直 ? -1.0f : 1.0f;
+  旋转位置.y += yaw * ac.deltaPosition.x * perPixel;
+  xo = std::clamp(xo - pitch * ac.deltaPosition.y * perPixel, -60.0f, 60.0f);
   旋转位置.x = xo;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Look-dragging on the right half of the screen. Runs before the random
-// attacker (execution order 0), so the attacker's turn of the player root
-// wins in a frame.
+// Look-dragging on the right half of the screen (the left one for a
+// left-handed player). Runs before the random attacker (execution order 0),
+// so the attacker's turn of the player root wins in a frame.
 
 #include <vector>
 
@@ -27,6 +27,16 @@ class 滑动 : public qv::Component {
   int 获取的触摸点 = 0;
   bool 是否触摸 = false;
   std::vector<int> 禁用触摸点;
+  // The player's settings beside `_lingmd`: the mouse's and the right
+  // stick's degrees per pixel, and which axes turn the other way.
+  float 鼠标灵敏度 = 0.1f;
+  float 手柄灵敏度 = 0.1f;
+  bool 反转竖直 = false;
+  bool 反转水平 = false;
+
+  // Reads the look settings from the preferences, at start and when the
+  // settings page changes one.
+  void readSettings();
 
   void start() override;
   void update() override;
@@ -34,7 +44,8 @@ class 滑动 : public qv::Component {
  private:
   int touchCount() const;
   const qv::Touch& touch(int i) const;
-  bool inRightHalf(const qv::Touch& t) const;
+  bool inLookHalf(const qv::Touch& t) const;
+  float sensitivityFor(const qv::Touch& t) const;
   bool isDisabled(int i) const;
 
   void pickLookTouch();

@@ -9,6 +9,12 @@ int storedQuality(qv::Run& run) {
   return common::preference(run, prefs::kQuality);
 }
 
+int effectiveQuality(qv::Run& run) {
+  if (common::preference(run, prefs::kBatterySaver) != 0)
+    return kLowQuality;
+  return storedQuality(run);
+}
+
 // Low draws fewer lights, fewer pixels and a shorter view into the fog, and
 // skips what the fog hides; high and highest keep the authored look.
 qv::RenderQuality renderQualityFor(int quality) {
@@ -29,7 +35,7 @@ void QualityPresets::beginFrame(qv::Run& run) {
   auto* renderer = run.system<qv::Renderer>();
   if (!renderer)
     return;
-  renderer->setQuality(renderQualityFor(storedQuality(run)));
+  renderer->setQuality(renderQualityFor(effectiveQuality(run)));
   pending_ = false;
 }
 

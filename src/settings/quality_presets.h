@@ -16,6 +16,8 @@ inline constexpr int kHighestQuality = 2;
 
 // The stored preset; 0 without a preferences store.
 int storedQuality(qv::Run& run);
+// What the renderer gets: the stored preset, or low while the battery saver is on.
+int effectiveQuality(qv::Run& run);
 
 // Any value but 0 and 2 is taken as high.
 qv::RenderQuality renderQualityFor(int quality);
@@ -24,6 +26,8 @@ class QualityPresets : public qv::System {
  public:
   void beginFrame(qv::Run& run) override;
   void sceneActivated(qv::Run& run, qv::Scene& scene) override;
+  // The battery saver changed: the renderer hears of it on the next frame.
+  void refresh() { pending_ = true; }
 
  private:
   bool pending_ = true;

@@ -7,15 +7,27 @@
 #include "settings/frame_rate_display.h"
 #include "settings/highest_quality_only.h"
 #include "settings/home_page.h"
+#include "settings/key_binding_row.h"
+#include "settings/left_handed_mirror.h"
 #include "settings/orbit.h"
 #include "settings/quality_material.h"
 #include "settings/quit_game.h"
 #include "settings/self_rotation.h"
+#include "settings/setting_item.h"
+#include "settings/settings_pages.h"
 #include "settings/settings_panel.h"
+#include "settings/settings_tab.h"
+#include "settings/sound_caption.h"
 #include "settings/timed_self_destruct.h"
 
 void registerSettingsTypes(qv::Registry& registry) {
   registry.add<设置脚本>();
+  registry.add<音效字幕>();
+  registry.add<设置项>();
+  registry.add<设置分页>();
+  registry.add<设置标签>();
+  registry.add<按键绑定项>();
+  registry.add<左手镜像>();
   registry.add<帧数显示>();
   registry.add<ExitGame>();
   registry.add<退出游戏>();

@@ -115,3 +115,46 @@ TEST_F(LintTest, SceneAssetAndPrefabFaultsAreReportedWithTheirPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The string tables: a shown text the default table lacks and a key another
+// table lacks are warnings that name their place; the folder still passes.
+TEST_F(LintTest, TextsMissingFromTheStringTablesAreWarningsWithTheirPlace) {
+  write("strings/zh.json", R"({"name": "中文", "strings": {"门": "门", "需要{}": "需要{}"}})");
+  write("strings/en.json",
+        "{\"name\": \"English\", \"strings\": {\"门\": \"Door\",\n \"多余\": \"Extra\"}}");
+  write("prefabs/signs.json",
+        "{\"name\": \"牌子\", \"children\": [\n"
+        "  {\"name\": \"门牌\", \"components\": [{\"type\": \"Text\", \"text\": \"门\"}]},\n"
+        "  {\"name\": \"窗牌\", \"components\": [{\"type\": \"Text\", \"text\": \"窗\"}]},\n"
+        "  {\"name\": \"提示\", \"components\": [{\"type\": \"Text\", \"text\": \"需要钥匙\"}]},\n"
+        "  {\"name\": \"计数\", \"components\": [{\"type\": \"Text\", \"text\": \"12\"}]}\n]}");
+  std::string out;
+  EXPECT_EQ(lint(out), 0) << out;
+  EXPECT_NE(out.find("/prefabs/signs.json:3: 牌子/窗牌: Text.text: the text \"窗\" has no entry in "
+                     "strings/zh.json (warning)"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("/strings/en.json: no entry for \"需要{}\" (warning)"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("/strings/en.json:2: \"多余\" is not a key of the default table"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("门牌"), std::string::npos) << out;
+  EXPECT_EQ(out.find("提示"), std::string::npos) << "a composed text matches its key\n" << out;
+  EXPECT_EQ(out.find("计数"), std::string::npos) << "numbers need no entry\n" << out;
+
+  std::string command =
+      std::string(QV_LINT) + " --strings --content '" + dir.string() + "' 2>/dev/null";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  std::string listed;
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+    listed.append(buffer, n);
+  ::pclose(pipe);
+  EXPECT_NE(listed.find("strings/en.json lacks 1:\n  \"需要{}\": \"\",\n"), std::string::npos)
+      << listed;
+}
+
+}  // namespace

@@ -101,6 +101,8 @@ void AudioSystem::start(VoiceId id, const AudioClip& clip, float volume, bool lo
   }
   v->playing = true;
   activate(*v, id.index);
+  if (startObserver_)
+    startObserver_(clip, v->emitter.get(), v->spatial);
 }
 
 void AudioSystem::pause(VoiceId id) {

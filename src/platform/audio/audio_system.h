@@ -58,6 +58,11 @@ class AudioSystem : public System {
   void setListenerFinder(std::function<Transform*(Run&)> finder);
   const ListenerPose& listener() const { return listener_; }
 
+  // Told of every voice that starts, with where it sounds from (null for a
+  // voice with no emitter): the game's captions listen here.
+  using StartObserver = std::function<void(const AudioClip&, const Transform*, const Spatial&)>;
+  void setStartObserver(StartObserver observer) { startObserver_ = std::move(observer); }
+
   const GroupVolumes& volumes() const { return volumes_; }
   void setVolumes(const GroupVolumes& volumes);
   // HRTF and the speaker layout; the backend applies what it can.
@@ -102,6 +107,7 @@ class AudioSystem : public System {
   std::vector<Voice*> audible_;
   LiveList<ReverbZone> zones_;
   std::function<Transform*(Run&)> listenerFinder_;
+  StartObserver startObserver_;
   ListenerPose listener_;
   GroupVolumes volumes_;
   OutputSettings output_;

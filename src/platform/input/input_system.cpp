@@ -23,6 +23,21 @@ void InputSystem::setScreenSize(int width, int height) {
   screenHeight_ = std::max(height, 1);
 }
 
+void InputSystem::setLayout(const TouchLayout& layout) {
+  layout_ = layout;
+  ++layoutGeneration_;
+}
+
+bool InputSystem::inLookHalf(Vec2 position) const {
+  bool right = position.x >= 0.5f * float(screenWidth_);
+  return right != layout_.leftHanded;
+}
+
+Vec2 InputSystem::lookLanding() const {
+  float x = layout_.leftHanded ? 0.25f : 0.75f;
+  return {x * float(screenWidth_), 0.5f * float(screenHeight_)};
+}
+
 Vec2 InputSystem::stick() const {
   if (scriptStick_.x != 0 || scriptStick_.y != 0)
     return scriptStick_;

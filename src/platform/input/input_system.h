@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -28,6 +30,16 @@ struct PointerCommand {
   MenuCommand menu = MenuCommand::None;
 };
 
+// The player's layout of the touch controls, from the settings page. A
+// negative dead zone keeps each joystick's own.
+struct TouchLayout {
+  bool leftHanded = false;  // the stick on the right half, look on the left
+  float stickDeadZone = -1;
+  float stickSize = 1;      // factor on the stick's reach and drawing
+  float stickOpacity = 1;   // factor on the stick's drawn alpha
+  bool stickFixed = false;  // centred where it is drawn, not under the finger
+};
+
 // The touch list and the screen, rebuilt at the start of every frame from
 // what the sources (SDL, the input script) fed in since the previous one.
 // A finger that ends is listed once with phase Ended (or Cancelled) and is
@@ -37,8 +49,8 @@ class InputSystem : public System {
   // Fingers from kMouseFinger up are the devices' stand-ins, not a hand on
   // the screen: the mouse, a pointer like a finger, then the look fingers
   // of the sticks and of the captured mouse, which point at nothing.
-  static constexpr int kMouseFinger = 100;
-  static constexpr int kFirstLookFinger = 101;
+  static constexpr int kMouseFinger = kMouseFingerId;
+  static constexpr int kFirstLookFinger = kStickLookFingerId;
 
   explicit InputSystem(int screenWidth = 1920, int screenHeight = 1080);
 
@@ -50,6 +62,34 @@ class InputSystem : public System {
   int screenHeight() const { return screenHeight_; }
   Vec2 screenSize() const { return {float(screenWidth_), float(screenHeight_)}; }
   void setScreenSize(int width, int height);
+
+  const TouchLayout& layout() const { return layout_; }
+  // Counts the changes, so the controls can follow at once.
+  std::uint32_t layoutGeneration() const { return layoutGeneration_; }
+  void setLayout(const TouchLayout& layout);
+  // The half of the screen that looks: the right one (from half the width
+  // on), or the left one below it for a left-handed player.
+  bool inLookHalf(Vec2 position) const;
+  // Where a made-up look finger (mouse, right stick) lands.
+  Vec2 lookLanding() const;
+
+  // A settings page waiting for the next key or controller button to bind:
+  // the sources hand over its name instead of acting on it.
+  enum class Capture { None, Key, Button };
+  void awaitBinding(Capture what) {
+    capture_ = what;
+    captured_.clear();
+  }
+  Capture awaitedBinding() const { return capture_; }
+  void bindingPressed(std::string name) {
+    captured_ = std::move(name);
+    capture_ = Capture::None;
+  }
+  // The name pressed since awaitBinding, once; empty until then.
+  std::string takeBindingPressed() { return std::exchange(captured_, {}); }
+  // The player's binding table changed: the window's source reads it again.
+  void noteBindingsChanged() { bindingsChanged_ = true; }
+  bool takeBindingsChanged() { return std::exchange(bindingsChanged_, false); }
 
   // The on-screen joystick's input when no finger holds it: the script's
   // value while it is not zero, else the keys' and game controller's.
@@ -105,6 +145,11 @@ class InputSystem : public System {
 
   int screenWidth_;
   int screenHeight_;
+  TouchLayout layout_;
+  Capture capture_ = Capture::None;
+  std::string captured_;
+  bool bindingsChanged_ = false;
+  std::uint32_t layoutGeneration_ = 0;
   Vec2 scriptStick_;
   Vec2 deviceStick_;
   std::vector<Event> events_;

@@ -118,9 +118,9 @@ void SdlInputSource::setPointerCaptured(bool captured) {
     mouseDown_ = false;
     input_.fingerCancel(kMouseFinger);
   }
-  // The look finger lands where the touch HUD's look area is: the right half.
+  // The look finger lands where the touch HUD's look area is.
   if (captured) {
-    mouseLookPosition_ = {0.75f * float(input_.screenWidth()), 0.5f * float(input_.screenHeight())};
+    mouseLookPosition_ = input_.lookLanding();
     input_.fingerDown(kMouseLookFinger, mouseLookPosition_);
   } else {
     input_.fingerUp(kMouseLookFinger, mouseLookPosition_);
@@ -144,6 +144,11 @@ void SdlInputSource::handleButton(const SDL_ControllerButtonEvent& e) {
   input_.deviceUsed();
   input_.keysUsed();
   auto button = static_cast<SDL_GameControllerButton>(e.button);
+  if (e.type == SDL_CONTROLLERBUTTONDOWN &&
+      input_.awaitedBinding() == InputSystem::Capture::Button) {
+    input_.bindingPressed(SDL_GameControllerGetStringForButton(button));
+    return;
+  }
   fire(bindings_.forButton(button), bindings_.menuForButton(button));
 }
 
@@ -184,6 +189,10 @@ void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
   input_.deviceUsed();
   bool down = e.type == SDL_KEYDOWN;
   SDL_Scancode key = e.keysym.scancode;
+  if (down && !e.repeat && input_.awaitedBinding() == InputSystem::Capture::Key) {
+    input_.bindingPressed(SDL_GetScancodeName(key));
+    return;
+  }
   if (down && !e.repeat) {
     input_.keysUsed();
     fire(bindings_.forKey(key), bindings_.menuForKey(key));
@@ -282,13 +291,13 @@ void SdlInputSource::pumpMenuStick(float seconds) {
   }
 }
 
-// The right stick drags a finger that lands in the middle of the right half.
+// The right stick drags a finger that lands in the middle of the look half.
 void SdlInputSource::pumpLook(float seconds) {
   Vec2 look = deadZoned(rightStick_);
   bool deflected = !(look == Vec2{});
   if (deflected && !lookDown_) {
     lookDown_ = true;
-    lookPosition_ = {0.75f * float(input_.screenWidth()), 0.5f * float(input_.screenHeight())};
+    lookPosition_ = input_.lookLanding();
     input_.fingerDown(kLookFinger, lookPosition_);
   } else if (deflected) {
     lookPosition_ += look * (lookSpeed * seconds);

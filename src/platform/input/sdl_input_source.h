@@ -7,6 +7,7 @@
 #include "platform/core/math.h"
 #include "platform/input/input_bindings.h"
 #include "platform/input/input_system.h"
+#include "platform/input/touch.h"
 
 namespace qv {
 

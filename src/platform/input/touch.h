@@ -18,6 +18,12 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// Fingers the desktop sources make up; real fingers count up from 0. Touch
+// look tells them apart for their own sensitivities.
+inline constexpr int kMouseFingerId = 100;
+inline constexpr int kStickLookFingerId = 101;
+inline constexpr int kMouseLookFingerId = 102;
+
 // What the input script says a finger does: "down", "move", "up".
 enum class TouchAction { Down, Move, Up };
 std::optional<TouchAction> parseTouchAction(std::string_view word);

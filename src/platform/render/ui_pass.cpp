@@ -320,8 +320,10 @@ void UiPass::drawElement(Run& run, GameObject& o) {
     if (const Text* text = o.getComponent<Text>(); text && text->isActiveAndEnabled()) {
       TextAlign h, v;
       alignmentAxes(text->anchor(), h, v);
-      int px = screenFontSize(text->fontSize, o.transform().lossyScale().y);
-      this->text(text->text, r.min.x, r.min.y, size.x, size.y, px, text->color, h, v);
+      const UiSystem* ui = run.system<UiSystem>();
+      float scale = o.transform().lossyScale().y * (ui ? ui->textScale : 1.0f);
+      int px = screenFontSize(text->fontSize, scale);
+      this->text(text->shown(), r.min.x, r.min.y, size.x, size.y, px, text->color, h, v);
     }
   }
   // Children after their parent, in order: later siblings draw on top.

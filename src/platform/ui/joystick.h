@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -14,6 +16,9 @@ struct PointerEvent;
 // stick's centre; its offset over handleRange gives the axes, limited to the
 // unit circle. Without a finger the keys, the game controller or the
 // input script drive it. Deflections shorter than deadZone read as zero.
+// The player's touch layout (InputSystem::layout) overrides the dead zone,
+// scales the stick, fades it, fixes its centre where it is drawn, and for a
+// left-handed player mirrors it onto the right half.
 class Joystick : public Component {
   QV_TYPE(Joystick)
  public:
@@ -33,6 +38,7 @@ class Joystick : public Component {
   bool held() const { return held_; }
 
   void onEnable() override;
+  void update() override;
   void onDisable() override;
   void onPointerDown(const PointerEvent& e) override;
   void onPointerUp(const PointerEvent& e) override;
@@ -41,6 +47,9 @@ class Joystick : public Component {
 
  private:
   Vec2 shaped(Vec2 raw) const;
+  float effectiveDeadZone() const;
+  void followLayout();
+  void mirror();
   float screenRange() const;
   void release();
 
@@ -48,6 +57,16 @@ class Joystick : public Component {
   bool held_ = false;
   Vec2 centre_;
   Vec2 touchInput_;
+  // What the layout was last applied from, and the authored look it scales.
+  std::uint32_t layoutSeen_ = 0;
+  bool layoutApplied_ = false;
+  bool mirrored_ = false;
+  float size_ = 1;
+  Vec3 backgroundRest_;  // local, where a fixed stick is centred
+  Vec3 backgroundScale_ = Vec3::one();
+  Vec3 handleScale_ = Vec3::one();
+  float backgroundAlpha_ = 1;
+  float handleAlpha_ = 1;
 };
 
 }  // namespace qv

@@ -49,4 +49,15 @@ void propagateResize(Transform& parent, Vec2 delta, Vec2 parentPivot) {
   }
 }
 
+void mirrorAcross(Transform& element, float screenWidth) {
+  Vec3 at = element.position();
+  element.setPosition({screenWidth - at.x, at.y, at.z});
+  if (Rect* r = element.gameObject().getComponent<Rect>()) {
+    float lo = r->anchorMin.x;
+    r->anchorMin.x = 1 - r->anchorMax.x;
+    r->anchorMax.x = 1 - lo;
+    r->pivot.x = 1 - r->pivot.x;
+  }
+}
+
 }  // namespace qv

@@ -31,6 +31,10 @@ class Rect : public Component {
   ScreenRect screenRect() const;
 };
 
+// Moves a UI element across the middle of a screen `screenWidth` wide, its
+// anchors and pivot with it, so a later resize keeps it on that side.
+void mirrorAcross(Transform& element, float screenWidth);
+
 // The parent's rectangle grew by `delta` around `parentPivot`: moves and
 // sizes every Rect child by its anchors, and theirs in turn.
 void propagateResize(Transform& parent, Vec2 delta, Vec2 parentPivot);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/run.h"
+#include "platform/ui/strings.h"
 
 namespace qv {
 
@@ -43,6 +44,29 @@ void Text::awake() {
   std::string path = gameObject().path();
   run().log().errorOnce("text-alignment:" + path,
                         path + ": Text.alignment \"" + alignment + "\" is not an alignment");
+}
+
+void Text::set(std::string key, std::string shownValue) {
+  text = std::move(key);
+  value = std::move(shownValue);
+}
+
+std::string_view Text::shown() const {
+  const StringTables* tables = run().system<StringTables>();
+  const std::uint32_t generation = tables ? tables->generation() : 0;
+  if (cached_ && generation == shownGeneration_ && text == shownKey_ && value == shownValue_)
+    return shown_;
+  shownKey_ = text;
+  shownValue_ = value;
+  shownGeneration_ = generation;
+  cached_ = true;
+  if (!value.empty() || text.find("{}") != std::string::npos)
+    shown_ = localized(run(), text, value);
+  else if (tables)
+    shown_ = tables->show(text);
+  else
+    shown_ = text;
+  return shown_;
 }
 
 }  // namespace qv

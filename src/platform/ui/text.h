@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,15 @@ enum class TextAlignment {
 
 std::optional<TextAlignment> parseTextAlignment(std::string_view name);
 
-// A line or block of text inside its object's Rect.
+// A line or block of text inside its object's Rect. `text` is the key of a
+// string table (the default language's text, see strings.h); what shows is
+// the run's language's text for it, looked up again when either changes.
 class Text : public Component {
   QV_TYPE(Text)
  public:
   std::string text;
+  // Set by code for a composed text: it goes where `text` holds "{}".
+  std::string value;
   // Local units like the Rect's size: the canvas's scale applies to it too.
   int fontSize = 14;
   Color color{0.2f, 0.2f, 0.2f, 1};
@@ -40,6 +45,18 @@ class Text : public Component {
 
   TextAlignment anchor() const;
   void awake() override;
+
+  // A composed text in one step: a key with "{}" and what goes there.
+  void set(std::string key, std::string shownValue = {});
+  // What the player reads now. Cached, so a steady text costs a compare.
+  std::string_view shown() const;
+
+ private:
+  mutable std::string shown_;
+  mutable std::string shownKey_;
+  mutable std::string shownValue_;
+  mutable std::uint32_t shownGeneration_ = 0;
+  mutable bool cached_ = false;
 };
 
 }  // namespace qv

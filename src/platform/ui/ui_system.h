@@ -37,6 +37,8 @@ class UiSystem : public System {
   static GameObject* receiverOf(GameObject* element);
 
   const FocusNavigator& focus() const { return focus_; }
+  // The player's text size: a factor on every Text's font size.
+  float textScale = 1;
 
   void beginFrame(Run& run) override;
   void sceneUnloading(Run&, Scene&) override { presses_.clear(); }

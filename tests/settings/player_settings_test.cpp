@@ -1,0 +1,376 @@
+#include <functional>
+
+#include "common/keys.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/content_files.h"
+#include "platform/core/json_value.h"
+#include "platform/input/input_bindings.h"
+#include "platform/input/input_system.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/pointer_event.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/strings.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "settings/captions.h"
+#include "settings/key_binding_row.h"
+#include "settings/quality_presets.h"
+#include "settings/run_settings.h"
+#include "settings/setting_item.h"
+#include "settings/sound_caption.h"
+#include "settings_fixture.h"
+
+namespace {
+constexpr int kBatteryCap = prefs::kBatteryFrameCap;
+}  // namespace
+
+namespace settings::test {
+namespace {
+
+constexpr const char* kChinese = R"({"name": "中文", "strings": {
+  "设置": "设置", "急促的追逐声": "急促的追逐声", "还差{}个梯子碎片": "还差{}个梯子碎片",
+  "开": "开", "关": "关"}})";
+constexpr const char* kEnglish = R"({"name": "English", "strings": {
+  "设置": "Settings", "急促的追逐声": "Something is chasing you",
+  "还差{}个梯子碎片": "{} more ladder pieces needed", "开": "On", "关": "Off"}})";
+
+// A level with touch look (its easing instant), a floating joystick, and
+// the run-wide settings applied as the game applies them when it starts.
+class PlayerSettingsTest : public SettingsTest {
+ public:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    boot();
+  }
+
+  void boot() {
+    qv::installUi(*run);
+    qv::ContentErrors errors;
+    auto& tables = qv::installStrings(*run);
+    tables.read("zh", kChinese, errors);
+    tables.read("en", kEnglish, errors);
+    ASSERT_TRUE(errors.empty());
+    installCaptions(*run);
+    applyRunSettings(*run);
+    look = &player();
+    look->速度 = 1000;
+    look->玩家 = &run->find("角色")->transform();
+    look->x旋转机 = &run->find("角色/空")->transform();
+    stick = &object("摇杆").addComponent<qv::Joystick>();
+    step();
+  }
+
+  void restartGame() {
+    restart();
+    boot();
+  }
+
+  qv::InputSystem& input() { return *run->system<qv::InputSystem>(); }
+  qv::Run& game() { return *run; }
+  void frame() { step(); }
+
+  // A settings row for `key`, with a slider when the value is a range.
+  设置项& row(const char* key) {
+    qv::GameObject& o = object(std::string("设置项 ") + key);
+    auto& item = o.addComponent<设置项>();
+    item.设置 = key;
+    item.滑条 = &object("滑条", &o).addComponent<qv::Slider>();
+    item.数值 = &object("数值", &o).addComponent<qv::Text>();
+    step();
+    return item;
+  }
+
+  // The pitch a 50-pixel upward drag on the look half leaves.
+  float pitchAfterUpwardDrag() {
+    look->xo = 0;
+    float x = input().inLookHalf({750, 250}) ? 750 : 250;
+    input().scriptTouch(1, qv::TouchAction::Down, x, 250);
+    step();
+    input().scriptTouch(1, qv::TouchAction::Move, x, 300);
+    step();
+    input().scriptTouch(1, qv::TouchAction::Up, x, 300);
+    step(2);
+    return look->xo;
+  }
+
+  // Whether a finger on the left half becomes the look finger.
+  float leftFingerLooks() {
+    look->是否触摸 = false;
+    look->禁用触摸点.clear();
+    input().scriptTouch(2, qv::TouchAction::Down, 100, 250);
+    step();
+    bool looking = look->是否触摸;
+    input().scriptTouch(2, qv::TouchAction::Up, 100, 250);
+    step(2);
+    return looking ? 1 : 0;
+  }
+
+  滑动* look = nullptr;
+  qv::Joystick* stick = nullptr;
+};
+
+TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
+  struct Case {
+    const char* key;
+    float value;  // for a slider; 0 for a flag, which is switched on
+    float before, after;
+    std::function<float(PlayerSettingsTest&)> effect;
+  };
+  // In this order: each setting stays as the case before it left it.
+  const Case cases[] = {
+      {"反转竖直视角", 0, -5, 5, [](PlayerSettingsTest& t) { return t.pitchAfterUpwardDrag(); }},
+      {"摇杆大小", 2, 0.5f, 0.25f,
+       [](PlayerSettingsTest& t) {
+         t.frame();  // the stick follows the layout on its next frame
+         qv::PointerEvent press;
+         press.position = press.pressPosition = {100, 100};
+         t.stick->onPointerDown(press);
+         t.stick->drag({150, 100});
+         float x = t.stick->horizontal();
+         t.stick->onPointerUp(press);
+         return x;
+       }},
+      {"摇杆死区", 0.5f, 0.3f, 0,
+       [](PlayerSettingsTest& t) {
+         t.input().scriptJoystick(0.3f, 0);
+         return t.stick->horizontal();
+       }},
+      {"audio.volume.master", 0.25f, 1, 0.25f,
+       [](PlayerSettingsTest& t) { return t.game().system<qv::AudioSystem>()->volumes().master; }},
+      {"左手布局", 0, 0, 1, [](PlayerSettingsTest& t) { return t.leftFingerLooks(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_NEAR(c.effect(*this), c.before, 1e-4f);
+    设置项& item = row(c.key);
+    if (c.value == 0) {
+      item.切换();
+      EXPECT_EQ(prefs->getInt(c.key, -1), 1);
+      EXPECT_EQ(item.数值->text, "开");
+    } else {
+      item.滑条->setValue(c.value);
+      item.取滑条值();
+      EXPECT_FLOAT_EQ(prefs->getFloat(c.key, -1), c.value);
+    }
+    EXPECT_NEAR(c.effect(*this), c.after, 1e-4f);
+
+    restartGame();
+    EXPECT_NEAR(c.effect(*this), c.after, 1e-4f);
+  }
+}
+
+TEST_F(PlayerSettingsTest, TheLeftHandedLayoutMirrorsTheStickOntoTheRightHalf) {
+  EXPECT_TRUE(stick->covers({100, 250}, input().screenSize()));
+  row("左手布局").切换();
+  step();
+  EXPECT_FALSE(stick->covers({100, 250}, input().screenSize()));
+  EXPECT_TRUE(stick->covers({900, 250}, input().screenSize()));
+  EXPECT_FLOAT_EQ(input().lookLanding().x, 250);
+}
+
+class CaptionsTest : public PlayerSettingsTest {
+ protected:
+  // A captioned chase sound at `at`, heard by a listener at the origin
+  // facing +z.
+  qv::AudioSource& chase(qv::Vec3 at) {
+    auto caption = std::make_unique<音效字幕>();
+    caption->name = "追逐";
+    caption->字幕 = "急促的追逐声";
+    if (!run->assets().find<音效字幕>("追逐"))
+      run->assets().add(std::move(caption));
+    qv::GameObject& monster = object("怪物");
+    monster.transform().setPosition(at);
+    auto& source = monster.addComponent<qv::AudioSource>();
+    source.setClip(&clip("追逐"));
+    return source;
+  }
+
+  Captions& captions() { return *run->system<Captions>(); }
+};
+
+TEST_F(CaptionsTest, ACaptionedSoundWithinHearingShowsItsLineWithItsDirection) {
+  prefs->setInt("字幕", 1);
+  struct Case {
+    qv::Vec3 at;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{-5, 0, 0}, "← 急促的追逐声"},
+      {{5, 0, 1}, "→ 急促的追逐声"},
+      {{0, 0, -5}, "↓ 急促的追逐声"},
+      {{0, 0, 5}, "↑ 急促的追逐声"},
+      {{0, 0, 400}, ""},  // beyond the source's reach
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    qv::AudioSource& source = chase(c.at);
+    step();
+    source.play();
+    step();
+    EXPECT_EQ(captions().shownText(), c.shown);
+    if (*c.shown) {
+      qv::GameObject* line = run->find("字幕层/文字");
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->getComponent<qv::Text>()->shown(), c.shown);
+    }
+    run->destroyImmediate(source.gameObject());
+    step(int(Captions::kSeconds * 60) + 2);
+    EXPECT_EQ(captions().shownText(), "");
+  }
+}
+
+TEST_F(CaptionsTest, CaptionsOffOrAnUncaptionedClipShowNothing) {
+  qv::AudioSource& source = chase({-5, 0, 0});
+  step();
+  source.play();
+  step();
+  EXPECT_EQ(captions().shownText(), "");
+
+  prefs->setInt("字幕", 1);
+  source.setClip(&clip("脚步"));
+  source.play();
+  step();
+  EXPECT_EQ(captions().shownText(), "");
+}
+
+TEST_F(PlayerSettingsTest, ALanguageSwitchChangesShownTextsAtOnceAndAfterARestart) {
+  auto& title = object("标题").addComponent<qv::Text>();
+  title.text = "设置";
+  auto& hint = object("提示").addComponent<qv::Text>();
+  hint.text = "还差3个梯子碎片";
+  EXPECT_EQ(title.shown(), "设置");
+
+  row("语言").切换();
+  EXPECT_EQ(prefs->getString("语言", ""), "en");
+  EXPECT_EQ(title.shown(), "Settings");
+  EXPECT_EQ(hint.shown(), "3 more ladder pieces needed");
+  hint.set("还差{}个梯子碎片", "2");
+  EXPECT_EQ(hint.shown(), "2 more ladder pieces needed");
+
+  restartGame();
+  auto& again = object("标题").addComponent<qv::Text>();
+  again.text = "设置";
+  auto& missing = object("新文字").addComponent<qv::Text>();
+  missing.text = "没有译文";
+  EXPECT_EQ(again.shown(), "Settings");
+  EXPECT_EQ(missing.shown(), "没有译文");
+}
+
+TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeOrCorruptReadAsTheNearestValidOnceReported) {
+  struct Case {
+    const char* key;
+    std::function<void(qv::Preferences&)> store;
+    std::function<float(PlayerSettingsTest&)> used;
+    float expected;
+  };
+  auto deadZone = [](PlayerSettingsTest& t) { return t.input().layout().stickDeadZone; };
+  auto textScale = [](PlayerSettingsTest& t) { return t.game().system<qv::UiSystem>()->textScale; };
+  const Case cases[] = {
+      {"摇杆死区", [](qv::Preferences& p) { p.setFloat("摇杆死区", 5); }, deadZone, 0.9f},
+      {"摇杆死区", [](qv::Preferences& p) { p.setFloat("摇杆死区", -1); }, deadZone, 0},
+      {"摇杆死区", [](qv::Preferences& p) { p.setString("摇杆死区", "宽"); }, deadZone, 0.1f},
+      {"帧率上限", [](qv::Preferences& p) { p.setInt("帧率上限", 70); },
+       [](PlayerSettingsTest& t) { return float(t.game().time().targetFrameRate); }, 60},
+      {"语言", [](qv::Preferences& p) { p.setString("语言", "xx"); },
+       [](PlayerSettingsTest& t) {
+         return float(t.game().system<qv::StringTables>()->language() == "zh");
+       },
+       1},
+      {"文字大小", [](qv::Preferences& p) { p.setFloat("文字大小", 40); }, textScale, 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    c.store(*prefs);
+    restartGame();
+    EXPECT_FLOAT_EQ(c.used(*this), c.expected);
+    applyRunSettings(*run);
+    int reports = 0;
+    for (const std::string& line : run->log().lines())
+      reports += line.find(std::string("\"") + c.key + "\"") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+  }
+}
+
+TEST_F(PlayerSettingsTest, TheBatterySaverCapsTheFrameRateBelowTheStoredCap) {
+  设置项& cap = row("帧率上限");
+  EXPECT_EQ(run->time().targetFrameRate, -1);
+  cap.切换();  // 0 -> 25
+  cap.切换();  // -> 60
+  EXPECT_EQ(run->time().targetFrameRate, 60);
+  EXPECT_EQ(cap.数值->text, "60");
+  row("省电模式").切换();
+  EXPECT_EQ(run->time().targetFrameRate, kBatteryCap);
+  restartGame();
+  EXPECT_EQ(run->time().targetFrameRate, kBatteryCap);
+  EXPECT_EQ(settings::effectiveQuality(*run), kLowQuality);
+}
+
+}  // namespace
+}  // namespace settings::test
+
+namespace settings::test {
+namespace {
+
+// Over the fixture's input/bindings.json: E interacts, Q drinks, a interacts.
+class KeyBindingTest : public PlayerSettingsTest {
+ public:
+  按键绑定项& row(const char* action) {
+    qv::GameObject& o = object(std::string("绑定 ") + action);
+    auto& r = o.addComponent<按键绑定项>();
+    r.动作 = action;
+    r.按键 = &object("按键", &o).addComponent<qv::Text>();
+    r.手柄 = &object("手柄", &o).addComponent<qv::Text>();
+    step();
+    return r;
+  }
+
+  // The table the window binds: the defaults, then the player's.
+  qv::InputBindings bound() {
+    qv::InputBindings b;
+    std::vector<std::string> faults;
+    std::string defaults;
+    EXPECT_TRUE(qv::readTextFile(
+        std::filesystem::path(QV_SOURCE_DIR) / "tests/fixtures/settings/input/bindings.json",
+        defaults));
+    std::string own = prefs->getString("按键绑定", "");
+    for (const std::string& text : {defaults, own.empty() ? std::string("{}") : own}) {
+      qv::JsonValue table;
+      qv::JsonParseError error;
+      EXPECT_TRUE(qv::parseJson(text, table, error)) << text;
+      b.read(table, "table", faults);
+    }
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    return b;
+  }
+};
+
+TEST_F(KeyBindingTest, APressedKeyBecomesTheActionsOnlyKeyAtOnceAndTheDefaultComesBack) {
+  按键绑定项& interact = row("interact");
+  interact.绑定按键();
+  EXPECT_EQ(input().awaitedBinding(), qv::InputSystem::Capture::Key);
+  EXPECT_EQ(interact.按键->text, "请按键…");
+  input().bindingPressed("G");
+  step();
+  EXPECT_TRUE(input().takeBindingsChanged());
+  qv::InputBindings b = bound();
+  ASSERT_NE(b.forKey(SDL_SCANCODE_G), nullptr);
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_G)->name, "interact");
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_E), nullptr);
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_Q)->name, "drink");
+  EXPECT_EQ(interact.按键->text, "G");
+
+  // Escape gives up the wait and binds nothing.
+  interact.绑定手柄();
+  input().bindingPressed("Escape");
+  step();
+  EXPECT_EQ(bound().forButton(SDL_CONTROLLER_BUTTON_A)->name, "interact");
+
+  interact.恢复默认();
+  EXPECT_EQ(bound().forKey(SDL_SCANCODE_G), nullptr);
+  EXPECT_EQ(bound().forKey(SDL_SCANCODE_E)->name, "interact");
+  EXPECT_EQ(prefs->getString("按键绑定", ""), R"({"keys":{},"controller":{}})");
+}
+
+}  // namespace
+}  // namespace settings::test

@@ -10,6 +10,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "trace_events.h"
 
 namespace qv::test {
 namespace {
@@ -116,20 +117,7 @@ class MazeRoadTest : public ::testing::TestWithParam<Segment> {
   }
 
   static std::vector<std::string> road(const std::string& trace) {
-    static const std::vector<std::string> kinds = {"scene", "save",  "restore",
-                                                   "hint",  "death", "quit"};
-    std::vector<std::string> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-      for (const std::string& k : kinds) {
-        if (line.find("{\"event\":\"" + k + "\"") != 0)
-          continue;
-        std::size_t from = line.find(",\"frame\":");
-        std::size_t to = line.find(',', line.find("\"t\":", from));
-        out.push_back(line.erase(from + 1, to - from));
-      }
-    }
-    return out;
+    return traceEvents(trace, {"scene", "save", "restore", "hint", "death", "quit"});
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "trace_events.h"
 
 namespace qv::test {
 namespace {
@@ -58,19 +59,7 @@ class PlaythroughTest : public ::testing::Test {
   // noise left out so that the sequence reads like the road.
   static std::vector<std::string> road(const std::string& trace,
                                        const std::vector<std::string>& events) {
-    std::vector<std::string> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-      for (const std::string& e : events) {
-        if (line.find("{\"event\":\"" + e + "\"") != 0)
-          continue;
-        // Drops the "frame" and "t" stamps that follow the event's name.
-        std::size_t from = line.find(",\"frame\":");
-        std::size_t to = line.find(',', line.find("\"t\":", from));
-        out.push_back(line.erase(from + 1, to - from));
-      }
-    }
-    return out;
+    return traceEvents(trace, events);
   }
 
   static Position watched(const std::string& trace, const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "trace_events.h"
 
 namespace qv::test {
 namespace {
@@ -58,18 +59,7 @@ class TvRoadTest : public ::testing::Test {
 
   // The trace's road events in order, without their frame and time stamps.
   static std::vector<std::string> road(const std::string& trace) {
-    std::vector<std::string> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-      for (const char* e : {"scene", "save", "restore", "death", "quit"}) {
-        if (line.find("{\"event\":\"" + std::string(e) + "\"") != 0)
-          continue;
-        std::size_t from = line.find(",\"frame\":");
-        std::size_t to = line.find(',', line.find("\"t\":", from));
-        out.push_back(line.erase(from + 1, to - from));
-      }
-    }
-    return out;
+    return traceEvents(trace, {"scene", "save", "restore", "death", "quit"});
   }
 
   static int frameOf(const std::string& trace, const std::string& event) {

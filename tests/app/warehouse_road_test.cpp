@@ -9,6 +9,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "trace_events.h"
 
 namespace qv::test {
 namespace {
@@ -97,22 +98,7 @@ class WarehouseRoadTest : public ::testing::Test {
   // time stamps.
   static std::vector<std::string> road(const std::string& trace,
                                        const std::vector<std::string>& events) {
-    std::vector<std::string> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-      for (const std::string& e : events) {
-        if (line.find("{\"event\":\"" + e + "\"") != 0)
-          continue;
-        std::size_t from = line.find(",\"frame\":");
-        std::size_t to = line.find(',', line.find("\"t\":", from));
-        if (to == std::string::npos)  // nothing after the stamps
-          line.erase(from, line.size() - 1 - from);
-        else
-          line.erase(from + 1, to - from);
-        out.push_back(line);
-      }
-    }
-    return out;
+    return traceEvents(trace, events);
   }
 
   // The trace up to and with the arrival in `scene`: what happens there

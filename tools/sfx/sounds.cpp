@@ -434,7 +434,6 @@ Buffer sanitySting() {
   return out;
 }
 
-
 // ---------------------------------------------------------------- the TV
 
 // A dead channel: hiss, the set's 50 Hz hum in whole cycles (2 s holds 100)
@@ -487,9 +486,8 @@ Buffer endingDrone() {
   mixInto(loop, tone(Wave::Sine, cycle, 165), 0, 0.6f);
   mixInto(loop, tone(Wave::Triangle, cycle, 220), 0, 0.15f);
   mixInto(loop, tone(Wave::Sine, cycle, 330.25), 0, 0.08f);
-  shape(loop, [=](double t) {
-    return float(0.75 + 0.25 * std::cos(6.283185307179586 * t / cycle));
-  });
+  shape(loop,
+        [=](double t) { return float(0.75 + 0.25 * std::cos(6.283185307179586 * t / cycle)); });
   normalize(loop, 0.4f);
   return loop;
 }

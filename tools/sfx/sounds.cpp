@@ -478,6 +478,24 @@ Buffer watcherArrives() {
   return out;
 }
 
+// The pale thing at your side: a sharp intake of breath close to the ear
+// over a low thump, gone as fast as it came.
+Buffer attackerAppears() {
+  Noise rng(43);
+  Buffer breath = noise(0.9, rng);
+  bandPass(breath, 1800, 0.9);
+  shape(breath, [](double t) {
+    return float(std::min(1.0, t / 0.5) * std::exp(-std::max(0.0, t - 0.5) * 9));
+  });
+  Buffer thump = tone(Wave::Sine, 1.4, [](double t) { return 48 + 40 * std::exp(-t * 6); });
+  attackDecay(thump, 0.003, 0.5);
+  Buffer out;
+  mixInto(out, thump, 0, 1.0f);
+  mixInto(out, breath, 0, 0.45f);
+  normalize(out, 0.8f);
+  return out;
+}
+
 // The ending's bed: a soft open fifth in whole cycles of every partial
 // (4 s holds 440 of 110 Hz and 660 of 165 Hz), breathing once a loop.
 Buffer endingDrone() {
@@ -571,6 +589,7 @@ std::vector<Sound> allSounds() {
   s.push_back({"ending_drone", endingDrone()});
   s.push_back({"arcade_loop", arcadeLoop()});
   s.push_back({"wire_buzz", wireBuzz()});
+  s.push_back({"attacker_appears", attackerAppears()});
   return s;
 }
 

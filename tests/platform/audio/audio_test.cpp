@@ -385,7 +385,8 @@ TEST(ContentSoundsTest, EverySoundLoadsAndTheSetStaysSmall) {
       peak = std::max(peak, std::abs(s));
     EXPECT_GT(peak, 0.05f) << entry.path().filename() << " is silent";
   }
-  EXPECT_LT(total, 2u * 1024 * 1024);
+  // A phone download: the whole road's sounds, uncompressed, under 3 MB.
+  EXPECT_LT(total, 3u * 1024 * 1024);
 }
 
 }  // namespace

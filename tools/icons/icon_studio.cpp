@@ -125,12 +125,12 @@ IconStudio::~IconStudio() {
     parts_->run.reset();
 }
 
-bool IconStudio::render(const IconSpec& spec, qv::Image& out, std::string& error) {
+bool IconStudio::render(const IconShot& shot, qv::Image& out, std::string& error) {
   Parts& p = *parts_;
-  const auto* mesh = p.run->assets().find<qv::Mesh>(spec.mesh);
-  auto* material = p.run->assets().find<qv::Material>(spec.material);
+  const auto* mesh = p.run->assets().find<qv::Mesh>(shot.mesh);
+  auto* material = p.run->assets().find<qv::Material>(shot.material);
   if (!mesh || !material) {
-    error = !mesh ? "no mesh asset " + spec.mesh : "no material " + spec.material;
+    error = !mesh ? "no mesh asset " + shot.mesh : "no material " + shot.material;
     return false;
   }
   std::string text;
@@ -141,16 +141,16 @@ bool IconStudio::render(const IconSpec& spec, qv::Image& out, std::string& error
   // The item scaled to a unit sphere about the origin, turned as asked.
   Bounds b = boundsOf(data);
   float scale = 1 / std::max(b.radius(), 1e-4f);
-  qv::Quat turn = qv::Quat::euler(0, spec.roll, 0);
+  qv::Quat turn = qv::Quat::euler(0, shot.roll, 0);
   qv::Transform& item = p.item->transform();
   item.setLocalScale(qv::Vec3::one() * scale);
   item.setRotation(turn);
   item.setPosition(turn * (b.centre() * -scale));
   auto* renderer = p.item->getComponent<qv::MeshRenderer>();
-  renderer->mesh = spec.mesh;
+  renderer->mesh = shot.mesh;
   renderer->material = material;
 
-  qv::Quat view = qv::Quat::euler(spec.pitch, spec.yaw, 0);
+  qv::Quat view = qv::Quat::euler(shot.pitch, shot.yaw, 0);
   qv::Vec3 forward = view * qv::Vec3::forward();
   float distance = 1.04f / std::sin(kFieldOfView * 0.5f * qv::kDegToRad);
   qv::Transform& eye = p.camera->transform();

@@ -10,7 +10,7 @@ namespace icons {
 
 // How one item is shown: its mesh and material assets and the angle it is
 // seen from.
-struct IconSpec {
+struct IconShot {
   std::string file;      // under textures/icons/
   std::string mesh;      // a Mesh asset
   std::string material;  // a Material asset
@@ -30,7 +30,7 @@ class IconStudio {
   ~IconStudio();
 
   // The item's picture, `size` pixels square, transparent around it.
-  bool render(const IconSpec& spec, qv::Image& out, std::string& error);
+  bool render(const IconShot& shot, qv::Image& out, std::string& error);
 
  private:
   IconStudio() = default;

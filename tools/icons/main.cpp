@@ -16,7 +16,7 @@
 
 namespace {
 
-const icons::IconSpec kIcons[] = {
+const icons::IconShot kIcons[] = {
     {"ladder_piece.png", "模型_梯子碎片", "梯子碎片", -30, 50, 0},
     {"brass_key.png", "模型_铜钥匙", "铜钥匙", 0, 62, 35},
     {"iron_key.png", "模型_铁钥匙", "铁钥匙", 0, 62, 35},
@@ -96,18 +96,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvale-icons: no icons drawn: %s\n", error.c_str());
     return 1;
   }
-  for (const icons::IconSpec& spec : kIcons) {
+  for (const icons::IconShot& shot : kIcons) {
     qv::Image icon;
-    if (!studio->render(spec, icon, error)) {
-      std::fprintf(stderr, "quorvale-icons: %s: %s\n", spec.file.c_str(), error.c_str());
+    if (!studio->render(shot, icon, error)) {
+      std::fprintf(stderr, "quorvale-icons: %s: %s\n", shot.file.c_str(), error.c_str());
       ++failed;
       continue;
     }
     addHalo(icon);
-    if (!write(content / "textures" / "icons" / spec.file, icon))
+    if (!write(content / "textures" / "icons" / shot.file, icon))
       ++failed;
     else
-      std::printf("icons/%s\n", spec.file.c_str());
+      std::printf("icons/%s\n", shot.file.c_str());
   }
   return failed ? 1 : 0;
 }

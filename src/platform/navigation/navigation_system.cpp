@@ -134,7 +134,6 @@ void NavigationSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
     leaveCrowd(*a);
   crowd_.reset();
   mesh_ = std::move(mesh);
-  meshScene_ = nullptr;
   if (!mesh_)
     return;
   crowd_ = std::make_unique<Crowd>();
@@ -173,7 +172,6 @@ void NavigationSystem::sceneActivated(Run& run, Scene& scene) {
     }
   }
   setNavMesh(std::move(mesh));
-  meshScene_ = &scene;
 }
 
 void NavigationSystem::shutdown(Run&) {
@@ -184,9 +182,7 @@ void NavigationSystem::shutdown(Run&) {
 
 void NavigationSystem::addAgent(NavMeshAgent& a) {
   agents_.push_back(&a);
-  // An agent of a scene still activating waits for that scene's mesh: placed
-  // on the old one, it would be snapped to wherever that mesh comes nearest.
-  if (crowd_ && (!meshScene_ || a.gameObject().scene() == meshScene_))
+  if (crowd_)
     enterCrowd(a);
 }
 

@@ -51,9 +51,6 @@ class NavigationSystem : public System {
   NavMeshSettings settings_;
   int maxAgents_;
   std::shared_ptr<const NavMesh> mesh_;
-  // The scene the mesh was made for; null for one set by hand, which serves
-  // every agent.
-  const Scene* meshScene_ = nullptr;
   std::mutex handOverMutex_;
   std::vector<std::pair<const Scene*, std::shared_ptr<const NavMesh>>> handedOver_;
   std::unique_ptr<Crowd> crowd_;

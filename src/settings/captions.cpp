@@ -16,7 +16,7 @@ std::string_view directionArrow(qv::Vec3 offset, qv::Vec3 forward, qv::Vec3 up) 
   const qv::Vec3 right = qv::cross(up, forward);
   const float ahead = qv::dot(offset, forward);
   const float side = qv::dot(offset, right);
-  const float degrees = std::atan2(side, ahead) * 57.29578f;
+  const float degrees = std::atan2(side, ahead) * qv::kRadToDeg;
   if (std::fabs(degrees) <= 45)
     return "↑";
   if (std::fabs(degrees) >= 135)

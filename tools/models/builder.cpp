@@ -8,7 +8,7 @@ namespace models {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using qv::kPi;
 
 float& axis(Vec3& v, int a) {
   return a == 0 ? v.x : a == 1 ? v.y : v.z;

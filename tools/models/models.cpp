@@ -8,7 +8,7 @@ namespace models {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using qv::kPi;
 
 // A solid rod of `radius` from `from` to `to`, capped at both ends.
 void rod(Builder& b, Vec3 from, Vec3 to, float radius, int segments = 16) {

@@ -5,6 +5,7 @@
 
 namespace qv {
 
+constexpr float kPi = 3.14159265358979f;
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kRadToDeg = 57.29578f;
 

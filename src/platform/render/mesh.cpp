@@ -22,8 +22,6 @@ float MeshData::boundingRadius() const {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 // Our world is left-handed: a triangle that reads counter-clockwise on screen
 // has its cross product pointing away from the viewer, so generators and
 // files need not care and this one pass settles it.

@@ -269,7 +269,8 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeOrCorruptReadAsTheNearestValidO
   const Case cases[] = {
       {"摇杆死区", [](qv::Preferences& p) { p.setFloat("摇杆死区", 5); }, deadZone, 0.9f},
       {"摇杆死区", [](qv::Preferences& p) { p.setFloat("摇杆死区", -1); }, deadZone, 0},
-      {"摇杆死区", [](qv::Preferences& p) { p.setString("摇杆死区", "宽"); }, deadZone, 0.1f},
+      // Not a number: no dead zone of the player's, each stick keeps its own.
+      {"摇杆死区", [](qv::Preferences& p) { p.setString("摇杆死区", "宽"); }, deadZone, -1},
       {"帧率上限", [](qv::Preferences& p) { p.setInt("帧率上限", 70); },
        [](PlayerSettingsTest& t) { return float(t.game().time().targetFrameRate); }, 60},
       {"语言", [](qv::Preferences& p) { p.setString("语言", "xx"); },
@@ -303,7 +304,7 @@ TEST_F(PlayerSettingsTest, TheBatterySaverCapsTheFrameRateBelowTheStoredCap) {
   EXPECT_EQ(run->time().targetFrameRate, kBatteryCap);
   restartGame();
   EXPECT_EQ(run->time().targetFrameRate, kBatteryCap);
-  EXPECT_EQ(settings::effectiveQuality(*run), kLowQuality);
+  EXPECT_EQ(settings::renderQuality(*run).maxLights, settings::kBatterySaverRendering.maxLights);
 }
 
 }  // namespace

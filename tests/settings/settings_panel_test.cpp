@@ -3,6 +3,8 @@
 #include "common/keys.h"
 #include "platform/core/content_files.h"
 #include "platform/scene/content_library.h"
+#include "platform/scene/lint_checks.h"
+#include "platform/scene/source_lines.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/strings.h"
@@ -11,6 +13,7 @@
 #include "settings/exit_game.h"
 #include "settings/frame_rate_display.h"
 #include "settings/quit_game.h"
+#include "settings/settings_lint.h"
 #include "settings/settings_panel.h"
 #include "settings/settings_tab.h"
 #include "settings_fixture.h"
@@ -266,6 +269,35 @@ TEST_F(StoredPanelTest, OpeningEveryPageAndClosingLeavesTheStoredFileByteIdentic
     run.reset();
     std::filesystem::remove_all(data.path());
   }
+}
+
+// A key row binds the keys of one action of input/bindings.json: one the
+// table lacks, or none, is a fault at the row's line.
+TEST(SettingsLintTest, AKeyRowWhoseActionIsNotInTheKeyTableIsAFaultAtItsLine) {
+  const std::filesystem::path dir = QV_SOURCE_DIR "/tests/fixtures/settings_lint";
+  qv::ContentLibrary content;
+  qv::ContentErrors errors;
+  ASSERT_TRUE(content.open(dir, errors));
+  qv::AssetStore store;
+  qv::SourceLines lines;
+  ASSERT_TRUE(content.loadShared(gametest::registry(), store, errors, &lines));
+  qv::LintChecks checks;
+  addSettingsLintChecks(checks, dir);
+  std::unique_ptr<qv::Scene> scene =
+      content.buildScene(gametest::registry(), store, 0, errors, {}, nullptr, &lines);
+  ASSERT_TRUE(scene);
+  for (const auto& root : scene->roots())
+    checks.checkTree(*root, content.sceneFile(0), errors);
+  lines.fill(errors);
+  std::vector<std::string> found;
+  for (const qv::ContentError& e : errors)
+    found.push_back(e.text());
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "scenes/菜单.json:6: 按键/跳: 按键绑定项.动作: \"jump\" is no action of "
+                       "input/bindings.json",
+                       "scenes/菜单.json:7: 按键/空: 按键绑定项.动作: names no action of "
+                       "input/bindings.json",
+                   }));
 }
 
 }  // namespace

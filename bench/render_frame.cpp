@@ -84,7 +84,7 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   renderer.setScreenSize(1280, 720);
-  renderer.setQuality(settings::renderQualityFor(int(state.range(0))));
+  renderer.setQuality(settings::renderQualityFor(state.range(0) != 0));
   for (int i = 0; i < 3; ++i)
     run.frame(1.0f / 60);
   gl.Finish();
@@ -101,10 +101,9 @@ void BM_RenderFrame(benchmark::State& state) {
   state.SetLabel(label);
 }
 BENCHMARK(BM_RenderFrame)
-    ->ArgName("quality")
-    ->Arg(settings::kLowQuality)
-    ->Arg(settings::kHighQuality)
-    ->Arg(settings::kHighestQuality)
+    ->ArgName("battery_saver")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -48,7 +48,7 @@ LintReport lintContent(const std::filesystem::path& dir, const Registry& registr
     return report;
   report.project = content.project();
   LintChecks checks;
-  addGameLintChecks(checks);
+  addGameLintChecks(checks, content.dir());
   addGameSceneChecks(content);
   AssetStore store;
   // The checks run on built objects; this puts their faults back on their lines.

@@ -21,6 +21,7 @@
 #include "settings/register_types.h"
 #include "settings/run_settings.h"
 #include "settings/settings_lint.h"
+#include "settings/settings_readout.h"
 #include "story/register_types.h"
 #include "story/story_lint.h"
 
@@ -61,18 +62,19 @@ const Registry& gameRegistry() {
   return registry;
 }
 
-void addGameLintChecks(LintChecks& checks) {
+void addGameLintChecks(LintChecks& checks, const std::filesystem::path& contentDir) {
   addFlowLintChecks(checks);
   addItemsLintChecks(checks);
   addMinigameLintChecks(checks);
   addHostilesLintChecks(checks);
   addStoryLintChecks(checks);
-  addSettingsLintChecks(checks);
+  addSettingsLintChecks(checks, contentDir);
 }
 
 void installGameSystems(Run& run) {
   settings::installQualityPresets(run);
   settings::installCaptions(run);
+  settings::installSettingsReadout(run);
   settings::applyRunSettings(run);
   installPauseControl(run);
   installPortraitNotice(run);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/core/registry.h"
 #include "platform/core/run.h"
 #include "platform/scene/content_library.h"
@@ -11,8 +13,9 @@ namespace qv {
 // once on first use and never changed afterwards.
 const Registry& gameRegistry();
 
-// The content checks the game's modules add for the linter.
-void addGameLintChecks(LintChecks& checks);
+// The content checks the game's modules add for the linter; those that read
+// other content files (the key table) look in `contentDir`.
+void addGameLintChecks(LintChecks& checks, const std::filesystem::path& contentDir = {});
 
 // The game's own systems of a run, after the engine's.
 void installGameSystems(Run& run);

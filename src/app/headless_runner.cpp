@@ -202,19 +202,19 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   SceneManager& scenes =
       installEngineSystems(run, std::move(content), options.dataDir, std::move(speakers));
   scenes.setDeterministic(options.headless);
-  installGameSystems(run);
-  // The window reports its own size; a headless run takes --size as its screen.
-  if (options.headless && options.width > 0 && options.height > 0) {
-    if (InputSystem* input = run.system<InputSystem>())
-      input->setScreenSize(options.width, options.height);
-  }
-
+  // Before the game's systems apply the settings a run starts with.
   if (Preferences* preferences = run.system<Preferences>()) {
     std::string error;
     if (!seedPreferences(*preferences, options.prefs, error)) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
       return 2;
     }
+  }
+  installGameSystems(run);
+  // The window reports its own size; a headless run takes --size as its screen.
+  if (options.headless && options.width > 0 && options.height > 0) {
+    if (InputSystem* input = run.system<InputSystem>())
+      input->setScreenSize(options.width, options.height);
   }
 
   ContentErrors shared;

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "common/keys.h"
+#include "platform/audio/audio_preferences.h"
 #include "platform/core/content_files.h"
 #include "platform/storage/durable_file.h"
 #include "platform/storage/save_format.h"
@@ -15,21 +17,28 @@ namespace qv {
 
 namespace {
 
-enum class PreferenceType { Int, Float, String };
+using PreferenceType = prefs::Type;
 
-struct KnownPreference {
-  std::string_view key;
-  PreferenceType type;
+// The sound settings are the engine's keys, read as these types.
+constexpr prefs::Typed kAudioPreferences[] = {
+    {audio_keys::kHrtf, PreferenceType::Int},
+    {audio_keys::kOutputMode, PreferenceType::String},
+    {audio_keys::kMaster, PreferenceType::Float},
+    {audio_keys::kMusic, PreferenceType::Float},
+    {audio_keys::kEffects, PreferenceType::Float},
+    {audio_keys::kFootsteps, PreferenceType::Float},
 };
 
-// The keys the game reads and the type it reads each as; a value stored
-// under another type would read as the default.
-constexpr KnownPreference kGamePreferences[] = {
-    {prefs::kQuality.name, PreferenceType::Int},
-    {prefs::kSensitivity.name, PreferenceType::Float},
-    {prefs::kVolume.name, PreferenceType::Float},
-    {prefs::kMiniGame.name, PreferenceType::String},
-};
+const prefs::Typed* known(std::string_view key) {
+  const std::span<const prefs::Typed> tables[] = {prefs::kAll, kAudioPreferences};
+  for (std::span<const prefs::Typed> table : tables) {
+    for (const prefs::Typed& k : table) {
+      if (k.name == key)
+        return &k;
+    }
+  }
+  return nullptr;
+}
 
 bool toInt(const std::string& s, std::int32_t& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -43,10 +52,8 @@ bool toFloat(const std::string& s, float& out) {
 }
 
 PreferenceType typeOf(const PreferenceSeed& seed) {
-  for (const KnownPreference& k : kGamePreferences) {
-    if (k.key == seed.key)
-      return k.type;
-  }
+  if (const prefs::Typed* k = known(seed.key))
+    return k->type;
   std::int32_t i = 0;
   float f = 0;
   if (toInt(seed.value, i))

@@ -12,11 +12,11 @@
 
 namespace qv {
 
-// Writes each value under its key. The game's own keys take the type the
-// game reads them as (a float "灵敏度" stays a float when written `1`);
-// another key is an int, a float or a string by how its value is written.
-// False with `error` when a game key's value does not fit its type; nothing
-// is written then.
+// Writes each value under its key. Every key of the game (prefs::kAll) and
+// of the sound settings takes the type the game reads it as (a float
+// "文字大小" stays a float when written `1`); another key is an int, a float or a string by how its
+// value is written. False with `error` when a game key's value does not fit its type; nothing is
+// written then.
 bool seedPreferences(Preferences& preferences, const std::vector<PreferenceSeed>& seeds,
                      std::string& error);
 

@@ -4,6 +4,7 @@
 // defaults every reader uses.
 
 #include <string_view>
+#include <type_traits>
 
 namespace saveFile {
 
@@ -60,14 +61,17 @@ struct Bounded {
 inline constexpr Bounded<int> kInvertPitch{"反转竖直视角", 0, 0, 1};
 inline constexpr Bounded<int> kInvertYaw{"反转水平视角", 0, 0, 1};
 // Degrees of turn per pixel of the mouse's look finger and of the right
-// stick's; "灵敏度" stays the touch screen's.
+// stick's; "灵敏度" stays the touch screen's. All three share one range,
+// which the settings panel's slider uses too: every value a slider ever
+// stored stays what it was.
 inline constexpr Bounded<float> kMouseSensitivity{"鼠标灵敏度", 0.1f, 0.01f, 1};
 inline constexpr Bounded<float> kControllerSensitivity{"手柄灵敏度", 0.1f, 0.01f, 1};
 // The range touch look's sensitivity is read within.
 inline constexpr Bounded<float> kTouchSensitivity{kSensitivity.name, kSensitivity.fallback, 0.01f,
                                                   1};
-// The on-screen joystick: dead zone as a share of its reach, size and
-// opacity as factors of the authored ones, and whether it stays where it is
+// The on-screen joystick: dead zone as a share of its reach (only once the
+// player has stored one; until then each stick keeps its authored one), size
+// and opacity as factors of the authored ones, and whether it stays where it is
 // drawn (1) instead of landing under the finger (0).
 inline constexpr Bounded<float> kStickDeadZone{"摇杆死区", 0.1f, 0, 0.9f};
 inline constexpr Bounded<float> kStickSize{"摇杆大小", 1, 0.5f, 2};
@@ -95,5 +99,46 @@ namespace prefs {
 // The player's own key and controller bindings, a table in the form of
 // content/input/bindings.json that replaces only what it names.
 inline constexpr Key<std::string_view> kBindings{"按键绑定", ""};
+
+}  // namespace prefs
+
+namespace prefs {
+
+enum class Type { Int, Float, String };
+
+struct Typed {
+  std::string_view name;
+  Type type;
+};
+
+template <class T>
+constexpr Typed typed(Key<T> key) {
+  if constexpr (std::is_same_v<T, int>)
+    return {key.name, Type::Int};
+  else if constexpr (std::is_same_v<T, float>)
+    return {key.name, Type::Float};
+  else
+    return {key.name, Type::String};
+}
+
+template <class T>
+constexpr Typed typed(Bounded<T> key) {
+  return typed(Key<T>{key.name, key.fallback});
+}
+
+// Every key above with the type the game reads it as; a value stored under
+// another type would read as the default.
+inline constexpr Typed kAll[] = {
+    typed(kQuality),          typed(kSensitivity),
+    typed(kVolume),           typed(kMiniGame),
+    typed(kInvertPitch),      typed(kInvertYaw),
+    typed(kMouseSensitivity), typed(kControllerSensitivity),
+    typed(kStickDeadZone),    typed(kStickSize),
+    typed(kStickOpacity),     typed(kStickFixed),
+    typed(kLeftHanded),       typed(kCaptions),
+    typed(kFrameCap),         typed(kBatterySaver),
+    typed(kTextScale),        typed(kLanguage),
+    typed(kBindings),
+};
 
 }  // namespace prefs

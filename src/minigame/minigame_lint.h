@@ -1,6 +1,7 @@
 #pragma once
 // Content checks of the mini-game for the linter: an arena the player could
-// never clear (a coin outside the counted parent, no gate or door to show).
+// never clear (a coin that is not a direct child of the counted parent, no
+// gate or door to show).
 
 #include "platform/scene/lint_checks.h"
 

@@ -21,6 +21,10 @@ void 滑动::reflect(qv::TypeBuilder<滑动>& type) {
       .field("获取的触摸点", &滑动::获取的触摸点)
       .field("是否触摸", &滑动::是否触摸)
       .field("禁用触摸点", &滑动::禁用触摸点)
+      .field("鼠标灵敏度", &滑动::鼠标灵敏度)
+      .field("手柄灵敏度", &滑动::手柄灵敏度)
+      .field("反转竖直", &滑动::反转竖直)
+      .field("反转水平", &滑动::反转水平)
       .executionOrder(kExecutionOrder);
 }
 

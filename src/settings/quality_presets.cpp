@@ -9,20 +9,12 @@ int storedQuality(qv::Run& run) {
   return common::preference(run, prefs::kQuality);
 }
 
-int effectiveQuality(qv::Run& run) {
-  if (common::preference(run, prefs::kBatterySaver) != 0)
-    return kLowQuality;
-  return storedQuality(run);
+qv::RenderQuality renderQualityFor(bool batterySaver) {
+  return batterySaver ? kBatterySaverRendering : qv::RenderQuality{};
 }
 
-// Low draws fewer lights, fewer pixels and a shorter view into the fog, and
-// skips what the fog hides; high and highest keep the authored look.
-qv::RenderQuality renderQualityFor(int quality) {
-  if (quality == kLowQuality)
-    return {.maxLights = 4, .resolutionScale = 0.6f, .fogDistanceScale = 0.7f, .fogCulling = true};
-  if (quality == kHighestQuality)
-    return {.maxLights = 16, .resolutionScale = 1, .fogDistanceScale = 1, .fogCulling = false};
-  return {.maxLights = 8, .resolutionScale = 0.85f, .fogDistanceScale = 1, .fogCulling = true};
+qv::RenderQuality renderQuality(qv::Run& run) {
+  return renderQualityFor(common::preference(run, prefs::kBatterySaver) != 0);
 }
 
 void QualityPresets::sceneActivated(qv::Run&, qv::Scene&) {
@@ -35,7 +27,7 @@ void QualityPresets::beginFrame(qv::Run& run) {
   auto* renderer = run.system<qv::Renderer>();
   if (!renderer)
     return;
-  renderer->setQuality(renderQualityFor(effectiveQuality(run)));
+  renderer->setQuality(renderQuality(run));
   pending_ = false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The game's picture-quality presets, stored under "画质": what they change
-// in the renderer, and the system that applies them as each scene loads, so
-// a choice takes effect from the next scene on, like the material swaps.
+// What the renderer spends on a frame, and the system that tells it as each
+// scene loads (and when the battery saver changes). "画质" picks materials
+// and extra objects only (quality_material.h, highest_quality_only.h): at
+// any of its values, and when it was never chosen, the scene is drawn as
+// authored. Only the battery saver, the player's own choice, draws less.
 
 #include "platform/core/run.h"
 #include "platform/core/system.h"
@@ -16,11 +18,15 @@ inline constexpr int kHighestQuality = 2;
 
 // The stored preset; 0 without a preferences store.
 int storedQuality(qv::Run& run);
-// What the renderer gets: the stored preset, or low while the battery saver is on.
-int effectiveQuality(qv::Run& run);
 
-// Any value but 0 and 2 is taken as high.
-qv::RenderQuality renderQualityFor(int quality);
+// Fewer lights, fewer pixels and a shorter view into the fog, skipping what
+// the fog hides.
+inline constexpr qv::RenderQuality kBatterySaverRendering{
+    .maxLights = 4, .resolutionScale = 0.6f, .fogDistanceScale = 0.7f, .fogCulling = true};
+// As authored, or the battery saver's.
+qv::RenderQuality renderQualityFor(bool batterySaver);
+// What the renderer gets in this run now.
+qv::RenderQuality renderQuality(qv::Run& run);
 
 class QualityPresets : public qv::System {
  public:

@@ -16,12 +16,14 @@
 #include "settings/setting_item.h"
 #include "settings/settings_pages.h"
 #include "settings/settings_panel.h"
+#include "settings/settings_readout.h"
 #include "settings/settings_tab.h"
 #include "settings/sound_caption.h"
 #include "settings/timed_self_destruct.h"
 
 void registerSettingsTypes(qv::Registry& registry) {
   registry.add<设置脚本>();
+  registry.add<设置读数>();
   registry.add<音效字幕>();
   registry.add<设置项>();
   registry.add<设置分页>();

@@ -21,22 +21,30 @@ void 设置脚本::reflect(qv::TypeBuilder<设置脚本>& type) {
       .action("设置极限帧率", &设置脚本::设置极限帧率);
 }
 
-// Touch look reads the same key on its own first frame, so both start alike.
+// Touch look reads the same key, in the same range, on its own first frame,
+// so both start alike. Showing the stored value is no change of the
+// player's: the slider's change action must not store it back.
 void 设置脚本::start() {
   if (!灵敏度) {
     common::reportMissing(*this, "灵敏度");
     return;
   }
-  灵敏度->setValue(common::preference(run(), prefs::kSensitivity));
+  showing_ = true;
+  灵敏度->minValue = prefs::kTouchSensitivity.min;
+  灵敏度->maxValue = prefs::kTouchSensitivity.max;
+  灵敏度->setValue(common::preference(run(), prefs::kTouchSensitivity));
+  showing_ = false;
 }
 
 void 设置脚本::设置灵敏度() {
+  if (showing_)
+    return;
   if (!灵敏度) {
     common::reportMissing(*this, "灵敏度");
     return;
   }
   float value = 灵敏度->value();
-  common::setPreference(*this, prefs::kSensitivity, value);
+  common::setPreference(*this, prefs::kTouchSensitivity, value);
   qv::GameObject* camera = run().find(names::kPlayerCamera);
   if (滑动* look = camera ? camera->getComponent<滑动>() : nullptr)
     look->_lingmd = value;

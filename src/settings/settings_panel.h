@@ -9,7 +9,8 @@
 class 设置脚本 : public qv::Component {
   QV_TYPE(设置脚本)
  public:
-  qv::Ref<qv::Slider> 灵敏度;  // degrees of turn per pixel
+  // Degrees of turn per pixel; its range is the one the look reads within.
+  qv::Ref<qv::Slider> 灵敏度;
   qv::Ref<qv::GameObject> 玩家画布;
 
   void start() override;
@@ -25,4 +26,6 @@ class 设置脚本 : public qv::Component {
 
  private:
   void capFrameRate(int framesPerSecond);
+
+  bool showing_ = false;  // the slider is set from the store, not by the player
 };

@@ -46,7 +46,9 @@ void 结束剧情::holdAttacks() {
   global->玩家是否可被袭击者攻击 = false;
 }
 
+// Only while the flag still holds what the cut-scene set: another story that
+// allowed attacks meanwhile is the last writer, and its word stands.
 void 结束剧情::restoreAttacks() {
-  if (global_)
+  if (global_ && !global_->玩家是否可被袭击者攻击)
     global_->玩家是否可被袭击者攻击 = attacksBefore_;
 }

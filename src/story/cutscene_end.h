@@ -2,7 +2,8 @@
 // The cut-scene camera's clock: after 跳过时间 seconds, or at the skip
 // button, the canvases and the player come back and it removes itself. The
 // random attacker is held back from its first frame to its end, since the
-// player it would turn is switched off meanwhile.
+// player it would turn is switched off meanwhile; at the end its flag goes
+// back to what it was, unless something else changed it in between.
 
 #include "common/fault.h"
 #include "platform/core/run.h"

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/content_library.h"
+#include "platform/scene/lint_checks.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/source_lines.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/text.h"
@@ -260,23 +264,46 @@ TEST_F(MinigameTest, OnlyThePlayerEndsTheGameWithTheWinRecorded) {
   EXPECT_EQ(scenes->activeSceneName(), "level1");
 }
 
-TEST_F(MinigameTest, TheLinterNamesACoinOutsideTheCountedParent) {
+TEST_F(MinigameTest, TheLinterNamesAnUnsetFieldOfTheManager) {
   小游戏世界管理& m = arena(1);
-  qv::GameObject& stray = object("散落金币");
-  stray.addComponent<获得金币>();
   m.门 = nullptr;
   qv::LintChecks checks;
   addMinigameLintChecks(checks);
   qv::ContentErrors errors;
   for (const auto& root : run->activeScene().roots())
     checks.checkTree(*root, "scenes/小游戏2.json", errors);
-  std::string all;
-  for (const auto& e : errors)
-    all += e.text() + "\n";
-  EXPECT_EQ(all,
-            "scenes/小游戏2.json: 管理: 小游戏世界管理.门: not set\n"
-            "scenes/小游戏2.json: 管理: 小游戏世界管理.金币数量: the coin 散落金币 is not below "
-            "金币, so it is never counted\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text(), "scenes/小游戏2.json: 管理: 小游戏世界管理.门: not set");
+}
+
+// The counter counts the direct children of 金币数量: a coin one level
+// deeper, or outside it, is reported at its own line, as the linter does.
+TEST(MinigameLintTest, ACoinThatIsNoDirectChildOfTheCoinParentIsAFaultAtItsLine) {
+  const std::filesystem::path dir = QV_SOURCE_DIR "/tests/fixtures/minigame_lint";
+  qv::ContentLibrary content;
+  qv::ContentErrors errors;
+  ASSERT_TRUE(content.open(dir, errors));
+  qv::AssetStore store;
+  qv::SourceLines lines;
+  ASSERT_TRUE(content.loadShared(gametest::registry(), store, errors, &lines));
+  qv::LintChecks checks;
+  addMinigameLintChecks(checks);
+  std::unique_ptr<qv::Scene> scene =
+      content.buildScene(gametest::registry(), store, 0, errors, {}, nullptr, &lines);
+  ASSERT_TRUE(scene);
+  for (const auto& root : scene->roots())
+    checks.checkTree(*root, content.sceneFile(0), errors);
+  lines.fill(errors);
+  std::vector<std::string> found;
+  for (const qv::ContentError& e : errors)
+    found.push_back(e.text());
+  const std::string fault =
+      ": 获得金币.(parent): the coin is not a direct child of 金币, whose children the counter "
+      "counts, so taking it leaves the count as it was";
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "scenes/小游戏2.json:12: 金币/一组/深处硬币" + fault,
+                       "scenes/小游戏2.json:13: 散落硬币" + fault,
+                   }));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
+#include "platform/render/camera.h"
 #include "platform/render/gl_window.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
@@ -124,39 +126,81 @@ TEST_F(FrontEndTest, LoadTimeQualityComponentsFollowTheStoredValue) {
   }
 }
 
-TEST_F(FrontEndTest, LowQualityAsksTheRendererForLessThanHigh) {
-  qv::RenderQuality low = renderQualityFor(kLowQuality);
-  qv::RenderQuality high = renderQualityFor(kHighQuality);
-  qv::RenderQuality highest = renderQualityFor(kHighestQuality);
-  EXPECT_LT(low.maxLights, high.maxLights);
-  EXPECT_LT(low.resolutionScale, high.resolutionScale);
-  EXPECT_LT(low.fogDistanceScale, high.fogDistanceScale);
-  EXPECT_LE(high.maxLights, highest.maxLights);
-  EXPECT_LE(high.resolutionScale, highest.resolutionScale);
-  EXPECT_EQ(renderQualityFor(5).maxLights, high.maxLights);  // any other value is high
-}
-
-// Like the material swaps, the renderer takes a new choice with the next scene.
-TEST_F(FrontEndTest, TheRendererTakesTheStoredPresetWhenTheNextSceneLoads) {
+// A fresh installation, and any quality the player picks, sees the scene as
+// authored: the quality swaps materials and extra objects only. The battery
+// saver alone draws less, from the next scene on like the quality.
+TEST_F(FrontEndTest, EveryPictureQualityDrawsTheSceneAsAuthoredAndOnlyTheBatterySaverLess) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
   auto window =
-      qv::GlWindow::open({.width = 8, .height = 8, .hidden = true, .vsync = false}, error);
+      qv::GlWindow::open({.width = 160, .height = 120, .hidden = true, .vsync = false}, error);
   if (!window)
     GTEST_SKIP() << "no GL context on this machine: " << error;
-  installQualityPresets(*run);
-  qv::Renderer& renderer =
-      qv::installRenderer(*run, window->gl(), {.contentDir = "", .fontFile = ""});
-  step();
-  EXPECT_EQ(renderer.quality().maxLights, renderQualityFor(kLowQuality).maxLights);
+  qv::Renderer& renderer = qv::installRenderer(
+      *run, window->gl(), {.contentDir = QV_SOURCE_DIR "/content", .fontFile = ""});
+  renderer.setScreenSize(160, 120);
+  // A room of boxes under more lights than the saver keeps, in fog.
+  auto box = [&](const char* name, qv::Vec3 at, qv::Vec3 size, qv::Color c) {
+    qv::GameObject& o = object(name);
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(size);
+    auto& r = o.addComponent<qv::MeshRenderer>();
+    r.mesh = "box";
+    qv::Material& m = material(name);
+    m.color = c;
+    r.material = &m;
+  };
+  box("地", {0, -0.05f, 4}, {8, 0.1f, 12}, {0.8f, 0.8f, 0.8f, 1});
+  box("墙", {0, 1.5f, 9}, {8, 3, 0.1f}, {0.9f, 0.85f, 0.6f, 1});
+  box("箱", {0, 1, 3}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+  const qv::Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},
+                               {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+  for (int i = 0; i < 6; ++i) {
+    qv::GameObject& o = object("灯" + std::to_string(i));
+    o.transform().setPosition({-3.5f + 1.4f * float(i), 2.5f, 1.5f * float(i)});
+    auto& l = o.addComponent<qv::Light>();
+    l.range = 6;
+    l.color = colours[i];
+  }
+  qv::GameObject& eye = object("摄像机");
+  eye.transform().setPosition({0, 1.5f, -3});
+  eye.addComponent<qv::Camera>();
+  qv::RenderSettings& look = run->activeScene().renderSettings;
+  look.fog = true;
+  look.fogStart = 2;
+  look.fogEnd = 14;
+  auto picture = [&] {
+    step();
+    return renderer.readPixels().rgba;
+  };
+  const std::vector<std::uint8_t> authored = picture();  // no preset has reached the renderer
+  ASSERT_FALSE(authored.empty());
 
-  主页::切换最高画质(*run);
-  step();
-  EXPECT_EQ(renderer.quality().maxLights, renderQualityFor(kLowQuality).maxLights);
-  scenes->loadScene(k菜单);
-  step(2);
-  EXPECT_EQ(renderer.quality().maxLights, renderQualityFor(kHighestQuality).maxLights);
-  EXPECT_EQ(renderer.quality().resolutionScale, 1);
+  QualityPresets& presets = installQualityPresets(*run);
+  struct Case {
+    const char* what;
+    void (*store)(qv::Preferences&);
+  };
+  const Case asAuthored[] = {
+      {"画质 absent", [](qv::Preferences&) {}},
+      {"画质 0", [](qv::Preferences& p) { p.setInt("画质", kLowQuality); }},
+      {"画质 1", [](qv::Preferences& p) { p.setInt("画质", kHighQuality); }},
+      {"画质 2", [](qv::Preferences& p) { p.setInt("画质", kHighestQuality); }},
+  };
+  for (const Case& c : asAuthored) {
+    SCOPED_TRACE(c.what);
+    c.store(*prefs);
+    presets.refresh();
+    EXPECT_TRUE(picture() == authored);
+    EXPECT_EQ(renderer.quality().maxLights, qv::RenderQuality{}.maxLights);
+    EXPECT_EQ(renderer.quality().resolutionScale, 1);
+  }
+
+  prefs->setInt("省电模式", 1);
+  presets.refresh();
+  EXPECT_FALSE(picture() == authored);
+  EXPECT_EQ(renderer.quality().maxLights, kBatterySaverRendering.maxLights);
+  EXPECT_EQ(renderer.quality().resolutionScale, kBatterySaverRendering.resolutionScale);
   run.reset();  // GL objects go while the context lives
 }
 

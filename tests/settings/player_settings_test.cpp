@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "common/keys.h"
 #include "platform/audio/audio_system.h"
@@ -6,6 +8,7 @@
 #include "platform/core/json_value.h"
 #include "platform/input/input_bindings.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/character_controller.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer_event.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/strings.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "player/first_person_movement.h"
 #include "settings/captions.h"
 #include "settings/key_binding_row.h"
 #include "settings/quality_presets.h"
@@ -160,6 +164,46 @@ TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
   }
 }
 
+// Any deflection walks at full speed past the stick's dead zone: the one its
+// content authors, until the player stores their own.
+TEST_F(PlayerSettingsTest, ATinyDeflectionWalksUnderTheAuthoredDeadZoneUntilThePlayerStoresOne) {
+  struct Case {
+    float authored;
+    std::optional<float> stored;
+    bool walks;
+  };
+  const Case cases[] = {
+      {0, std::nullopt, true},      // the level authors none: 0.05 walks
+      {0.1f, std::nullopt, false},  // the level's own 0.1 holds 0.05 back
+      {0.1f, 0.02f, true},          // the player's smaller one replaces it
+      {0, 0.1f, false},             // and a larger one where the level has none
+      {0, 0, true},                 // a stored 0 is the player's too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.authored) + " / " +
+                 (c.stored ? std::to_string(*c.stored) : "none"));
+    run.reset();
+    std::filesystem::remove_all(data.path());
+    restartGame();
+    if (c.stored) {
+      prefs->setFloat("摇杆死区", *c.stored);
+      restartGame();
+    }
+    qv::GameObject& canvas = object("画布");
+    auto& joystick = object("摇杆", &canvas).addComponent<qv::Joystick>();
+    joystick.deadZone = c.authored;
+    qv::GameObject& body = *run->find("角色");
+    object("脚下", &body).transform().setLocalPosition({0, -1, 0});
+    body.addComponent<qv::CharacterController>();
+    auto& walker = body.addComponent<移动>();
+    walker.一般速度 = 3;
+    input().scriptJoystick(0.05f, 0);
+    step(30);
+    EXPECT_EQ(joystick.horizontal() != 0, c.walks);
+    EXPECT_EQ(body.transform().position().x > 1, c.walks) << body.transform().position().x;
+  }
+}
+
 TEST_F(PlayerSettingsTest, TheLeftHandedLayoutMirrorsTheStickOntoTheRightHalf) {
   EXPECT_TRUE(stick->covers({100, 250}, input().screenSize()));
   row("左手布局").切换();
@@ -269,7 +313,8 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeOrCorruptReadAsTheNearestValidO
   const Case cases[] = {
       {"摇杆死区", [](qv::Preferences& p) { p.setFloat("摇杆死区", 5); }, deadZone, 0.9f},
       {"摇杆死区", [](qv::Preferences& p) { p.setFloat("摇杆死区", -1); }, deadZone, 0},
-      {"摇杆死区", [](qv::Preferences& p) { p.setString("摇杆死区", "宽"); }, deadZone, 0.1f},
+      // Not a number: no dead zone of the player's, each stick keeps its own.
+      {"摇杆死区", [](qv::Preferences& p) { p.setString("摇杆死区", "宽"); }, deadZone, -1},
       {"帧率上限", [](qv::Preferences& p) { p.setInt("帧率上限", 70); },
        [](PlayerSettingsTest& t) { return float(t.game().time().targetFrameRate); }, 60},
       {"语言", [](qv::Preferences& p) { p.setString("语言", "xx"); },
@@ -303,7 +348,7 @@ TEST_F(PlayerSettingsTest, TheBatterySaverCapsTheFrameRateBelowTheStoredCap) {
   EXPECT_EQ(run->time().targetFrameRate, kBatteryCap);
   restartGame();
   EXPECT_EQ(run->time().targetFrameRate, kBatteryCap);
-  EXPECT_EQ(settings::effectiveQuality(*run), kLowQuality);
+  EXPECT_EQ(settings::renderQuality(*run).maxLights, settings::kBatterySaverRendering.maxLights);
 }
 
 }  // namespace

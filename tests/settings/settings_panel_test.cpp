@@ -1,11 +1,21 @@
 #include <charconv>
 
+#include "common/keys.h"
+#include "platform/core/content_files.h"
+#include "platform/scene/content_library.h"
+#include "platform/scene/lint_checks.h"
+#include "platform/scene/source_lines.h"
+#include "platform/storage/preferences.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/strings.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "settings/exit_game.h"
 #include "settings/frame_rate_display.h"
 #include "settings/quit_game.h"
+#include "settings/settings_lint.h"
 #include "settings/settings_panel.h"
+#include "settings/settings_tab.h"
 #include "settings_fixture.h"
 
 namespace settings::test {
@@ -163,6 +173,131 @@ TEST_F(FrameRateDisplayTest, ShowsTheAverageOnceASecondOfRealTimeInItsShortestEx
   帧数显示& next = readout();
   step(5, 0.25f);
   EXPECT_EQ(next.FPS_Text->text, "5");
+}
+
+// The game's own panel, in the title scene of the game's content, over a
+// preferences file a player already has.
+class StoredPanelTest : public ::testing::Test {
+ protected:
+  void startRun() {
+    run = std::make_unique<qv::Run>(gametest::registry(),
+                                    qv::RunOptions{.seed = 1, .echoLog = false});
+    qv::installPhysics(*run);
+    qv::installAudio(*run);
+    qv::installInput(*run, 1280, 720);
+    qv::installUi(*run);
+    qv::ContentErrors errors;
+    qv::installStrings(*run).load(kContent, errors);
+    prefs = &qv::installStorage(*run, qv::UserFolders::inOne(data.path()),
+                                {.fileOps = nullptr, .logFile = false})
+                 .preferences;
+    qv::ContentLibrary content;
+    ASSERT_TRUE(content.open(kContent, errors));
+    scenes = &qv::installSceneManager(*run, std::move(content));
+    // The pause menu's type is the app's, outside the game's registry.
+    scenes->loadShared(errors);
+    for (const qv::ContentError& e : errors)
+      EXPECT_NE(e.text().find("PauseMenu"), std::string::npos) << e.text();
+    ASSERT_TRUE(scenes->loadSceneNow(0));
+  }
+  std::string storedFile() {
+    prefs->flush();
+    std::string text;
+    EXPECT_TRUE(qv::readTextFile(prefs->filePath(), text));
+    return text;
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i)
+      run->frame(1.0f / 60);
+  }
+
+  static constexpr const char* kContent = QV_SOURCE_DIR "/content";
+  gametest::DataFolder data{"panel"};
+  std::unique_ptr<qv::Run> run;
+  qv::Preferences* prefs = nullptr;
+  qv::SceneManager* scenes = nullptr;
+};
+
+// Showing what is stored is no change: the sensitivity slider, the rows with
+// sliders and buttons and the key rows all read, and only a player's change
+// writes. A value out of range is shown as the nearest valid one and is
+// still not written over.
+TEST_F(StoredPanelTest, OpeningEveryPageAndClosingLeavesTheStoredFileByteIdentical) {
+  struct Case {
+    float stored, shown;
+  };
+  for (Case c : {Case{0.8f, 0.8f}, Case{0.015f, 0.015f}, Case{0.1f, 0.1f}, Case{5, 1},
+                 Case{0.001f, 0.01f}}) {
+    const float sensitivity = c.stored;
+    SCOPED_TRACE(sensitivity);
+    startRun();
+    prefs->setFloat("灵敏度", sensitivity);
+    prefs->setFloat("鼠标灵敏度", 0.35f);
+    prefs->setFloat("摇杆大小", 1.2f);
+    prefs->setInt("画质", 2);
+    const std::string before = storedFile();
+
+    qv::GameObject* panel = gametest::findInScene(*run, "设置画布");
+    ASSERT_NE(panel, nullptr);
+    panel->setActive(true);
+    step();
+    auto* slider =
+        gametest::findInScene(*run, "设置画布/视角/触屏灵敏度/灵敏度")->getComponent<qv::Slider>();
+    EXPECT_FLOAT_EQ(slider->value(), c.shown);
+    EXPECT_FLOAT_EQ(slider->minValue, prefs::kTouchSensitivity.min);
+    EXPECT_FLOAT_EQ(slider->maxValue, prefs::kTouchSensitivity.max);
+    for (const char* tab : {"画面", "视角", "摇杆", "声音", "字幕", "按键", "语言", "视角"}) {
+      gametest::findInScene(*run, std::string("设置画布/标签/") + tab)
+          ->getComponent<设置标签>()
+          ->打开();
+      step();
+    }
+    panel->getComponent<设置脚本>()->关闭自己();
+    step();
+    panel->setActive(true);  // and once more
+    step();
+    panel->getComponent<设置脚本>()->关闭自己();
+    step();
+    EXPECT_EQ(storedFile(), before);
+    EXPECT_FLOAT_EQ(prefs->getFloat("灵敏度", -1), sensitivity);
+
+    // The player's own move of the slider is stored.
+    panel->setActive(true);
+    step();
+    slider->setValue(0.3f);
+    EXPECT_FLOAT_EQ(prefs->getFloat("灵敏度", -1), 0.3f);
+    run.reset();
+    std::filesystem::remove_all(data.path());
+  }
+}
+
+// A key row binds the keys of one action of input/bindings.json: one the
+// table lacks, or none, is a fault at the row's line.
+TEST(SettingsLintTest, AKeyRowWhoseActionIsNotInTheKeyTableIsAFaultAtItsLine) {
+  const std::filesystem::path dir = QV_SOURCE_DIR "/tests/fixtures/settings_lint";
+  qv::ContentLibrary content;
+  qv::ContentErrors errors;
+  ASSERT_TRUE(content.open(dir, errors));
+  qv::AssetStore store;
+  qv::SourceLines lines;
+  ASSERT_TRUE(content.loadShared(gametest::registry(), store, errors, &lines));
+  qv::LintChecks checks;
+  addSettingsLintChecks(checks, dir);
+  std::unique_ptr<qv::Scene> scene =
+      content.buildScene(gametest::registry(), store, 0, errors, {}, nullptr, &lines);
+  ASSERT_TRUE(scene);
+  for (const auto& root : scene->roots())
+    checks.checkTree(*root, content.sceneFile(0), errors);
+  lines.fill(errors);
+  std::vector<std::string> found;
+  for (const qv::ContentError& e : errors)
+    found.push_back(e.text());
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "scenes/菜单.json:6: 按键/跳: 按键绑定项.动作: \"jump\" is no action of "
+                       "input/bindings.json",
+                       "scenes/菜单.json:7: 按键/空: 按键绑定项.动作: names no action of "
+                       "input/bindings.json",
+                   }));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,41 @@ TEST_F(StoryRoomTest, ACutsceneSkippedGivesBackExactlyWhatItsNaturalEndDoes) {
   }
   EXPECT_EQ(ends[0], kFree);
   EXPECT_EQ(ends[1], ends[0]);
+}
+
+// The cut-scene gives back the flag it took only while the flag still holds
+// what it set: a story that allowed attacks meanwhile has the last word.
+TEST_F(StoryRoomTest, ACutsceneEndsWithTheAttackFlagItsLastWriterLeft) {
+  struct Case {
+    const char* what;
+    bool before;
+    std::optional<bool> during;  // written while the cut-scene plays
+    bool after;
+  };
+  const Case cases[] = {
+      {"allowed before, untouched", true, std::nullopt, true},
+      {"held before, untouched", false, std::nullopt, false},
+      {"held before, allowed during", false, true, true},
+      {"allowed before, allowed during", true, true, true},
+      {"allowed before, held again during", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(k剧情);
+    step();
+    全局变量& global = component<全局变量>("玩家画布");
+    global.玩家是否可被袭击者攻击 = c.before;
+    walkInto("角色", kCutsceneTrigger, "过场触发");
+    step(20);
+    EXPECT_FALSE(global.玩家是否可被袭击者攻击);
+    if (c.during)
+      global.玩家是否可被袭击者攻击 = *c.during;
+    step(20);
+    skip("过场镜头");
+    step();
+    ASSERT_EQ(find("过场镜头"), nullptr);
+    EXPECT_EQ(global.玩家是否可被袭击者攻击, c.after);
+  }
 }
 
 TEST_F(StoryRoomTest, ContentChecksRefuseStoriesNobodyCanEndOrSkip) {

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/keep_clear.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/slider.h"
@@ -25,6 +26,7 @@ void registerUiTypes(Registry& registry) {
   registry.add<Joystick>();
   registry.add<Sprite>();
   registry.add<TouchOnly>();
+  registry.add<KeepClear>();
 }
 
 }  // namespace qv

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/engine_setup.h"
+#include "app/game_registry.h"
+#include "app/layout_report.h"
+#include "app/pause_menu.h"
+#include "app/reflected_values.h"
+#include "platform/input/input_system.h"
+#include "platform/scene/content_library.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/strings.h"
+#include "platform/ui/ui_system.h"
+#include "settings/captions.h"
+#include "settings/quality_presets.h"
+#include "settings/run_settings.h"
+
+namespace qv::test {
+namespace {
+
+struct Screen {
+  int width, height;
+};
+constexpr Screen kScreens[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {1080, 2400}};
+constexpr const char* kLanguages[] = {"zh", "en"};
+constexpr float kTextSizes[] = {1, 1.5f};
+
+// A scene and what is opened in it before the layout is read: a button the
+// player presses, or a panel switched on as the game switches it (with the
+// HUD it hides).
+struct Case {
+  const char* scene;
+  const char* press = nullptr;
+  const char* show = nullptr;
+  const char* hide = nullptr;
+};
+
+const Case kCases[] = {
+    {"标题"},
+    {"标题", "设置"},
+    {"加载"},
+    {"开场"},
+    {"主线1"},
+    {"主线1", "画布/背包按钮"},
+    {"主线1", "画布/设置按钮"},
+    {"主线1", nullptr, "死亡界面"},
+    {"主线1", nullptr, "san值死亡界面"},
+    {"主线1", nullptr, "密码面板", "画布"},
+    {"主线1", nullptr, "纸质显示", "画布"},
+    {"主线1", nullptr, "文档界面", "画布"},
+    {"梯子CG"},
+    {"level1"},
+    {"level1", "画布/背包按钮"},
+    {"小游戏2"},
+    {"电视过度场景"},
+    {"电视关卡"},
+    {"电视关卡", "画布/设置按钮"},
+    {"电视关卡", nullptr, "死亡界面"},
+    {"结局"},
+    {"教学"},
+    {"教学", "画布/背包按钮"},
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.scene << (c.press ? std::string(" pressing ") + c.press : "")
+      << (c.show ? std::string(" showing ") + c.show : "");
+}
+
+bool within(const GameObject* inner, const GameObject* outer) {
+  for (const Transform* t = inner ? &inner->transform() : nullptr; t; t = t->parent()) {
+    if (&t->gameObject() == outer)
+      return true;
+  }
+  return false;
+}
+
+std::string describe(const ScreenRect& r) {
+  return "[" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + " - " +
+         std::to_string(int(r.max.x)) + "," + std::to_string(int(r.max.y)) + "]";
+}
+
+float overlapArea(const ScreenRect& a, const ScreenRect& b) {
+  float w = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
+  float h = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Every scene of the game with its panels, on every screen shape, in both
+// languages and at both text sizes: no two controls a finger can reach
+// overlap, every control is on the screen, no text leaves its box, and no
+// word is cut across lines. The portrait notice is left out: here the HUD
+// itself must lay out upright.
+class LayoutTableTest : public ::testing::TestWithParam<Case> {
+ protected:
+  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "layout_table";
+  qv::Run run{gameRegistry(), RunOptions{.echoLog = false}};
+  FontFace face;
+
+  void SetUp() override {
+    std::string error;
+    if (!face.open({}, error))
+      GTEST_SKIP() << "no CJK font to measure with: " << error;
+    std::filesystem::remove_all(data);
+    ContentLibrary content;
+    ContentErrors errors;
+    ASSERT_TRUE(content.open(QV_SOURCE_DIR "/content", errors));
+    SceneManager& scenes = installEngineSystems(run, std::move(content), data.string(), nullptr);
+    scenes.setDeterministic(true);
+    settings::installQualityPresets(run);
+    settings::installCaptions(run);
+    settings::applyRunSettings(run);
+    installPauseControl(run);
+    ContentErrors shared;
+    scenes.loadShared(shared);
+    ASSERT_TRUE(scenes.loadSceneNow(scenes.content().buildList().indexOf(GetParam().scene)));
+    frames(20);
+    if (GetParam().press) {
+      run.system<InputSystem>()->scriptPress(GetParam().press);
+      frames(3);
+    }
+    if (GetParam().show) {
+      GameObject* panel = findIncludingInactive(run, GetParam().show);
+      ASSERT_NE(panel, nullptr) << GetParam().show;
+      panel->setActive(true);
+      if (GetParam().hide)
+        run.find(GetParam().hide)->setActive(false);
+      // Past a death screen's fade and its button's rise.
+      frames(240);
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(data); }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i)
+      run.frame(1.0f / 60);
+  }
+
+  // The control a finger at the middle of `e` reaches, or null where a
+  // panel's backdrop takes it.
+  bool reachable(const LayoutElement& e, const std::vector<LayoutElement>& all) {
+    UiSystem* ui = run.system<UiSystem>();
+    GameObject* hit = UiSystem::receiverOf(ui->hit((e.rect.min + e.rect.max) * 0.5f));
+    if (!hit || within(hit, e.object))
+      return true;
+    for (const LayoutElement& other : all) {
+      if (other.interactive && within(hit, other.object))
+        return true;
+    }
+    return false;
+  }
+
+  void check(const std::string& where, Screen screen) {
+    std::vector<LayoutElement> all;
+    collectLayout(run, face, all);
+    std::vector<const LayoutElement*> controls;
+    for (const LayoutElement& e : all) {
+      if (e.kind == LayoutKind::Text) {
+        EXPECT_TRUE(e.fits) << where << ": " << e.path << " leaves its box";
+        EXPECT_FALSE(e.brokeWord) << where << ": " << e.path << " cuts a word";
+      }
+      if (!e.interactive || !reachable(e, all))
+        continue;
+      EXPECT_TRUE(e.rect.min.x >= -1 && e.rect.min.y >= -1 && e.rect.max.x <= screen.width + 1 &&
+                  e.rect.max.y <= screen.height + 1)
+          << where << ": " << e.path << " leaves the screen";
+      controls.push_back(&e);
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        const LayoutElement& a = *controls[i];
+        const LayoutElement& b = *controls[j];
+        if (within(a.object, b.object) || within(b.object, a.object))
+          continue;
+        EXPECT_LT(overlapArea(a.rect, b.rect), 1.0f)
+            << where << ": " << a.path << " overlaps " << b.path << " " << describe(a.rect) << " "
+            << describe(b.rect);
+      }
+    }
+  }
+};
+
+TEST_P(LayoutTableTest, ControlsStayApartAndTextsInTheirBoxes) {
+  InputSystem* input = run.system<InputSystem>();
+  UiSystem* ui = run.system<UiSystem>();
+  StringTables* tables = run.system<StringTables>();
+  ASSERT_TRUE(input && ui && tables);
+  for (Screen screen : kScreens) {
+    for (const char* language : kLanguages) {
+      for (float size : kTextSizes) {
+        input->setScreenSize(screen.width, screen.height);
+        tables->setLanguage(language);
+        ui->textScale = size;
+        frames(2);
+        check(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " + language +
+                  " " + std::to_string(size).substr(0, 3),
+              screen);
+      }
+    }
+  }
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return "c" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, LayoutTableTest, ::testing::ValuesIn(kCases), caseName);
+
+}  // namespace
+}  // namespace qv::test

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "items/document_view.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_only.h"
 #include "platform/ui/ui_image.h"
@@ -71,6 +73,20 @@ struct Walk {
     }
     e.fits = layout.fits;
     e.brokeWord = layout.brokeWord;
+    e.shadow = text.shadow;
+    float widest = 0;
+    for (int l = 0; l < layout.lineCount; ++l)
+      widest = std::max(widest, layout.lines[std::size_t(l)].width);
+    const float block = layout.lineHeight * float(layout.lineCount);
+    // Placed as the UI pass places it: column and row of the alignment.
+    const int a = static_cast<int>(text.anchor());
+    const float x = a % 3 == 0   ? r.min.x
+                    : a % 3 == 1 ? r.min.x + (size.x - widest) * 0.5f
+                                 : r.max.x - widest;
+    const float top = a / 3 == 0   ? r.max.y
+                      : a / 3 == 1 ? r.min.y + (size.y + block) * 0.5f
+                                   : r.min.y + block;
+    e.ink = {{x, top - block}, {x + widest, top}};
   }
 
   // The first shown text at or below `o`: a control's label.
@@ -121,6 +137,10 @@ struct Walk {
     } else {
       e.kind = LayoutKind::Image;
       drawn = image && image->isActiveAndEnabled() && image->color.a > 0;
+    }
+    if (image && image->isActiveAndEnabled()) {
+      const Sprite* sprite = image->sprite.get();
+      e.opacity = image->color.a * (sprite ? sprite->color.a : 1);
     }
     if (e.kind == LayoutKind::Button || e.kind == LayoutKind::Marker ||
         e.kind == LayoutKind::Slider) {

@@ -29,9 +29,14 @@ struct LayoutElement {
   // Screen pixels, origin at the lower left like the UI's own.
   ScreenRect rect;
   std::vector<std::string> lines;
-  // Texts: whether the text stays inside its box, and whether a word was cut.
+  // Texts: whether the text stays inside its box, whether a word was cut,
+  // where its lines' ink lies, and whether it is drawn over a shadow.
   bool fits = true;
   bool brokeWord = false;
+  ScreenRect ink;
+  bool shadow = false;
+  // Images: the alpha they are drawn with.
+  float opacity = 0;
   // Takes a finger: a button, an interactable slider, a marker, a joystick.
   bool interactive = false;
 };

@@ -29,13 +29,14 @@ constexpr const char* kLanguages[] = {"zh", "en"};
 constexpr float kTextSizes[] = {1, 1.5f};
 
 // A scene and what is opened in it before the layout is read: a button the
-// player presses, or a panel switched on as the game switches it (with the
-// HUD it hides).
+// player presses, panels switched on as the game switches them (with the
+// HUD they hide), and the pause menu over it all.
 struct Case {
   const char* scene;
   const char* press = nullptr;
-  const char* show = nullptr;
-  const char* hide = nullptr;
+  std::vector<const char*> show = {};
+  std::vector<const char*> hide = {};
+  bool pause = false;
 };
 
 const Case kCases[] = {
@@ -46,11 +47,15 @@ const Case kCases[] = {
     {"主线1"},
     {"主线1", "画布/背包按钮"},
     {"主线1", "画布/设置按钮"},
-    {"主线1", nullptr, "死亡界面"},
-    {"主线1", nullptr, "san值死亡界面"},
-    {"主线1", nullptr, "密码面板", "画布"},
-    {"主线1", nullptr, "纸质显示", "画布"},
-    {"主线1", nullptr, "文档界面", "画布"},
+    {"主线1", nullptr, {}, {}, true},
+    {"主线1", nullptr, {"画布/san警告"}},
+    {"主线1", nullptr, {"死亡界面"}},
+    {"主线1", nullptr, {"san值死亡界面"}},
+    {"主线1", nullptr, {"死亡界面", "san值死亡界面"}},
+    {"主线1", nullptr, {"密码面板"}, {"画布"}, true},
+    {"主线1", nullptr, {"密码面板"}, {"画布"}},
+    {"主线1", nullptr, {"纸质显示"}, {"画布"}},
+    {"主线1", nullptr, {"文档界面"}, {"画布"}},
     {"梯子CG"},
     {"level1"},
     {"level1", "画布/背包按钮"},
@@ -58,15 +63,22 @@ const Case kCases[] = {
     {"电视过度场景"},
     {"电视关卡"},
     {"电视关卡", "画布/设置按钮"},
-    {"电视关卡", nullptr, "死亡界面"},
+    {"电视关卡", nullptr, {"死亡界面"}},
+    {"电视关卡", nullptr, {}, {}, true},
+    {"电视关卡", nullptr, {"坐姿"}, {"画布"}},
+    {"电视关卡", nullptr, {"坐姿", "坐姿/界面/回望"}, {"画布", "坐姿/界面/回头"}},
     {"结局"},
     {"教学"},
     {"教学", "画布/背包按钮"},
+    {"教学", nullptr, {"弹珠房", "弹珠房/画布/完成"}, {"画布", "教学画布"}},
+    {"教学", nullptr, {"弹珠房", "弹珠房/画布/完成"}, {"画布", "教学画布"}, true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.scene << (c.press ? std::string(" pressing ") + c.press : "")
-      << (c.show ? std::string(" showing ") + c.show : "");
+  *os << c.scene << (c.press ? std::string(" pressing ") + c.press : "");
+  for (const char* path : c.show)
+    *os << " showing " << path;
+  *os << (c.pause ? " paused" : "");
 }
 
 bool within(const GameObject* inner, const GameObject* outer) {
@@ -81,6 +93,10 @@ std::string describe(const ScreenRect& r) {
   return "[" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + " - " +
          std::to_string(int(r.max.x)) + "," + std::to_string(int(r.max.y)) + "]";
 }
+
+// What hides what is beneath it, and what is dark enough behind a text.
+constexpr float kOpaque = 0.9f;
+constexpr float kBacking = 0.5f;
 
 float overlapArea(const ScreenRect& a, const ScreenRect& b) {
   float w = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
@@ -121,14 +137,19 @@ class LayoutTableTest : public ::testing::TestWithParam<Case> {
       run.system<InputSystem>()->scriptPress(GetParam().press);
       frames(3);
     }
-    if (GetParam().show) {
-      GameObject* panel = findIncludingInactive(run, GetParam().show);
-      ASSERT_NE(panel, nullptr) << GetParam().show;
+    for (const char* path : GetParam().show) {
+      GameObject* panel = findIncludingInactive(run, path);
+      ASSERT_NE(panel, nullptr) << path;
       panel->setActive(true);
-      if (GetParam().hide)
-        run.find(GetParam().hide)->setActive(false);
-      // Past a death screen's fade and its button's rise.
+    }
+    for (const char* path : GetParam().hide)
+      run.find(path)->setActive(false);
+    // Past a death screen's fade and its button's rise.
+    if (!GetParam().show.empty())
       frames(240);
+    if (GetParam().pause) {
+      ASSERT_TRUE(run.system<PauseControl>()->open(run));
+      frames(3);
     }
   }
   void TearDown() override { std::filesystem::remove_all(data); }
@@ -152,6 +173,62 @@ class LayoutTableTest : public ::testing::TestWithParam<Case> {
     return false;
   }
 
+  // Hidden by an all but opaque image drawn after it and before `until`
+  // (which is not one of `owner`'s own).
+  static bool hidden(const std::vector<LayoutElement>& all, std::size_t text, std::size_t until,
+                     const GameObject* owner) {
+    const ScreenRect& ink = all[text].kind == LayoutKind::Text ? all[text].ink : all[text].rect;
+    for (std::size_t k = text + 1; k < until; ++k) {
+      const LayoutElement& e = all[k];
+      if (e.opacity < kOpaque || within(e.object, owner))
+        continue;
+      if (e.rect.min.x <= ink.min.x && e.rect.min.y <= ink.min.y && e.rect.max.x >= ink.max.x &&
+          e.rect.max.y >= ink.max.y)
+        return true;
+    }
+    return false;
+  }
+
+  // Texts read clearly: none is drawn across another or across a control,
+  // and one over the world has a backing or a shadow.
+  void checkTexts(const std::string& where, const std::vector<LayoutElement>& all,
+                  const std::vector<const LayoutElement*>& controls) {
+    auto index = [&](const LayoutElement* e) { return std::size_t(e - all.data()); };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const LayoutElement& a = all[i];
+      if (a.kind != LayoutKind::Text || a.lines.empty())
+        continue;
+      bool backed = a.shadow;
+      for (std::size_t k = 0; k < i && !backed; ++k) {
+        const LayoutElement& e = all[k];
+        backed = e.opacity >= kBacking && e.rect.min.x <= a.ink.min.x + 1 &&
+                 e.rect.min.y <= a.ink.min.y + 1 && e.rect.max.x >= a.ink.max.x - 1 &&
+                 e.rect.max.y >= a.ink.max.y - 1;
+      }
+      EXPECT_TRUE(backed) << where << ": " << a.path << " has neither a backing nor a shadow";
+      for (std::size_t j = i + 1; j < all.size(); ++j) {
+        const LayoutElement& b = all[j];
+        if (b.kind != LayoutKind::Text || b.lines.empty() || hidden(all, i, j, nullptr))
+          continue;
+        EXPECT_LT(overlapArea(a.ink, b.ink), 4.0f)
+            << where << ": " << a.path << " runs into " << b.path << " " << describe(a.ink) << " "
+            << describe(b.ink);
+      }
+      for (const LayoutElement* c : controls) {
+        // A joystick's area is a place for a finger, drawn only where its
+        // stick is; a marker follows the world.
+        if (c->kind == LayoutKind::Marker || c->kind == LayoutKind::Joystick ||
+            within(a.object, c->object))
+          continue;
+        if (index(c) < i ? hidden(all, index(c), i, nullptr) : hidden(all, i, index(c), c->object))
+          continue;
+        EXPECT_LT(overlapArea(a.ink, c->rect), 4.0f)
+            << where << ": " << a.path << " runs under " << c->path << " " << describe(a.ink) << " "
+            << describe(c->rect);
+      }
+    }
+  }
+
   void check(const std::string& where, Screen screen) {
     std::vector<LayoutElement> all;
     collectLayout(run, face, all);
@@ -161,13 +238,15 @@ class LayoutTableTest : public ::testing::TestWithParam<Case> {
         EXPECT_TRUE(e.fits) << where << ": " << e.path << " leaves its box";
         EXPECT_FALSE(e.brokeWord) << where << ": " << e.path << " cuts a word";
       }
-      if (!e.interactive || !reachable(e, all))
+      if (!e.interactive || !reachable(e, all) ||
+          hidden(all, std::size_t(&e - all.data()), all.size(), e.object))
         continue;
       EXPECT_TRUE(e.rect.min.x >= -1 && e.rect.min.y >= -1 && e.rect.max.x <= screen.width + 1 &&
                   e.rect.max.y <= screen.height + 1)
           << where << ": " << e.path << " leaves the screen";
       controls.push_back(&e);
     }
+    checkTexts(where, all, controls);
     for (std::size_t i = 0; i < controls.size(); ++i) {
       for (std::size_t j = i + 1; j < controls.size(); ++j) {
         const LayoutElement& a = *controls[i];

@@ -8,6 +8,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/slider_value.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_only.h"
@@ -27,6 +28,7 @@ void registerUiTypes(Registry& registry) {
   registry.add<Sprite>();
   registry.add<TouchOnly>();
   registry.add<KeepClear>();
+  registry.add<SliderValue>();
 }
 
 }  // namespace qv

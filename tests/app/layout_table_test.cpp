@@ -94,8 +94,9 @@ std::string describe(const ScreenRect& r) {
          std::to_string(int(r.max.x)) + "," + std::to_string(int(r.max.y)) + "]";
 }
 
-// What hides what is beneath it, and what is dark enough behind a text.
-constexpr float kOpaque = 0.9f;
+// What hides what is beneath it (a few per cent through a dark backdrop
+// still shows a bright line), and what is dark enough behind a text.
+constexpr float kOpaque = 0.99f;
 constexpr float kBacking = 0.5f;
 
 float overlapArea(const ScreenRect& a, const ScreenRect& b) {

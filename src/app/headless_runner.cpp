@@ -8,6 +8,7 @@
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "app/input_script.h"
+#include "app/layout_report.h"
 #include "app/run_stats.h"
 #include "app/seeding.h"
 #include "app/watch.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/user_folders.h"
+#include "settings/run_settings.h"
 
 namespace qv {
 
@@ -190,6 +192,20 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
       watches.empty()
           ? nullptr
           : &run.addSystem(std::make_unique<Watcher>(std::move(watches), options.watchAt));
+  LayoutReport* layout = nullptr;
+  if (!options.layoutFile.empty()) {
+    bool toStdout = options.layoutFile == "-";
+    std::FILE* out = toStdout ? stdout : std::fopen(options.layoutFile.c_str(), "w");
+    if (!out) {
+      std::fprintf(stderr, "error: cannot write the layout to %s\n", options.layoutFile.c_str());
+      return 2;
+    }
+    layout = &run.addSystem(std::make_unique<LayoutReport>(out, !toStdout, options.watchAt));
+    std::string error;
+    if (!layout->openFont({}, error))
+      std::fprintf(stderr, "warning: the layout report has no font to measure with: %s\n",
+                   error.c_str());
+  }
   addGameSceneChecks(content);
   std::unique_ptr<AudioBackend> speakers;
   if (!options.headless) {
@@ -209,6 +225,8 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
       return 2;
     }
+    // The language and the text size come from the preferences just written.
+    settings::applyRunSettings(run);
   }
   installGameSystems(run);
   // The window reports its own size; a headless run takes --size as its screen.
@@ -238,6 +256,8 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
                               : playWindowed(run, options, dir);
   if (watcher)
     watcher->finish(run);
+  if (layout)
+    layout->finish(run);
   std::string traceError;
   if (!run.trace().close(traceError)) {
     std::fprintf(stderr, "error: the trace could not be written to %s: %s\n",

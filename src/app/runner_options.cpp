@@ -14,7 +14,7 @@ const char* runnerUsage() {
   --scene NAME|INDEX   start in this scene of the build list (default: index 0)
   --windowed           play in a window
   --fullscreen         play full screen
-  --size WxH           window size in pixels
+  --size WxH           window size in pixels (a headless run's screen too)
   --data-dir DIR       keep preferences, save and log in DIR
   --content DIR        play another content folder (its own project and build list)
   --seed N             seed of the random generator (default 0)
@@ -31,6 +31,8 @@ const char* runnerUsage() {
   --watch-at FRAMES    when to watch: frame numbers and `end`, e.g. 10,20,end
                        (default: end; frame 0 is the scene as loaded)
   --watch-every N      watch every N frames as well
+  --layout FILE|-      at the watched frames, write a `layout` JSON line per drawn
+                       UI element (kind, rect, wrapped lines) to FILE or stdout
   --pref KEY=VALUE     set a preference before the run (repeatable); the game's
                        own keys take their type, others an int, a float or a string
   --save FILE          copy FILE into the data folder as the save before the run
@@ -149,6 +151,9 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& out, s
         return false;
     } else if (flag == "--trace") {
       if (!value(out.traceFile))
+        return false;
+    } else if (flag == "--layout") {
+      if (!value(out.layoutFile))
         return false;
     } else if (flag == "--watch") {
       if (!value(v))

@@ -39,6 +39,8 @@ struct RunnerOptions {
   std::string traceFile;
   std::vector<std::string> watch;
   WatchSchedule watchAt;
+  // The layout report, at the watched frames; "-" is standard output.
+  std::string layoutFile;
   // Written to the preferences store before the first scene loads.
   std::vector<PreferenceSeed> prefs;
   // A save file copied into the data folder before the run.

@@ -83,11 +83,13 @@ void Captions::show(qv::Run& run) {
     root.addComponent<qv::Rect>();
     qv::GameObject& label = run.createObject("文字", &root.transform());
     qv::Rect& rect = label.addComponent<qv::Rect>();
-    // Low in the middle, clear of the stick and the look buttons.
+    // Low in the middle, above the buttons along the bottom edge (the HUD's,
+    // the sofa's look-back) and clear of the stick.
     rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0};
     rect.size = {1200, 180};
-    label.transform().setLocalPosition({canvas.referenceWidth / 2, 150, 0});
+    label.transform().setLocalPosition({canvas.referenceWidth / 2, 300, 0});
     qv::Text& text = label.addComponent<qv::Text>();
+    text.shadow = true;
     text.fontSize = 38;
     text.color = {1, 1, 1, 0.95f};
     text.alignment = "LowerCenter";

@@ -1,6 +1,8 @@
 #include "settings/frame_rate_display.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "common/fault.h"
 
@@ -29,14 +31,16 @@ void 帧数显示::update() {
   show();
 }
 
-// The shortest digits that read back as the same float, and no allocation
-// once the text has held a number.
+// Whole frames per second: the digits of a float ("38.66606") flicker
+// unreadably and run past the corner. No allocation once the text has held
+// a number.
 void 帧数显示::show() {
   if (!FPS_Text) {
     common::reportMissing(*this, "FPS_Text");
     return;
   }
-  char digits[32];
-  char* end = std::to_chars(digits, digits + sizeof digits, m_FPS).ptr;
+  char digits[16];
+  long whole = std::lround(std::max(m_FPS, 0.0f));
+  char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
   FPS_Text->text.assign(digits, end);
 }

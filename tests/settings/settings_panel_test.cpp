@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 
 #include "common/keys.h"
 #include "platform/core/content_files.h"
@@ -152,7 +153,7 @@ class FrameRateDisplayTest : public SettingsTest {
   }
 };
 
-TEST_F(FrameRateDisplayTest, ShowsTheAverageOnceASecondOfRealTimeInItsShortestExactForm) {
+TEST_F(FrameRateDisplayTest, ShowsTheAverageOnceASecondOfRealTimeInWholeFrames) {
   帧数显示& d = readout();
   run->time().timeScale = 0;  // paused: the readout still counts
   step();                     // start
@@ -160,15 +161,16 @@ TEST_F(FrameRateDisplayTest, ShowsTheAverageOnceASecondOfRealTimeInItsShortestEx
   EXPECT_EQ(d.FPS_Text->text, "");
   step();
   ASSERT_FALSE(d.FPS_Text->text.empty());
-  float shown = 0;
+  int shown = 0;
   const std::string& text = d.FPS_Text->text;
-  std::from_chars(text.data(), text.data() + text.size(), shown);
-  EXPECT_EQ(shown, d.m_FPS);     // reads back exactly
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), shown);
+  EXPECT_EQ(end, text.data() + text.size()) << text << ": digits only";
+  EXPECT_EQ(shown, std::lround(d.m_FPS));
   EXPECT_NEAR(shown, 60, 1.5f);  // the first frame counts, as it does in the window
   EXPECT_EQ(d.m_FrameUpdate, 0);
 
   // Frames of a quarter second from a fresh start: the interval ends on a
-  // frame, five counted (the first included), written without decimals.
+  // frame, five counted (the first included).
   restart();
   帧数显示& next = readout();
   step(5, 0.25f);

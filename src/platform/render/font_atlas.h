@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/font_face.h"
 #include "platform/render/gl_api.h"
 
 namespace qv {
@@ -32,34 +32,28 @@ class FontAtlas {
   // `file` empty: the system's CJK face by fontconfig. False with `error`
   // naming the file or the lookup that failed.
   bool open(const std::string& file, std::string& error);
-  bool isOpen() const { return !data_.empty(); }
-  const std::string& file() const { return file_; }
+  bool isOpen() const { return face_.isOpen(); }
+  const std::string& file() const { return face_.file(); }
+  const FontFace& face() const { return face_; }
 
   const Glyph& glyph(std::uint32_t codepoint, int pixelSize);
-  float lineHeight(int pixelSize) const;
-  float ascent(int pixelSize) const;
-  float kerning(std::uint32_t a, std::uint32_t b, int pixelSize) const;
+  float lineHeight(int pixelSize) const { return face_.lineHeight(pixelSize); }
+  float ascent(int pixelSize) const { return face_.ascent(pixelSize); }
+  float kerning(std::uint32_t a, std::uint32_t b, int pixelSize) const {
+    return face_.kerning(a, b, pixelSize);
+  }
   GLuint texture() const { return texture_; }
 
  private:
-  struct Info;
   bool place(int w, int h, int& x, int& y);
 
   const GlApi& gl_;
-  std::string file_;
-  std::vector<unsigned char> data_;
-  std::unique_ptr<Info> info_;
+  FontFace face_;
   GLuint texture_ = 0;
   int size_ = 1024;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::vector<unsigned char> scratch_;
 };
-
-// The file fontconfig offers for Chinese text, or empty with `error` set.
-std::string findCjkFont(std::string& error);
-
-// The next code point of UTF-8 text, advancing `i`; U+FFFD for a bad byte.
-std::uint32_t nextCodepoint(std::string_view text, std::size_t& i);
 
 }  // namespace qv

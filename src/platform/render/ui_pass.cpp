@@ -122,76 +122,45 @@ void UiPass::quad(float x, float y, float w, float h, Color color, GLuint textur
   push(x, y, x + w, y + h, uv0, uv1, color, texture ? texture : white_, false);
 }
 
-float UiPass::lineWidth(std::string_view line, int px) {
-  float w = 0;
+void UiPass::text(std::string_view s, float x, float y, float w, float h, int px, Color color,
+                  TextAlign horizontal, TextAlign vertical, const Color* shadow) {
+  if (!font_.isOpen() || s.empty() || px <= 0)
+    return;
+  layoutText(font_.face(), s, w, h, px, layout_);
+  px = layout_.pixelSize;
+  const float lineHeight = layout_.lineHeight;
+  const float block = lineHeight * float(layout_.lineCount);
+  const float top = vertical == TextAlign::Start    ? y + h
+                    : vertical == TextAlign::Center ? y + (h + block) * 0.5f
+                                                    : y + block;
+  // A shadow a sixteenth of the size down and right, at least a pixel.
+  const float drop = std::max(1.0f, std::round(float(px) / 16.0f));
+  for (int l = 0; l < layout_.lineCount; ++l) {
+    const TextLine& at = layout_.lines[std::size_t(l)];
+    std::string_view line = s.substr(at.begin, at.end - at.begin);
+    float pen = horizontal == TextAlign::Start    ? x
+                : horizontal == TextAlign::Center ? x + (w - at.width) * 0.5f
+                                                  : x + w - at.width;
+    float baseline = top - font_.ascent(px) - lineHeight * float(l);
+    if (shadow)
+      glyphs(line, pen + drop, baseline - drop, px, *shadow);
+    glyphs(line, pen, baseline, px, color);
+  }
+}
+
+void UiPass::glyphs(std::string_view line, float pen, float baseline, int px, Color color) {
   std::uint32_t previous = 0;
   for (std::size_t i = 0; i < line.size();) {
     std::uint32_t cp = nextCodepoint(line, i);
     if (previous)
-      w += font_.kerning(previous, cp, px);
-    w += font_.glyph(cp, px).advance;
+      pen += font_.kerning(previous, cp, px);
+    const Glyph& g = font_.glyph(cp, px);
+    if (!g.empty) {
+      push(std::round(pen + g.x0), std::round(baseline + g.y0), std::round(pen + g.x1),
+           std::round(baseline + g.y1), {g.u0, g.v0}, {g.u1, g.v1}, color, font_.texture(), true);
+    }
+    pen += g.advance;
     previous = cp;
-  }
-  return w;
-}
-
-void UiPass::text(std::string_view s, float x, float y, float w, float h, int px, Color color,
-                  TextAlign horizontal, TextAlign vertical) {
-  if (!font_.isOpen() || s.empty() || px <= 0)
-    return;
-  // Break into lines at newlines and wherever the next character would pass
-  // the box's width (CJK text has no spaces to break at).
-  struct Line {
-    std::size_t begin, end;
-  };
-  Line lines[64];
-  int lineCount = 0;
-  std::size_t start = 0;
-  float width = 0;
-  for (std::size_t i = 0; i < s.size() && lineCount < 63;) {
-    std::size_t at = i;
-    std::uint32_t cp = nextCodepoint(s, i);
-    if (cp == '\n') {
-      lines[lineCount++] = {start, at};
-      start = i;
-      width = 0;
-      continue;
-    }
-    float advance = font_.glyph(cp, px).advance;
-    if (w > 0 && width + advance > w && at > start) {
-      lines[lineCount++] = {start, at};
-      start = at;
-      width = 0;
-    }
-    width += advance;
-  }
-  lines[lineCount++] = {start, s.size()};
-
-  float lineHeight = font_.lineHeight(px);
-  float block = lineHeight * float(lineCount);
-  float top = vertical == TextAlign::Start    ? y + h
-              : vertical == TextAlign::Center ? y + (h + block) * 0.5f
-                                              : y + block;
-  for (int l = 0; l < lineCount; ++l) {
-    std::string_view line = s.substr(lines[l].begin, lines[l].end - lines[l].begin);
-    float lw = lineWidth(line, px);
-    float pen = horizontal == TextAlign::Start    ? x
-                : horizontal == TextAlign::Center ? x + (w - lw) * 0.5f
-                                                  : x + w - lw;
-    float baseline = top - font_.ascent(px) - lineHeight * float(l);
-    std::uint32_t previous = 0;
-    for (std::size_t i = 0; i < line.size();) {
-      std::uint32_t cp = nextCodepoint(line, i);
-      if (previous)
-        pen += font_.kerning(previous, cp, px);
-      const Glyph& g = font_.glyph(cp, px);
-      if (!g.empty) {
-        push(std::round(pen + g.x0), std::round(baseline + g.y0), std::round(pen + g.x1),
-             std::round(baseline + g.y1), {g.u0, g.v0}, {g.u1, g.v1}, color, font_.texture(), true);
-      }
-      pen += g.advance;
-      previous = cp;
-    }
   }
 }
 
@@ -283,14 +252,15 @@ Color tint(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+}  // namespace
+
 // The atlas rasterises whole pixel sizes; a scaled-down size never vanishes.
-int screenFontSize(int fontSize, float scale) {
+int textPixelSize(const GameObject& o, int fontSize, float textScale) {
   if (fontSize <= 0)
     return 0;
+  float scale = o.transform().lossyScale().y * textScale;
   return std::max(1, int(std::lround(float(fontSize) * scale)));
 }
-
-}  // namespace
 
 void UiPass::outline(const ScreenRect& r, float width, Color color) {
   Vec2 size = r.max - r.min;
@@ -321,9 +291,10 @@ void UiPass::drawElement(Run& run, GameObject& o) {
       TextAlign h, v;
       alignmentAxes(text->anchor(), h, v);
       const UiSystem* ui = run.system<UiSystem>();
-      float scale = o.transform().lossyScale().y * (ui ? ui->textScale : 1.0f);
-      int px = screenFontSize(text->fontSize, scale);
-      this->text(text->shown(), r.min.x, r.min.y, size.x, size.y, px, text->color, h, v);
+      int px = textPixelSize(o, text->fontSize, ui ? ui->textScale : 1.0f);
+      const Color shadow{0, 0, 0, 0.75f * text->color.a};
+      this->text(text->shown(), r.min.x, r.min.y, size.x, size.y, px, text->color, h, v,
+                 text->shadow ? &shadow : nullptr);
     }
   }
   // Children after their parent, in order: later siblings draw on top.

@@ -11,6 +11,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader_program.h"
+#include "platform/render/text_layout.h"
 #include "platform/ui/rect.h"
 
 namespace qv {
@@ -35,9 +36,10 @@ class UiPass {
   void begin(int width, int height);
   void quad(float x, float y, float w, float h, Color color, GLuint texture = 0, Vec2 uv0 = {0, 0},
             Vec2 uv1 = {1, 1});
-  // Text inside the box, wrapped at its width, aligned on both axes.
+  // Text inside the box, wrapped at its width and shrunk to fit it (see
+  // layoutText), aligned on both axes, over a drop shadow when one is given.
   void text(std::string_view s, float x, float y, float w, float h, int pixelSize, Color color,
-            TextAlign horizontal, TextAlign vertical);
+            TextAlign horizontal, TextAlign vertical, const Color* shadow = nullptr);
   void end(RenderStats& stats);
   // A sprite image by the name its sprite gives, under content/textures/;
   // 0, and one log line naming `owner`, when it cannot be read. Known names
@@ -53,7 +55,7 @@ class UiPass {
   };
   void push(float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1, Color c, GLuint texture,
             bool text);
-  float lineWidth(std::string_view line, int px);
+  void glyphs(std::string_view line, float pen, float baseline, int px, Color color);
   void drawComponents(Run& run);
   void drawElement(Run& run, GameObject& object);
   void outline(const ScreenRect& r, float width, Color color);
@@ -68,6 +70,7 @@ class UiPass {
   GLuint vao_ = 0, buffer_ = 0, white_ = 0;
   std::size_t capacity_ = 0;
   FontAtlas font_;
+  TextLayout layout_;
   std::vector<float> vertices_;
   std::vector<Batch> batches_;
   std::unordered_map<std::string, GLuint> sprites_;
@@ -77,5 +80,9 @@ class UiPass {
   const GameObject* focused_ = nullptr;
   bool touchControlsShown_ = true;
 };
+
+// The pixel size `fontSize` is drawn at on `o`, under its canvas's scale and
+// the player's text size.
+int textPixelSize(const GameObject& o, int fontSize, float textScale);
 
 }  // namespace qv

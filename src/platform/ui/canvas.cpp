@@ -15,7 +15,8 @@ void Canvas::reflect(TypeBuilder<Canvas>& type) {
   type.field("sortOrder", &Canvas::sortOrder)
       .field("referenceWidth", &Canvas::referenceWidth)
       .field("referenceHeight", &Canvas::referenceHeight)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("fitInside", &Canvas::fitInside);
 }
 
 namespace {
@@ -32,7 +33,12 @@ float Canvas::scaleFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight) {
   float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   float logWidth = std::log2(screen.x / reference.x);
   float logHeight = std::log2(screen.y / reference.y);
-  return std::exp2(logWidth + (logHeight - logWidth) * m);
+  float blended = std::exp2(logWidth + (logHeight - logWidth) * m);
+  // Upright, a landscape layout's corners would meet in the middle: the
+  // reference's width stays on the screen, the height takes the rest.
+  if (screen.y > screen.x && reference.x > reference.y)
+    return std::min(blended, screen.x / reference.x);
+  return blended;
 }
 
 void Canvas::fitScreen(Vec2 screen) {
@@ -44,7 +50,8 @@ void Canvas::fitScreen(Vec2 screen) {
     firstScreen_ = screen;
   Vec2 authored{referenceWidth, referenceHeight};
   Vec2 reference = positive(authored) ? authored : firstScreen_;
-  if (!first && screen == screen_ && reference == reference_ && matchWidthOrHeight == match_)
+  if (!first && screen == screen_ && reference == reference_ && matchWidthOrHeight == match_ &&
+      fitInside == fitInside_)
     return;
   if (first) {
     size_ = reference;
@@ -54,7 +61,9 @@ void Canvas::fitScreen(Vec2 screen) {
   screen_ = screen;
   reference_ = reference;
   match_ = matchWidthOrHeight;
-  float scale = scaleFor(screen, reference, matchWidthOrHeight);
+  fitInside_ = fitInside;
+  float scale = fitInside ? std::min(screen.x / reference.x, screen.y / reference.y)
+                          : scaleFor(screen, reference, matchWidthOrHeight);
   if (Vec3 s{scale, scale, 1}; !(transform().localScale() == s))
     transform().setLocalScale(s);
   // Taken from the aspect ratios alone, so a screen of the reference's shape
@@ -62,6 +71,9 @@ void Canvas::fitScreen(Vec2 screen) {
   float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   float aspect = std::log2((screen.x * reference.y) / (screen.y * reference.x));
   Vec2 local{reference.x * std::exp2(m * aspect), reference.y * std::exp2((m - 1) * aspect)};
+  // Scaled down to keep the reference on the screen: the rest is margin.
+  if (std::abs(local.x * scale - screen.x) > 0.5f)
+    local = {screen.x / scale, screen.y / scale};
   if (Rect* r = getComponent<Rect>()) {
     r->pivot = {0, 0};
     r->size = local;

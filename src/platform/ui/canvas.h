@@ -24,8 +24,13 @@ class Canvas : public Component {
   float referenceHeight = 1080;
   // 0 scales with the screen's width, 1 with its height; between the two
   // the scale is blended logarithmically, so 0.5 treats a doubling of the
-  // width and a halving of the height as cancelling out.
+  // width and a halving of the height as cancelling out. An upright screen
+  // under a landscape reference is scaled no larger than keeps the
+  // reference's width on it.
   float matchWidthOrHeight = 0.5f;
+  // The whole reference stays on every screen (the smaller of the two
+  // scales, the blend unused), for a panel laid out as one board.
+  bool fitInside = false;
 
   // Screen pixels per reference unit on `screen`: the canvas's own scale.
   static float scaleFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight);
@@ -44,6 +49,7 @@ class Canvas : public Component {
   // What the current layout was made for.
   Vec2 reference_;
   float match_ = 0;
+  bool fitInside_ = false;
   Vec2 size_;
   Vec2 screen_;
 };

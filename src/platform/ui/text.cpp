@@ -14,6 +14,7 @@ void Text::reflect(TypeBuilder<Text>& type) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
+      .field("shadow", &Text::shadow)
       .field("raycastTarget", &Text::raycastTarget);
 }
 

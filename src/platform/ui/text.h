@@ -39,6 +39,9 @@ class Text : public Component {
   // "UpperLeft" ... "LowerRight"; an unknown name is reported and reads as
   // UpperLeft.
   std::string alignment = "UpperLeft";
+  // A dark copy just under it, so a line over the world reads on a lamp as
+  // on a shadow.
+  bool shadow = false;
   // Off by default, so that hint messages shown over the screen do not
   // swallow the touches meant for the buttons beneath them.
   bool raycastTarget = false;

@@ -64,11 +64,22 @@ TEST(CanvasScale, ElementsKeepTheirPlaceAndProportionOnEveryScreen) {
     Vec2 screen;
     float match;
     float scale;  // worked out by hand from the log blend
+    bool fitInside = false;
   };
+  // Upright, the blend would give 1 (and 1.118 on 1080x2400): the
+  // reference's width is kept instead. Fitted inside, the smaller scale.
   const Case cases[] = {
-      {{1920, 1080}, 0.5f, 1},  {{1280, 720}, 0.5f, 2 / 3.0f}, {{2400, 1080}, 0.5f, 1.118034f},
-      {{2400, 1080}, 0, 1.25f}, {{2400, 1080}, 1, 1},          {{1080, 1920}, 0.5f, 1},
-      {{3840, 2160}, 0.5f, 2},  {{1920, 1080}, 0.5f, 1},
+      {{1920, 1080}, 0.5f, 1},
+      {{1280, 720}, 0.5f, 2 / 3.0f},
+      {{2400, 1080}, 0.5f, 1.118034f},
+      {{2400, 1080}, 0, 1.25f},
+      {{2400, 1080}, 1, 1},
+      {{1080, 1920}, 0.5f, 0.5625f},
+      {{1080, 2400}, 0.5f, 0.5625f},
+      {{3840, 2160}, 0.5f, 2},
+      {{2400, 1080}, 0.5f, 1, true},
+      {{1024, 768}, 0.5f, 1024 / 1920.0f, true},
+      {{1920, 1080}, 0.5f, 1},
   };
   Registry registry;
   registerUiTypes(registry);
@@ -76,11 +87,12 @@ TEST(CanvasScale, ElementsKeepTheirPlaceAndProportionOnEveryScreen) {
   installUi(run);
   InputSystem& input = *run.system<InputSystem>();
 
-  auto makeHud = [&](const std::string& name, float match) -> Canvas& {
+  auto makeHud = [&](const std::string& name, float match, bool fitInside) -> Canvas& {
     GameObject& root = run.createObject(name);
     root.setActive(false);
     auto& canvas = root.addComponent<Canvas>();
     canvas.matchWidthOrHeight = match;
+    canvas.fitInside = fitInside;
     auto add = [&](const char* child, Vec2 anchor, Vec2 anchorMax, Vec2 position, Vec2 size) {
       GameObject& o = run.createObject(child, &root.transform());
       auto& r = o.addComponent<Rect>();
@@ -97,13 +109,14 @@ TEST(CanvasScale, ElementsKeepTheirPlaceAndProportionOnEveryScreen) {
     return canvas;
   };
   // One canvas lives through every screen in turn; the other meets each fresh.
-  Canvas& lasting = makeHud("lasting", 0.5f);
+  Canvas& lasting = makeHud("lasting", 0.5f, false);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
     input.setScreenSize(int(c.screen.x), int(c.screen.y));
     lasting.matchWidthOrHeight = c.match;
-    Canvas& fresh = makeHud("fresh" + std::to_string(i), c.match);
+    lasting.fitInside = c.fitInside;
+    Canvas& fresh = makeHud("fresh" + std::to_string(i), c.match, c.fitInside);
     run.frame(1.0f / 60);
     for (Canvas* canvas : {&lasting, &fresh}) {
       float s = c.scale;

@@ -22,7 +22,6 @@
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/user_folders.h"
-#include "settings/run_settings.h"
 
 namespace qv {
 
@@ -225,8 +224,6 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
       return 2;
     }
-    // The language and the text size come from the preferences just written.
-    settings::applyRunSettings(run);
   }
   installGameSystems(run);
   // The window reports its own size; a headless run takes --size as its screen.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/names.h"
+#include "common/threat.h"
 #include "common/sight.h"
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -66,6 +67,8 @@ void 怪::update() {
   }
   remember();
   寻找玩家();
+  sighting_.watch(*this, kBy, transform().position() + qv::Vec3{0, kHeadHeight, 0},
+                  玩家->position(), kNoticeReach);
   if (追逐)
     chase();
   else
@@ -77,6 +80,8 @@ void 怪::remember() {
   if (延迟时间 > 0) {
     延迟时间 -= run().time().deltaTime;
     位置 = 玩家->position();
+    if (!追逐)
+      common::noteThreat(*this, kBy, "chase");
     追逐 = true;
   }
 }
@@ -154,6 +159,8 @@ void 怪::寻找玩家() {
 }
 
 void 怪::死亡设想() {
+  if (auto* trigger = getComponent<qv::BoxCollider>(); trigger && trigger->enabled())
+    common::noteThreat(*this, kBy, "catch");
   if (导航)
     导航->isStopped = true;
   // No second catch: the trigger is gone for the rest of the scene.

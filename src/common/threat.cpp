@@ -12,7 +12,7 @@ void noteThreat(const qv::Component& c, std::string_view by, std::string_view ki
 }
 
 void ThreatSighting::watch(const qv::Component& c, std::string_view by, qv::Vec3 head,
-                           qv::Vec3 player, float reach) {
+                           qv::Vec3 player, float reach, float hearing) {
   const float d = qv::distance(head, player);
   if (!(d < reach)) {
     seen_ = false;
@@ -20,6 +20,11 @@ void ThreatSighting::watch(const qv::Component& c, std::string_view by, qv::Vec3
   }
   if (seen_)
     return;
+  if (d < hearing) {
+    seen_ = true;
+    noteThreat(c, by, "seen");
+    return;
+  }
   qv::Run* run = c.gameObject().run();
   qv::PhysicsWorld* physics = run ? run->system<qv::PhysicsWorld>() : nullptr;
   if (!physics)

@@ -68,7 +68,7 @@ void 怪::update() {
   remember();
   寻找玩家();
   sighting_.watch(*this, kBy, transform().position() + qv::Vec3{0, kHeadHeight, 0},
-                  玩家->position(), kNoticeReach);
+                  玩家->position(), kNoticeReach, kHearingReach);
   if (追逐)
     chase();
   else
@@ -80,8 +80,9 @@ void 怪::remember() {
   if (延迟时间 > 0) {
     延迟时间 -= run().time().deltaTime;
     位置 = 玩家->position();
-    if (!追逐)
+    if (!chaseNoted_)
       common::noteThreat(*this, kBy, "chase");
+    chaseNoted_ = true;
     追逐 = true;
   }
 }
@@ -104,6 +105,7 @@ void 怪::chase() {
 }
 
 void 怪::patrol() {
+  chaseNoted_ = false;
   // Only its own chase sound is stopped; another clip plays on.
   if (音频播放器 && 音频播放器->isPlaying() && 音频播放器->clip() == chaseClip())
     音频播放器->stop();

@@ -53,6 +53,8 @@ class 怪 : public qv::Component {
   // How far a player can make it out in a lit room, and the height of its head.
   static constexpr float kNoticeReach = 12.0f;
   static constexpr float kHeadHeight = 1.6f;
+  // Its breathing carries through a wall this far.
+  static constexpr float kHearingReach = 6.0f;
   static constexpr float kMemory = 1.0f;
   static constexpr float kGiveUpDistance = 2.0f;
 
@@ -66,4 +68,6 @@ class 怪 : public qv::Component {
 
   common::FaultMemo faults_;
   common::ThreatSighting sighting_;
+  // This chase has been noted; patrol ends it.
+  bool chaseNoted_ = false;
 };

@@ -56,7 +56,7 @@ void 切皮者代码::update() {
     return;
   }
   sighting_.watch(*this, kBy, transform().position() + qv::Vec3{0, kHeadHeight, 0},
-                  player_->position(), kNoticeReach);
+                  player_->position(), kNoticeReach, kHearingReach);
   判断玩家是否接近切皮();
   if (是否启动 && 导航)
     导航->setDestination(player_->position());

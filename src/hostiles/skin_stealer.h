@@ -42,6 +42,8 @@ class 切皮者代码 : public qv::Component {
   static constexpr std::string_view kScare = "切皮者惊吓";
   static constexpr float kNoticeReach = 12.0f;
   static constexpr float kHeadHeight = 1.7f;
+  // Its breath, the one sound a real worker does not make, carries this far.
+  static constexpr float kHearingReach = 8.0f;
 
  private:
   void 判断玩家是否接近切皮();

@@ -30,10 +30,14 @@ void 惊吓退出::播放() {
   if (!带走者.empty())
     common::setPreference(*this, prefs::kLastEnding, 带走者);
   全局变量::使玩家不可移动(run());
-  if (画面)
+  if (画面) {
     画面->setActive(true);
-  else
+    // The picture's own camera shakes when it has one; the player's otherwise.
+    if (auto* shake = 画面->getComponentInChildren<Shake>())
+      shake->攻击 = true;
+  } else {
     common::reportMissing(*this, faults_, "画面");
+  }
   if (auto* sting = getComponent<qv::AudioSource>())
     sting->play();
   if (qv::GameObject* camera = run().find(names::kPlayerCamera)) {

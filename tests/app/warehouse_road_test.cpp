@@ -220,7 +220,7 @@ TEST_F(WarehouseRoadTest, TheWonMiniGameHandsTheCoinToTheWarehouse) {
 // ID card, office door, USB stick, TV.
 TEST_F(WarehouseRoadTest, TheIdCardOpensTheOfficeAndItsStickFeedsTheTv) {
   std::string trace =
-      play("level1_电视.txt", 2500, {kBackpack}, "654,656,1184,1270,1474,1476,2409");
+      play("level1_电视.txt", 2700, {kBackpack}, "654,656,1184,1270,1474,1476,2620");
   EXPECT_EQ(road(trace, kRoadEvents),
             (std::vector<std::string>{
                 R"({"event":"scene","name":"level1","index":5})",
@@ -234,7 +234,7 @@ TEST_F(WarehouseRoadTest, TheIdCardOpensTheOfficeAndItsStickFeedsTheTv) {
       << trace;
   const std::vector<std::pair<long long, std::string>> held = {
       {654, "[]"},  {656, "[9]"},   {1184, "[9]"}, {1270, "[]"},
-      {1474, "[]"}, {1476, "[10]"}, {2409, "[10]"}};
+      {1474, "[]"}, {1476, "[10]"}, {2620, "[10]"}};
   for (const auto& [frame, ids] : held)
     EXPECT_EQ(backpackAt(trace, frame), ids) << "frame " << frame;
 }

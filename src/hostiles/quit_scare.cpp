@@ -50,8 +50,7 @@ void 惊吓退出::播放() {
 void 惊吓退出::update() {
   if (!正在播放)
     return;
-  // Real time: a paused clock must not hold the end back.
-  时间 += run().time().unscaledDeltaTime;
+  时间 += run().time().deltaTime;
   if (时间 >= std::max(时长, kShortest))
     run().quit();
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/names.h"
-#include "common/threat.h"
 #include "common/sight.h"
+#include "common/threat.h"
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/box_collider.h"

@@ -14,9 +14,9 @@ class 惊吓退出 : public qv::Component {
   QV_TYPE(惊吓退出)
  public:
   qv::Ref<qv::GameObject> 画面;  // the full-screen scare, inactive until it plays
-  float 时长 = 1.5f;              // seconds before the quit; never under kShortest
-  std::string 带走者;             // the preference value: what took the player
-  float 时间 = 0;                 // seconds since the scare began
+  float 时长 = 1.5f;             // seconds before the quit; never under kShortest
+  std::string 带走者;            // the preference value: what took the player
+  float 时间 = 0;                // seconds since the scare began
   bool 正在播放 = false;
 
   // Shows the scare and quits once it is over; a second call changes nothing.

@@ -286,8 +286,9 @@ TEST_F(WarehouseRoadTest, TheSkinStealerEndsTheGameAndTheNextStartContinuesFromT
   EXPECT_NE(preferences().find("切皮者"), std::string::npos) << preferences();
 
   std::string next = play(segment[1], 400, {"界面/主菜单/结局:Text.text", "界面/主菜单/结局"}, "5");
-  EXPECT_NE(next.find(R"("value":"上一次，那个装成工人的东西碰到了你。\n你可以从最后的存档继续。")"),
-            std::string::npos)
+  EXPECT_NE(
+      next.find(R"("value":"上一次，那个装成工人的东西碰到了你。\n你可以从最后的存档继续。")"),
+      std::string::npos)
       << next;
   EXPECT_NE(next.find(R"("path":"界面/主菜单/结局","found":true,)"), std::string::npos) << next;
   // Continuing clears it: the start after that says nothing.

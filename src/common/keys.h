@@ -104,6 +104,14 @@ inline constexpr Key<std::string_view> kBindings{"按键绑定", ""};
 
 namespace prefs {
 
+// How the last run ended, for the title's next start: empty, the hostile
+// whose touch ended the game (kTakenByAttacker, kTakenBySkinStealer), or
+// kGameFinished after the ending. A new game or a continue clears it.
+inline constexpr Key<std::string_view> kLastEnding{"上次结局", ""};
+inline constexpr std::string_view kTakenByAttacker = "袭击者";
+inline constexpr std::string_view kTakenBySkinStealer = "切皮者";
+inline constexpr std::string_view kGameFinished = "通关";
+
 enum class Type { Int, Float, String };
 
 struct Typed {
@@ -138,7 +146,7 @@ inline constexpr Typed kAll[] = {
     typed(kLeftHanded),       typed(kCaptions),
     typed(kFrameCap),         typed(kBatterySaver),
     typed(kTextScale),        typed(kLanguage),
-    typed(kBindings),
+    typed(kBindings),         typed(kLastEnding),
 };
 
 }  // namespace prefs

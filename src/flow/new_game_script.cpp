@@ -22,6 +22,7 @@ void 新游戏脚本::reflect(qv::TypeBuilder<新游戏脚本>& type) {
       .field("此画布", &新游戏脚本::此画布)
       .field("存档位置", &新游戏脚本::存档位置)
       .field("故障提示", &新游戏脚本::故障提示)
+      .field("结局提示", &新游戏脚本::结局提示)
       .action("新游戏按钮主", &新游戏脚本::新游戏按钮主)
       .action("新游戏按钮", &新游戏脚本::新游戏按钮)
       .action("进入教学", &新游戏脚本::进入教学)
@@ -31,9 +32,53 @@ void 新游戏脚本::reflect(qv::TypeBuilder<新游戏脚本>& type) {
       .action("取消教学关卡覆盖", &新游戏脚本::取消教学关卡覆盖);
 }
 
+namespace {
+
+// What the title says after a run that a hostile ended, with and without a
+// save to go back to.
+struct TakenLine {
+  std::string_view by;
+  const char* withSave;
+  const char* withoutSave;
+};
+
+constexpr TakenLine kTakenLines[] = {
+    {prefs::kTakenByAttacker, "上一次，袭击者扑到了你的脸上。\n你可以从最后的存档继续。",
+     "上一次，袭击者扑到了你的脸上。"},
+    {prefs::kTakenBySkinStealer, "上一次，那个装成工人的东西碰到了你。\n你可以从最后的存档继续。",
+     "上一次，那个装成工人的东西碰到了你。"},
+};
+
+}  // namespace
+
 void 新游戏脚本::start() {
+  showLastEnding();
   showSavedLevel();
   showFallbackFault();
+}
+
+void 新游戏脚本::showLastEnding() {
+  const std::string ending = common::preference(run(), prefs::kLastEnding);
+  // A finished game has nothing left to continue: its last save is the TV
+  // level. The title offers a new game instead.
+  if (ending == prefs::kGameFinished && 存档判定数值)
+    存档判定数值->是否有存档 = 0;
+  if (!结局提示)
+    return;
+  std::string line;
+  if (ending == prefs::kGameFinished)
+    line = "你走出去了。\n要再走一遍，就开始新游戏。";
+  for (const TakenLine& taken : kTakenLines) {
+    if (ending == taken.by)
+      line = 存档判定() == 1 ? taken.withSave : taken.withoutSave;
+  }
+  结局提示->gameObject().setActive(!line.empty());
+  结局提示->text = line;
+}
+
+void 新游戏脚本::clearLastEnding() {
+  if (!common::preference(run(), prefs::kLastEnding).empty())
+    common::setPreference(*this, prefs::kLastEnding, "");
 }
 
 void 新游戏脚本::showSavedLevel() {
@@ -78,6 +123,7 @@ void 新游戏脚本::新游戏按钮主() {
 }
 
 void 新游戏脚本::新游戏按钮() {
+  clearLastEnding();
   if (qv::SaveStore* store = common::saveStore(*this))
     store->deleteFile(saveFile::kName);
   if (存档判定数值)
@@ -90,6 +136,7 @@ void 新游戏脚本::进入教学() {
 }
 
 void 新游戏脚本::继续游戏按钮() {
+  clearLastEnding();
   common::loadScene(*this, 场景序号);
 }
 

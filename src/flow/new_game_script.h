@@ -26,6 +26,9 @@ class 新游戏脚本 : public qv::Component {
   // Why the game came back here when a scene could not be loaded; its
   // object is shown only then.
   qv::Ref<qv::Text> 故障提示;
+  // How the last run ended: what took the player, or the game finished; its
+  // object is shown only then.
+  qv::Ref<qv::Text> 结局提示;
 
   int 存档判定() const { return readSaveFlag(存档判定数值); }
 
@@ -43,6 +46,8 @@ class 新游戏脚本 : public qv::Component {
  private:
   void showSavedLevel();
   void showFallbackFault();
+  void showLastEnding();
+  void clearLastEnding();
   void show(const qv::Ref<qv::GameObject>& object, const char* field) {
     common::setActive(*this, object, field, true);
   }

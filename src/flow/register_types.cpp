@@ -6,6 +6,7 @@
 #include "flow/auto_skip_on_time.h"
 #include "flow/cutscene_transition.h"
 #include "flow/death_save_reload.h"
+#include "flow/game_finished_record.h"
 #include "flow/new_game_script.h"
 #include "flow/save_fault_notice.h"
 #include "flow/save_flag.h"
@@ -17,6 +18,7 @@
 void registerFlowTypes(qv::Registry& registry) {
   registry.add<新游戏全局判定>();
   registry.add<新游戏脚本>();
+  registry.add<通关记录>();
   registry.add<存档故障提示>();
   registry.add<场景加载>();
   registry.add<时间一到自动跳过>();

@@ -4,6 +4,7 @@
 
 #include "common/names.h"
 #include "common/sight.h"
+#include "common/threat.h"
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/box_collider.h"
@@ -66,6 +67,8 @@ void 怪::update() {
   }
   remember();
   寻找玩家();
+  sighting_.watch(*this, kBy, transform().position() + qv::Vec3{0, kHeadHeight, 0},
+                  玩家->position(), kNoticeReach, kHearingReach);
   if (追逐)
     chase();
   else
@@ -77,6 +80,9 @@ void 怪::remember() {
   if (延迟时间 > 0) {
     延迟时间 -= run().time().deltaTime;
     位置 = 玩家->position();
+    if (!chaseNoted_)
+      common::noteThreat(*this, kBy, "chase");
+    chaseNoted_ = true;
     追逐 = true;
   }
 }
@@ -99,6 +105,7 @@ void 怪::chase() {
 }
 
 void 怪::patrol() {
+  chaseNoted_ = false;
   // Only its own chase sound is stopped; another clip plays on.
   if (音频播放器 && 音频播放器->isPlaying() && 音频播放器->clip() == chaseClip())
     音频播放器->stop();
@@ -154,6 +161,8 @@ void 怪::寻找玩家() {
 }
 
 void 怪::死亡设想() {
+  if (auto* trigger = getComponent<qv::BoxCollider>(); trigger && trigger->enabled())
+    common::noteThreat(*this, kBy, "catch");
   if (导航)
     导航->isStopped = true;
   // No second catch: the trigger is gone for the rest of the scene.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/fault.h"
+#include "common/threat.h"
 #include "platform/core/run.h"
 
 namespace qv {
@@ -48,6 +49,12 @@ class 怪 : public qv::Component {
   void onTriggerEnter(qv::Collider& other) override;
 
   static constexpr float kSpeed = 3.0f;
+  static constexpr const char* kBy = "monster";
+  // How far a player can make it out in a lit room, and the height of its head.
+  static constexpr float kNoticeReach = 12.0f;
+  static constexpr float kHeadHeight = 1.6f;
+  // Its breathing carries through a wall this far.
+  static constexpr float kHearingReach = 6.0f;
   static constexpr float kMemory = 1.0f;
   static constexpr float kGiveUpDistance = 2.0f;
 
@@ -60,4 +67,7 @@ class 怪 : public qv::Component {
   qv::AudioClip* chaseClip();
 
   common::FaultMemo faults_;
+  common::ThreatSighting sighting_;
+  // This chase has been noted; patrol ends it.
+  bool chaseNoted_ = false;
 };

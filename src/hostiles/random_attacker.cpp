@@ -4,6 +4,8 @@
 
 #include "common/names.h"
 #include "common/screen.h"
+#include "common/threat.h"
+#include "hostiles/quit_scare.h"
 #include "platform/physics/character_controller.h"
 #include "player/global_references.h"
 
@@ -48,6 +50,8 @@ void 随机袭击模式::start() {
     player_ = &p->transform();
   if (qv::GameObject* c = run().find(names::kPlayerCamera))
     camera_ = &c->transform();
+  if (qv::GameObject* s = run().find(kScare))
+    scare_ = s->getComponent<惊吓退出>();
   机会 = false;
   随机值 = 0;
   时间 = 0;
@@ -95,6 +99,7 @@ bool 随机袭击模式::attacksOff() {
 
 void 随机袭击模式::appear() {
   袭击者->setActive(true);
+  common::noteThreat(*this, kBy, "seen");
   const float dz = drawOffsetZ();
   const float dx = run().random().range(-位置半径, 位置半径);
   const qv::Vec3 p = player_->position();
@@ -156,17 +161,23 @@ void 随机袭击模式::lunge() {
   } else if (!特效->activeSelf()) {
     // The first frame of this lunge: where a revive puts the player back.
     特效->setActive(true);
+    common::noteThreat(*this, kBy, "chase");
     if (渲染2)
       渲染2->setActive(true);
     获得死亡位置 = p;
   }
   if (机会) {
     // Through the run's quit, so a pending save commit is written first.
-    if (仇恨值 >= kSecondCatchAt)
-      run().quit();
+    if (仇恨值 >= kSecondCatchAt && !caughtForGood_) {
+      caughtForGood_ = true;
+      common::noteThreat(*this, kBy, "catch");
+      quitThroughScare(*this, scare_.get());
+    }
   } else if (仇恨值 >= kFirstCatchAt) {
+    if (复活机制 && !复活机制->activeSelf())
+      common::noteThreat(*this, kBy, "catch");
     if (复活机制)
-      common::openDeathScreen(*复活机制, "random attacker");
+      common::openDeathScreen(*复活机制, kBy);
     else
       common::reportMissing(*this, faults_, "复活机制");
   }

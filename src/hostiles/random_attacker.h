@@ -4,11 +4,14 @@
 // make it lunge: the first catch opens the revive screen, a catch after a
 // revive quits the game.
 
+#include <string_view>
+
 #include "common/execution_order.h"
 #include "common/fault.h"
 #include "platform/core/run.h"
 
 class 全局变量;
+class 惊吓退出;
 namespace qv {
 class CharacterController;
 }
@@ -48,6 +51,9 @@ class 随机袭击模式 : public qv::Component {
   static constexpr float kLungeAt = 3.0f;
   static constexpr float kSecondCatchAt = 5.0f;
   static constexpr float kFirstCatchAt = 8.0f;
+  static constexpr const char* kBy = "random attacker";
+  // The level's scare shown before the second catch quits.
+  static constexpr std::string_view kScare = "袭击者惊吓";
 
  private:
   void 判断出现时间();
@@ -63,5 +69,7 @@ class 随机袭击模式 : public qv::Component {
 
   qv::Ref<qv::Transform> player_;
   qv::Ref<qv::Transform> camera_;
+  qv::Ref<惊吓退出> scare_;
+  bool caughtForGood_ = false;
   common::FaultMemo faults_;
 };

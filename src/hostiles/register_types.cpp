@@ -2,6 +2,7 @@
 
 #include "hostiles/glide_follower.h"
 #include "hostiles/monster.h"
+#include "hostiles/quit_scare.h"
 #include "hostiles/random_attacker.h"
 #include "hostiles/skin_stealer.h"
 #include "hostiles/survivor.h"
@@ -18,4 +19,5 @@ void registerHostilesTypes(qv::Registry& registry) {
   registry.add<追踪摄像机>();
   registry.add<跟踪角色>();
   registry.add<电视关卡临时脚本>();
+  registry.add<惊吓退出>();
 }

@@ -1,6 +1,8 @@
 #include "hostiles/skin_stealer.h"
 
 #include "common/names.h"
+#include "common/threat.h"
+#include "hostiles/quit_scare.h"
 #include "hostiles/survivor.h"
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -44,6 +46,8 @@ void 切皮者代码::start() {
     player_ = &p->transform();
   if (qv::GameObject* c = run().find(names::kPlayerCamera))
     shake_ = c->getComponent<Shake>();
+  if (qv::GameObject* s = run().find(kScare))
+    scare_ = s->getComponent<惊吓退出>();
 }
 
 void 切皮者代码::update() {
@@ -51,6 +55,8 @@ void 切皮者代码::update() {
     common::reportFault(*this, faults_, "角色", "no object 角色");
     return;
   }
+  sighting_.watch(*this, kBy, transform().position() + qv::Vec3{0, kHeadHeight, 0},
+                  player_->position(), kNoticeReach, kHearingReach);
   判断玩家是否接近切皮();
   if (是否启动 && 导航)
     导航->setDestination(player_->position());
@@ -89,6 +95,7 @@ void 切皮者代码::rush() {
 }
 
 void 切皮者代码::startRush() {
+  common::noteThreat(*this, kBy, "chase");
   if (shake_)
     shake_->攻击 = true;
   else
@@ -110,6 +117,10 @@ void 切皮者代码::stayFar() {
 
 void 切皮者代码::onTriggerEnter(qv::Collider&) {
   run().log().debug("退出游戏");
+  if (caught_)
+    return;
+  caught_ = true;
+  common::noteThreat(*this, kBy, "catch");
   // Through the run's quit, so a pending save commit is written first.
-  run().quit();
+  quitThroughScare(*this, scare_.get());
 }

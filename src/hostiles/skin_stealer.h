@@ -4,11 +4,15 @@
 // sound and a camera shake; within the chase distance it drops the disguise
 // and hunts. Whatever touches it ends the game.
 
+#include <string_view>
+
 #include "common/fault.h"
+#include "common/threat.h"
 #include "platform/core/run.h"
 
 class 求生者代码;
 class Shake;
+class 惊吓退出;
 namespace qv {
 class AudioSource;
 class NavMeshAgent;
@@ -33,6 +37,13 @@ class 切皮者代码 : public qv::Component {
 
   static constexpr float kRushSpeed = 5.0f;
   static constexpr float kFarSpeed = 3.5f;
+  static constexpr const char* kBy = "skin-stealer";
+  // The level's scare shown before its touch quits.
+  static constexpr std::string_view kScare = "切皮者惊吓";
+  static constexpr float kNoticeReach = 12.0f;
+  static constexpr float kHeadHeight = 1.7f;
+  // Its breath, the one sound a real worker does not make, carries this far.
+  static constexpr float kHearingReach = 8.0f;
 
  private:
   void 判断玩家是否接近切皮();
@@ -43,5 +54,8 @@ class 切皮者代码 : public qv::Component {
 
   qv::Ref<qv::Transform> player_;
   qv::Ref<Shake> shake_;
+  qv::Ref<惊吓退出> scare_;
+  common::ThreatSighting sighting_;
+  bool caught_ = false;
   common::FaultMemo faults_;
 };

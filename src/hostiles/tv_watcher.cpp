@@ -1,6 +1,7 @@
 #include "hostiles/tv_watcher.h"
 
 #include "common/screen.h"
+#include "common/threat.h"
 #include "player/hiding_panel.h"
 
 QV_DEFINE_TYPE(电视巡逻, "电视巡逻", qv::Component)
@@ -27,7 +28,12 @@ void 电视巡逻::update() {
   时间 += dt;
   if (时间 < 随机值)
     return;
+  if (出现时间 == 0)
+    common::noteThreat(*this, kBy, "seen");
+  const bool watching = 出现时间 >= kGrace;
   出现时间 += dt;
+  if (!watching && 出现时间 >= kGrace)
+    common::noteThreat(*this, kBy, "chase");
   if (位置)
     位置->setActive(true);
   else
@@ -47,8 +53,10 @@ void 电视巡逻::update() {
 }
 
 void 电视巡逻::catchPlayer() {
+  if (涂脸 && !涂脸->activeSelf())
+    common::noteThreat(*this, kBy, "catch");
   if (涂脸)
-    common::openDeathScreen(*涂脸, "tv watcher");
+    common::openDeathScreen(*涂脸, kBy);
   else
     common::reportMissing(*this, faults_, "涂脸");
   if (玩家)

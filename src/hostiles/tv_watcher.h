@@ -25,6 +25,7 @@ class 电视巡逻 : public qv::Component {
   void update() override;
 
   static constexpr float kGrace = 5.0f;
+  static constexpr const char* kBy = "tv watcher";
   static constexpr float kLeaveAt = 10.0f;
 
  private:

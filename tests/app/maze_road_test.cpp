@@ -34,6 +34,8 @@ struct Segment {
 const std::string kMaze = R"({"event":"scene","name":"主线1","index":3})";
 const std::string kFirstSave = R"({"event":"save","object":"S房/存档点","index":3,"doors":true})";
 const std::string kSaved = R"({"event":"hint","text":"已保存","object":"玩家画布"})";
+const std::string kHallSave =
+    R"({"event":"save","object":"长廊存档/存档点","index":3,"doors":true})";
 const std::string kOpened = R"({"event":"hint","text":"已打开","object":"玩家画布"})";
 
 const std::vector<Segment>& segments() {
@@ -44,7 +46,8 @@ const std::vector<Segment>& segments() {
        1500,
        // No death on the way: the monster's back is turned when the player
        // takes the piece from its room.
-       {kMaze, kFirstSave, kSaved, kOpened, R"({"event":"scene","name":"梯子CG","index":4})"},
+       {kMaze, kFirstSave, kSaved, kHallSave, kSaved, kOpened,
+        R"({"event":"scene","name":"梯子CG","index":4})"},
        {}},
       {"Elevator",
        "主线1_电梯.txt",
@@ -58,11 +61,12 @@ const std::vector<Segment>& segments() {
        "主线1_死于怪.txt",
        "主线1",
        1030,
-       {kMaze, kFirstSave, kSaved, R"({"event":"death","by":"death camera","object":"怪死亡界面"})",
-        kMaze, R"({"event":"restore","object":"存档管理","index":3,"restored":"level"})",
-        // The restored player stands at the save point, which saves again.
-        kFirstSave, kSaved},
-       // A fresh level: the deep part sleeps until the story plays again.
+       {kMaze, kFirstSave, kSaved, kHallSave, kSaved,
+        R"({"event":"death","by":"death camera","object":"怪死亡界面"})", kMaze,
+        R"({"event":"restore","object":"存档管理","index":3,"restored":"level"})",
+        // The restored player stands at the hall's save point, which saves again.
+        kHallSave, kSaved},
+       // A fresh level: the deep part sleeps until the player walks in again.
        {{"怪死亡界面", End::Inactive}, {"深处", End::Inactive}, {"剧情/触发", End::Active}}},
       {"CaughtByTheAttacker",
        "主线1_死于袭击.txt",

@@ -220,7 +220,7 @@ TEST_F(WarehouseRoadTest, TheWonMiniGameHandsTheCoinToTheWarehouse) {
 // ID card, office door, USB stick, TV.
 TEST_F(WarehouseRoadTest, TheIdCardOpensTheOfficeAndItsStickFeedsTheTv) {
   std::string trace =
-      play("level1_电视.txt", 2500, {kBackpack}, "654,656,1184,1270,1474,1476,2409");
+      play("level1_电视.txt", 2700, {kBackpack}, "654,656,1184,1270,1474,1476,2620");
   EXPECT_EQ(road(trace, kRoadEvents),
             (std::vector<std::string>{
                 R"({"event":"scene","name":"level1","index":5})",
@@ -234,7 +234,7 @@ TEST_F(WarehouseRoadTest, TheIdCardOpensTheOfficeAndItsStickFeedsTheTv) {
       << trace;
   const std::vector<std::pair<long long, std::string>> held = {
       {654, "[]"},  {656, "[9]"},   {1184, "[9]"}, {1270, "[]"},
-      {1474, "[]"}, {1476, "[10]"}, {2409, "[10]"}};
+      {1474, "[]"}, {1476, "[10]"}, {2620, "[10]"}};
   for (const auto& [frame, ids] : held)
     EXPECT_EQ(backpackAt(trace, frame), ids) << "frame " << frame;
 }
@@ -269,8 +269,30 @@ TEST_F(WarehouseRoadTest, TheSkinStealerEndsTheGameAndTheNextStartContinuesFromT
   // The rush is heard before the touch.
   std::size_t rush = caught.find(R"("clip":"追逐","object":"人群/切皮者")");
   EXPECT_LT(rush, caught.find(R"("event":"quit")"));
+  // Its face fills the screen for a second and more before the game ends,
+  // and what took the player is kept for the next start.
+  std::vector<std::string> scares;
+  std::istringstream lines(caught);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(R"({"event":"scare")", 0) == 0 || line.rfind(R"({"event":"quit")", 0) == 0)
+      scares.push_back(line);
+  }
+  auto frameOf = [](const std::string& line) {
+    return std::stoll(line.substr(line.find(R"("frame":)") + 8));
+  };
+  ASSERT_EQ(scares.size(), 2u) << caught;
+  EXPECT_NE(scares[0].find(R"("by":"切皮者")"), std::string::npos) << scares[0];
+  EXPECT_GE(frameOf(scares[1]) - frameOf(scares[0]), 60) << caught;
+  EXPECT_NE(preferences().find("切皮者"), std::string::npos) << preferences();
 
-  std::string next = play(segment[1], 400);
+  std::string next = play(segment[1], 400, {"界面/主菜单/结局:Text.text", "界面/主菜单/结局"}, "5");
+  EXPECT_NE(
+      next.find(R"("value":"上一次，那个装成工人的东西碰到了你。\n你可以从最后的存档继续。")"),
+      std::string::npos)
+      << next;
+  EXPECT_NE(next.find(R"("path":"界面/主菜单/结局","found":true,)"), std::string::npos) << next;
+  // Continuing clears it: the start after that says nothing.
+  EXPECT_EQ(preferences().find("切皮者"), std::string::npos) << preferences();
   EXPECT_EQ(road(next, kRoadEvents),
             (std::vector<std::string>{
                 R"({"event":"scene","name":"标题","index":0})",

@@ -181,5 +181,45 @@ TEST_F(TitleTest, ContinueNamesTheSavedLevelAndAFaultBringsThePlayerBack) {
             std::string::npos);
 }
 
+// How the last run ended: what took the player is told with the way back to
+// the save; a finished game offers only a new game. Continue or a new game
+// clears it.
+TEST_F(TitleTest, TheLastEndingIsToldAndAFinishedGameOffersANewGame) {
+  struct Case {
+    const char* ending;
+    bool saved;
+    const char* line;  // empty: the line stays hidden
+    bool continueShown;
+  } cases[] = {
+      {"", true, "", true},
+      {"袭击者", true, "上一次，袭击者扑到了你的脸上。\n你可以从最后的存档继续。", true},
+      {"袭击者", false, "上一次，袭击者扑到了你的脸上。", false},
+      {"切皮者", true, "上一次，那个装成工人的东西碰到了你。\n你可以从最后的存档继续。", true},
+      {"通关", true, "你走出去了。\n要再走一遍，就开始新游戏。", false},
+  };
+  auto* prefs = run->system<qv::Preferences>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ending) + (c.saved ? " saved" : ""));
+    prefs->setString("上次结局", c.ending);
+    flag->是否有存档 = c.saved ? 1 : 0;
+    saves->saveInt(saveFile::kSceneIndex, k关卡A);
+    open(k标题);
+    step();
+    EXPECT_EQ(shown("主画布/结局"), c.line[0] != '\0');
+    EXPECT_EQ(anyObject("主画布/结局")->getComponent<qv::Text>()->text, c.line);
+    EXPECT_EQ(shown("主画布/继续"), c.continueShown);
+    EXPECT_EQ(shown("主画布/新游戏"), !c.continueShown);
+  }
+  for (bool continues : {true, false}) {
+    prefs->setString("上次结局", "袭击者");
+    flag->是否有存档 = 1;
+    open(k标题);
+    step();
+    continues ? title().继续游戏按钮() : title().新游戏按钮();
+    step();
+    EXPECT_EQ(prefs->getString("上次结局", "?"), "");
+  }
+}
+
 }  // namespace
 }  // namespace flowtest

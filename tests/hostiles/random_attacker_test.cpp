@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "hostiles/quit_scare.h"
 #include "hostiles/random_attacker.h"
 #include "hostiles_fixture.h"
 #include "player/global_references.h"
@@ -117,6 +118,29 @@ TEST_F(RandomAttackerTest, ReviveReturnsThePlayerToWhereTheLungeBeganAndTheNextC
   attacker->仇恨值 = 5.0f;
   step();
   EXPECT_EQ(events("quit").size(), 1u);
+}
+
+// With a scare in the level the second catch shows it first: the face for
+// its length, then the quit, once.
+TEST_F(RandomAttackerTest, TheSecondCatchShowsTheScareBeforeTheQuit) {
+  qv::GameObject& picture = run->createObject("画面");
+  picture.setActive(false);
+  auto& scare = run->createObject("袭击者惊吓").addComponent<惊吓退出>();
+  scare.画面 = &picture;
+  scare.时长 = 1.5f;
+  scare.带走者 = "袭击者";
+  lookAway();
+  stepUntilShown();
+  attacker->机会 = true;
+  attacker->仇恨值 = 5.0f;
+  step();
+  EXPECT_TRUE(picture.activeSelf());
+  EXPECT_EQ(events("scare").size(), 1u);
+  step(90);
+  EXPECT_TRUE(events("quit").empty()) << "quit before the scare was over";
+  step(10);
+  EXPECT_EQ(events("quit").size(), 1u);
+  EXPECT_EQ(events("scare").size(), 1u);
 }
 
 TEST_F(RandomAttackerTest, AttacksOffWhenTheDelayExpiresRestartTheFullDelay) {

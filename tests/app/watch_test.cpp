@@ -10,6 +10,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/storage/save_format.h"
 #include "platform/storage/save_store.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -75,19 +76,14 @@ const Registry& watchRegistry() {
 
 class WatchTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("watch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  testfs::TempFolder dir{"watch"};
 
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     options.headless = true;
     options.contentDir = QV_SOURCE_DIR "/tests/fixtures/scenes/watch";
     options.frames = 10;
     options.dataDir = (dir / "data").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;

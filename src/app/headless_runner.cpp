@@ -159,6 +159,7 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
       return 2;
     }
   }
+  warnIfUntraced(options);
   if (options.headless && options.dt > Time::kMaxFrameTime) {
     std::fprintf(stderr, "warning: --dt %g is longer than the longest frame; frames run %g s\n",
                  double(options.dt), double(Time::kMaxFrameTime));

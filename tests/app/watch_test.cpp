@@ -148,6 +148,21 @@ TEST_F(WatchTest, ExpressionsPrintTheirValuesInShortestExactForm) {
       << "sampled only at the frames asked for";
 }
 
+// Watches print into the trace; a run without one says where they would go.
+TEST_F(WatchTest, WatchingWithoutATraceWarnsWhereTheStatesGo) {
+  options.watch = {"架子"};
+  for (bool traced : {false, true}) {
+    options.traceFile = traced ? (dir / "trace.jsonl").string() : "";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runHeadless(options, watchRegistry()), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("warning: --watch writes its state events into the trace, and this run has "
+                       "none; add --trace - to print them on stdout"),
+              traced ? std::string::npos : 0u)
+        << err;
+  }
+}
+
 TEST_F(WatchTest, SetActiveAndCallChangeWhatALaterWatchReads) {
   options.watch = {"仪表:Gauge.名字", "仪表:Gauge.次数", "仪表:Gauge.列表", "仪表:Gauge.目标", "灯",
                    "仪表:Gauge.比例"};

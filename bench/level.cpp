@@ -39,7 +39,10 @@ struct Params {
 };
 
 // Walks its agent to a random point of the level, a new one once within a
-// metre, and sets the destination every frame as a chaser does.
+// metre on the ground plane (targets float a metre up, agents walk the
+// floor), and sets the destination every frame as a chaser does. A target
+// the mesh moved or a crowd that holds the agent still for a second gets a
+// new one: no agent stops for good, as none does in the peer.
 class BenchWanderer : public Component {
   QV_TYPE(BenchWanderer)
  public:
@@ -53,16 +56,25 @@ class BenchWanderer : public Component {
   void update() override {
     if (!agent_)
       return;
-    if (distance(target, transform().position()) < 1.0f)
+    Vec3 at = transform().position();
+    Vec3 velocity = agent_->velocity();
+    still_ = velocity.x * velocity.x + velocity.z * velocity.z < 0.01f
+                 ? still_ + run().time().deltaTime
+                 : 0.0f;
+    if (flatDistance(target, at) < 1.0f || flatDistance(agent_->destination(), at) < 1.0f ||
+        still_ > 1.0f)
       pick(100);
     agent_->setDestination(target);
   }
 
  private:
+  static float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
   void pick(float size) {
     target = {run().random().range(0.0f, size), 1, run().random().range(0.0f, size)};
+    still_ = 0;
   }
   NavMeshAgent* agent_ = nullptr;
+  float still_ = 0;
 };
 QV_DEFINE_TYPE(BenchWanderer, "BenchWanderer", Component)
 void BenchWanderer::reflect(TypeBuilder<BenchWanderer>& type) {
@@ -86,17 +98,20 @@ json rigOf(const json& level) {
     }
   }
   for (json& o : rig) {
-    // The document marker opens a document of the first level.
-    if (o["name"] == "画布") {
-      json& children = o["children"];
-      for (auto it = children.begin(); it != children.end();)
-        it = (*it)["name"] == "文档标记" ? children.erase(it) : it + 1;
-    }
-    for (json& c : o["components"]) {
-      if (c["type"] == "射线检测")
-        c.erase("纸质");  // a paper of the first level, not of this one
-      if (c["type"] == "加载存档管理器")
-        c["场景中是否有门"] = false, c["门"] = json::array();
+    if (!o.contains("components"))
+      continue;
+    json& components = o["components"];
+    for (auto it = components.begin(); it != components.end();) {
+      // The document marker opens a document of the first level.
+      if (it->value("path", "") == "文档标记") {
+        for (const char* list : {"onClickTargets", "onClickComponents", "onClickActions"})
+          (*it)[list] = json::array();
+      }
+      if ((*it)["type"] == "射线检测")
+        it->erase("纸质");  // a paper of the first level, not of this one
+      if ((*it)["type"] == "加载存档管理器")
+        (*it)["场景中是否有门"] = false, (*it)["门"] = json::array();
+      ++it;
     }
   }
   return rig;
@@ -151,6 +166,9 @@ json level(const Params& p, const json& rig) {
          {"position", vec(2 + (i % 8) * 4.0f, 1, 2 + (i / 8) * 4.0f)},
          {"components",
           {{{"type", "NavMeshAgent"}, {"speed", 3}, {"radius", 0.4f}, {"height", 1.8f}},
+           // The peer's kinematic sphere, a metre up as its agents stand.
+           {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+           {{"type", "SphereCollider"}, {"radius", 0.4f}, {"center", vec(0, 1, 0)}},
            {{"type", "BenchWanderer"}, {"extent", size}}}}});
   }
   return {{"scene", kSceneName}, {"objects", objects}};

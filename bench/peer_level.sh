@@ -5,9 +5,11 @@
 #
 #   bench/peer_level.sh [--rounds N] [--peer DIR] [--boxes N] [--items N] [--eyes N] [--agents N] [--frames N]
 #
-# DIR is the peer's project folder (default ../shared/peer/godot beside the
-# repository); it is copied to a temporary folder, since the peer writes
-# beside its project. bench_level comes from the bench preset's build.
+# DIR is the peer's project folder, outside this repository; without --peer
+# it is ../shared/peer/godot beside the repository's folder. It is copied to
+# a temporary folder, since the peer writes beside its project. bench_level
+# comes from the bench preset's build. A run that fails prints its own
+# error output and stops the script with exit code 1.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +30,10 @@ while (($#)); do
   shift 2
 done
 
+if [[ ! -f $peer/project.godot ]]; then
+  echo "no peer project at $peer (give its folder with --peer DIR)" >&2
+  exit 1
+fi
 ours="$root/build/bench/bin/bench_level"
 if [[ ! -x $ours ]]; then
   echo "build it first: cmake --preset bench && cmake --build --preset bench --target bench_level" >&2
@@ -47,7 +53,8 @@ args=(--boxes "$boxes" --items "$items" --eyes "$eyes" --agents "$agents" --fram
 
 echo "level: boxes $boxes items $items eyes $eyes agents $agents frames $frames"
 for ((r = 1; r <= rounds; ++r)); do
-  stats=$("$ours" "${args[@]}" 2>&1 | grep '^stats:' || true)
+  ours_out=$("$ours" "${args[@]}" 2>&1) || true
+  stats=$(grep '^stats:' <<<"$ours_out" || true)
   ours_mean=$(awk '/frame_ms/ {print $4}' <<<"$stats")
   ours_p50=$(awk '/frame_ms/ {print $6}' <<<"$stats")
   ours_p99=$(awk '/frame_ms/ {print $10}' <<<"$stats")
@@ -59,8 +66,14 @@ for ((r = 1; r <= rounds; ++r)); do
   peer_rss=$(awk '/peer_rss_kb/ {printf "%.1f", $2 / 1024}' <<<"$peer_out")
   if [[ -z $ours_mean || -z $peer_us ]]; then
     echo "round $r: a run failed" >&2
-    echo "$stats" >&2
-    echo "$peer_out" | tail -5 >&2
+    if [[ -z $ours_mean ]]; then
+      echo "bench_level ${args[*]}:" >&2
+      tail -20 <<<"$ours_out" >&2
+    fi
+    if [[ -z $peer_us ]]; then
+      echo "godot3-server:" >&2
+      tail -20 <<<"$peer_out" >&2
+    fi
     exit 1
   fi
   awk -v r="$r" -v m="$ours_mean" -v p50="$ours_p50" -v p99="$ours_p99" -v b="$bake" -v rss="$rss" \

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -109,6 +110,31 @@ void BM_PhysicsFrameStill(benchmark::State& state) {
   state.counters["boxes"] = double(state.range(0));
 }
 BENCHMARK(BM_PhysicsFrameStill)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// A level's first frame after its load: the broadphase trees of its
+// colliders are the load's work, so this frame costs what any other does.
+void BM_PhysicsFirstFrame(benchmark::State& state) {
+  std::vector<LevelBox> boxes = levelBoxes(int(state.range(0)));
+  double loadSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<qv::Run>(registry(), RunOptions{.echoLog = false});
+    installPhysics(*run);
+    auto scene = std::make_unique<Scene>("level", 0);
+    buildLevel(*scene, boxes);
+    auto start = std::chrono::steady_clock::now();
+    run->activateScene(std::move(scene));
+    loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
+    run->frame(1.0f / 60);
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+  }
+  state.counters["activate_ms"] = loadSeconds * 1e3 / double(state.iterations());
+  state.counters["boxes"] = double(state.range(0));
+}
+BENCHMARK(BM_PhysicsFirstFrame)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 class WallMover : public Component {
   QV_TYPE(WallMover)

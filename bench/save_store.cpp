@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/storage/durable_file.h"
@@ -95,9 +96,9 @@ void BM_SaveToDurableFile(benchmark::State& state) {
   std::vector<double> millis;
   for (auto _ : state) {
     auto start = Clock::now();
-    bool ok = file.replace(encodeSave(values.values()), ignore);
+    std::error_code failed = file.replace(encodeSave(values.values()), ignore);
     millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    if (!ok)
+    if (failed)
       state.SkipWithError("the replace failed");
   }
   state.counters["p50_ms"] = percentile(millis, 0.5);

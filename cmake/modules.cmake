@@ -1,3 +1,20 @@
+include(GoogleTest)
+
+# qv_add_gtest(NAME TARGET [PER_CASE]) registers a test program with CTest as
+# NAME, run from the source folder: whole, or with PER_CASE one CTest entry per
+# test case (NAME.Suite.Case), listed when CTest starts, so a long suite spreads
+# over the cores and every case can be run alone with -R.
+function(qv_add_gtest name target)
+  cmake_parse_arguments(T "PER_CASE" "" "" ${ARGN})
+  if(T_PER_CASE)
+    gtest_discover_tests(${target} TEST_PREFIX "${name}." WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  else()
+    add_test(NAME ${name} COMMAND ${target})
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  endif()
+endfunction()
+
 # qv_module(NAME DEPS...) builds the sources of the current folder into the
 # library qv_NAME and, when tests/<same path>/ exists, its tests into
 # test_NAME registered with CTest.
@@ -17,8 +34,7 @@ function(qv_module name)
       target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
       target_link_libraries(test_${name} PRIVATE qv_${name} ${M_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
       target_compile_definitions(test_${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-      add_test(NAME ${name} COMMAND test_${name})
-      set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+      qv_add_gtest(${name} test_${name})
     endif()
   endif()
 endfunction()

@@ -81,7 +81,8 @@ int playHeadless(Run& run, const RunnerOptions& options, const std::filesystem::
   return 0;
 }
 
-int playWindowed(Run& run, const RunnerOptions& options, const std::filesystem::path& content) {
+int playWindowed(Run& run, const RunnerOptions& options, const std::filesystem::path& content,
+                 RunStats* stats) {
   WindowOptions window;
   // The window the player left last time, unless the flags say otherwise.
   if (std::optional<WindowMemory> last = recallWindow(run)) {
@@ -98,6 +99,10 @@ int playWindowed(Run& run, const RunnerOptions& options, const std::filesystem::
   window.contentDir = content.string();
   window.frames = options.frames;
   window.screenshot = options.screenshot;
+  window.stats = stats;
+  // A window without --frames: ten minutes of frames before recording grows.
+  if (stats)
+    stats->reserve(options.frames.value_or(36'000));
   return runWindowed(run, window);
 }
 
@@ -155,6 +160,7 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
       return 2;
     }
   }
+  warnIfUntraced(options);
   if (options.headless && options.dt > Time::kMaxFrameTime) {
     std::fprintf(stderr, "warning: --dt %g is longer than the longest frame; frames run %g s\n",
                  double(options.dt), double(Time::kMaxFrameTime));
@@ -249,8 +255,9 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
 
   RunStats stats;
   stats.setLoad(scenes.lastLoadTimes());
-  int code = options.headless ? playHeadless(run, options, dir, options.stats ? &stats : nullptr)
-                              : playWindowed(run, options, dir);
+  RunStats* recorded = options.stats ? &stats : nullptr;
+  int code = options.headless ? playHeadless(run, options, dir, recorded)
+                              : playWindowed(run, options, dir, recorded);
   if (watcher)
     watcher->finish(run);
   if (layout)

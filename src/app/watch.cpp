@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "app/reflected_values.h"
 #include "platform/core/game_object.h"
@@ -153,6 +154,14 @@ void Watcher::sample(Run& run) {
   lastSampled_ = run.time().frameCount;
   for (const WatchExpression& w : watches_)
     emitWatch(run, w);
+}
+
+void warnIfUntraced(const RunnerOptions& options) {
+  if (options.watch.empty() || !options.traceFile.empty())
+    return;
+  std::fprintf(stderr,
+               "warning: --watch writes its state events into the trace, and this run has none; "
+               "add --trace - to print them on stdout, or --trace FILE\n");
 }
 
 void Watcher::endFrame(Run& run) {

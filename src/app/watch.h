@@ -34,6 +34,10 @@ struct WatchExpression {
 bool parseWatch(std::string_view text, const Registry& registry, WatchExpression& out,
                 std::string& error);
 
+// Watches print into the trace: without --trace they would go nowhere, so
+// the run says so on stderr, and how to see them.
+void warnIfUntraced(const RunnerOptions& options);
+
 // One `state` event for the expression, as the run stands now.
 void emitWatch(Run& run, const WatchExpression& watch);
 

@@ -11,8 +11,10 @@
 #include "app/desktop_controls.h"
 #include "app/live_reload.h"
 #include "app/pause_menu.h"
+#include "app/run_stats.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
+#include "platform/core/stopwatch.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/render/gl_window.h"
@@ -82,6 +84,7 @@ class WindowedGame {
         --frame;
         continue;
       }
+      Stopwatch work;
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = float(double(now - last) * tick);
       last = now;
@@ -97,9 +100,12 @@ class WindowedGame {
       if (lastFrame && !options_.screenshot.empty() &&
           !writeScreenshot(renderer_, options_.screenshot, run_))
         return 1;
-      if (lastFrame)
+      if (lastFrame) {
+        record(work);
         break;
+      }
       window_.swap();
+      record(work);
       pace(now, tick);
     }
     if (!fullscreen_)
@@ -109,6 +115,11 @@ class WindowedGame {
   }
 
  private:
+  void record(Stopwatch& work) {
+    if (options_.stats)
+      options_.stats->addFrame(work.lap());
+  }
+
   bool pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -9,6 +9,7 @@
 namespace qv {
 
 class Run;
+class RunStats;
 
 struct WindowOptions {
   int width = 1280;
@@ -24,6 +25,9 @@ struct WindowOptions {
   std::optional<long long> frames;
   // A PNG of the last frame, written before the window closes.
   std::string screenshot;
+  // Given (--stats): each frame's wall time, from its input to its picture
+  // handed to the display, without the wait for the next one.
+  RunStats* stats = nullptr;
 };
 
 // "1280x720" into width and height; false for anything else.

@@ -11,6 +11,7 @@
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/preferences.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -18,14 +19,12 @@ namespace {
 // The game's content and a preferences store of the test's own.
 class DesktopControlsTest : public ::testing::Test {
  protected:
-  std::filesystem::path data =
-      std::filesystem::path(::testing::TempDir()) /
-      ("desktop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  // Before the run: removed once the run and its storage writer have ended.
+  testfs::TempFolder data{"desktop"};
   qv::Run run{gameRegistry(), RunOptions{.echoLog = false}};
   Preferences* prefs = nullptr;
 
   void SetUp() override {
-    std::filesystem::remove_all(data);
     ContentLibrary content;
     ContentErrors errors;
     ASSERT_TRUE(content.open(QV_SOURCE_DIR "/content", errors));
@@ -33,7 +32,6 @@ class DesktopControlsTest : public ::testing::Test {
     prefs = run.system<Preferences>();
     ASSERT_NE(prefs, nullptr);
   }
-  void TearDown() override { std::filesystem::remove_all(data); }
 };
 
 TEST_F(DesktopControlsTest, APlayersTableInThePreferencesGoesOverTheContentsOne) {

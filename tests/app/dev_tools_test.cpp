@@ -10,6 +10,7 @@
 #include "platform/render/register_types.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/register_types.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -38,17 +39,13 @@ const Registry& devRegistry() {
 
 class DevToolsTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("dev_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  testfs::TempFolder dir{"dev"};
   std::filesystem::path sceneFile = dir / "content" / "scenes" / "房间.json";
   std::unique_ptr<qv::Run> run;
   DebugOverlay* overlay = nullptr;
   LiveReload* reloader = nullptr;
 
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     std::filesystem::copy(QV_SOURCE_DIR "/tests/fixtures/scenes/reload", dir / "content",
                           std::filesystem::copy_options::recursive);
     run = std::make_unique<qv::Run>(devRegistry(), RunOptions{.echoLog = false});
@@ -62,10 +59,8 @@ class DevToolsTest : public ::testing::Test {
     ASSERT_TRUE(scenes.loadSceneNow(0));
     step(2);
   }
-  void TearDown() override {
-    run.reset();
-    std::filesystem::remove_all(dir);
-  }
+  // The run ends before its folder goes.
+  void TearDown() override { run.reset(); }
 
   void step(int frames) {
     for (int i = 0; i < frames; ++i)

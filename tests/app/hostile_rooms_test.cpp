@@ -6,6 +6,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 // The hostiles' test rooms play through the headless runner with the game's
 // own registry, each to the end its hostile brings.
 TEST(HostileRooms, EachRoomPlaysHeadlessToItsHostilesEnd) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "hostile_rooms";
-  std::filesystem::create_directories(dir);
+  const testfs::TempFolder dir{"hostile_rooms"};
   struct Case {
     const char* scene;
     const char* end;
@@ -38,7 +38,6 @@ TEST(HostileRooms, EachRoomPlaysHeadlessToItsHostilesEnd) {
     trace << in.rdbuf();
     EXPECT_NE(trace.str().find(c.end), std::string::npos) << c.scene << "\n" << trace.str();
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "temp_folder.h"
 #include "trace_events.h"
 
 namespace qv::test {
@@ -92,15 +93,7 @@ const std::vector<Segment>& segments() {
 
 class MazeRoadTest : public ::testing::TestWithParam<Segment> {
  protected:
-  // The process id keeps runs on a shared machine out of each other's way.
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                              ("maze_road_" + std::to_string(::getpid()) + "_" + GetParam().name);
-
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testfs::TempFolder dir{"maze_road"};
 
   std::string play(const Segment& s) {
     RunnerOptions o;

@@ -9,6 +9,7 @@
 #include "platform/ui/register_types.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
+#include "temp_folder.h"
 
 namespace qv {
 namespace {
@@ -39,15 +40,13 @@ const Registry& registry() {
 // slider below it.
 class MenuFocusTest : public ::testing::Test {
  protected:
-  std::filesystem::path data =
-      std::filesystem::path(::testing::TempDir()) /
-      ("menu_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  // Before the run: removed once the run and its storage writer have ended.
+  testfs::TempFolder data{"menu"};
   qv::Run run{registry(), RunOptions{.echoLog = false}};
   InputSystem* input = nullptr;
   UiSystem* ui = nullptr;
 
   void SetUp() override {
-    std::filesystem::remove_all(data);
     ContentLibrary content;
     ContentErrors errors;
     ASSERT_TRUE(content.open(QV_SOURCE_DIR "/tests/fixtures/menu", errors));
@@ -57,7 +56,6 @@ class MenuFocusTest : public ::testing::Test {
     ui = run.system<UiSystem>();
     frame();
   }
-  void TearDown() override { std::filesystem::remove_all(data); }
 
   void frame() { run.frame(1.0f / 60); }
   // A key or button's press, as the input source gives it.

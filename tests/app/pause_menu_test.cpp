@@ -13,6 +13,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -21,15 +22,13 @@ namespace {
 // menu's own buttons.
 class PauseMenuTest : public ::testing::Test {
  protected:
-  std::filesystem::path data =
-      std::filesystem::path(::testing::TempDir()) /
-      ("pause_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  // Before the run: removed once the run and its storage writer have ended.
+  testfs::TempFolder data{"pause"};
   qv::Run run{gameRegistry(), RunOptions{.echoLog = false}};
   SceneManager* scenes = nullptr;
   PauseControl* menu = nullptr;
 
   void SetUp() override {
-    std::filesystem::remove_all(data);
     ContentLibrary content;
     ContentErrors errors;
     ASSERT_TRUE(content.open(QV_SOURCE_DIR "/content", errors));
@@ -42,7 +41,6 @@ class PauseMenuTest : public ::testing::Test {
     ASSERT_TRUE(scenes->loadSceneNow(scenes->content().buildList().indexOf("主线1")));
     frames(10);
   }
-  void TearDown() override { std::filesystem::remove_all(data); }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i)

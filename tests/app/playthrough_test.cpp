@@ -8,6 +8,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "temp_folder.h"
 #include "trace_events.h"
 
 namespace qv::test {
@@ -26,16 +27,7 @@ struct Position {
 // The road through the game's own content, played headless from scripts.
 class PlaythroughTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("playthrough_" +
-       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testfs::TempFolder dir{"playthrough"};
 
   // Runs that share `data` share the save file and the preferences.
   std::string play(const std::string& scene, const std::string& script, long long frames,

@@ -8,6 +8,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "temp_folder.h"
 
 // The whole game played headless with the real content: each road chains
 // segment files of tests/fixtures/road/, one per scene it passes through,
@@ -83,13 +84,7 @@ std::vector<Event> events(const std::string& trace) {
 
 class RoadTest : public ::testing::TestWithParam<Road> {
  protected:
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "road";
-
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testfs::TempFolder dir{"road"};
 
   // The road's script, or empty with `missing` naming the files that are
   // not written yet.
@@ -304,8 +299,7 @@ TEST(RoadSkinStealer, ItsTouchQuitsTheGame) {
   std::filesystem::path file = kSegments / "level1_死于切皮者.txt";
   if (!std::filesystem::exists(file))
     GTEST_SKIP() << "the segment tests/fixtures/road/level1_死于切皮者.txt is not written yet";
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "road_skin";
-  std::filesystem::create_directories(dir);
+  const testfs::TempFolder dir{"road_skin"};
   RunnerOptions o;
   o.contentDir = kContent;
   o.scene = "level1";
@@ -319,7 +313,6 @@ TEST(RoadSkinStealer, ItsTouchQuitsTheGame) {
   trace << in.rdbuf();
   EXPECT_NE(trace.str().find(R"("event":"quit")"), std::string::npos) << trace.str();
   EXPECT_EQ(trace.str().find(R"("event":"death")"), std::string::npos) << trace.str();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/run.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/register_types.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -91,12 +92,7 @@ const Registry& uiRunnerRegistry() {
 
 class RunnerTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("runner_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-
-  void SetUp() override { std::filesystem::create_directories(dir); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testfs::TempFolder dir{"runner"};
 
   std::string write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;

@@ -8,6 +8,7 @@
 #include "platform/core/run.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/lint_checks.h"
+#include "temp_folder.h"
 
 namespace qv {
 namespace {
@@ -40,8 +41,8 @@ TEST(SceneChecksTest, AnAnimatorNameTheControllerLacksRefusesTheScene) {
 
 TEST(SceneChecksTest, ABrokenControllerFileIsAContentErrorOfTheLoad) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(testing::TempDir()) / "qv_broken_animator";
-  fs::remove_all(root);
+  const testfs::TempFolder folder{"broken_animator"};
+  const fs::path root = folder / "content";
   fs::copy(QV_SOURCE_DIR "/tests/fixtures/scenes/animators", root, fs::copy_options::recursive);
   std::ofstream(root / "animators" / "lift.json") << "{\"states\": [\n  {\"name\": 1}]}";
   ContentLibrary content;
@@ -52,7 +53,6 @@ TEST(SceneChecksTest, ABrokenControllerFileIsAContentErrorOfTheLoad) {
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors[0].text(),
             "animators/lift.json:2: 电梯: states[0]: needs a non-empty string 'name'");
-  fs::remove_all(root);
 }
 
 TEST(SceneChecksTest, ColliderFarPastTheNavigationGridRefusesTheScene) {

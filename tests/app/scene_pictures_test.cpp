@@ -12,6 +12,7 @@
 #include "platform/core/content_files.h"
 #include "platform/render/image.h"
 #include "platform/scene/build_list.h"
+#include "temp_folder.h"
 
 // Every scene of the build list drawn as scripts/screenshots draws it, at the
 // frame docs/screenshots/shots.txt gives, must show something: the README's
@@ -79,9 +80,7 @@ bool placeholder(const std::string& scene) {
 
 TEST(ScenePictures, EverySceneShowsSomethingAndHasItsPicture) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "scene_pictures";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const testfs::TempFolder dir{"scene_pictures"};
   std::vector<Shot> all = shots();
   ASSERT_FALSE(all.empty());
   std::string unfinished;
@@ -115,7 +114,6 @@ TEST(ScenePictures, EverySceneShowsSomethingAndHasItsPicture) {
     // A line of subtitles on black gives about 2e-3; a flat screen 0.
     EXPECT_GT(brightnessVariance(image), 2e-4) << s.scene << " at frame " << s.frames;
   }
-  std::filesystem::remove_all(dir);
   if (!unfinished.empty())
     GTEST_SKIP() << "scenes with nothing to draw yet:" << unfinished;
 }

@@ -8,6 +8,7 @@
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
 #include "platform/render/image.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -16,17 +17,9 @@ namespace {
 // machine gives no GL context the runner writes no picture and the test skips.
 class ScreenshotTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("screenshot_" +
-       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  testfs::TempFolder dir{"screenshot"};
 
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 
   // False when no picture could be taken.
   bool shoot(const std::string& scene, const std::string& script, long long frames, Image& out) {

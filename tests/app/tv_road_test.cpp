@@ -9,6 +9,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "temp_folder.h"
 #include "trace_events.h"
 
 namespace qv::test {
@@ -22,15 +23,7 @@ const std::string kSegments = QV_SOURCE_DIR "/tests/fixtures/road/";
 // own content.
 class TvRoadTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("tv_road_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testfs::TempFolder dir{"tv_road"};
 
   std::string play(const std::string& scene, const std::string& script, long long frames,
                    std::uint64_t seed = 1, std::vector<std::string> watch = {}, int every = 0) {

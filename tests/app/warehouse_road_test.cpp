@@ -9,6 +9,7 @@
 
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
+#include "temp_folder.h"
 #include "trace_events.h"
 
 namespace qv::test {
@@ -41,15 +42,7 @@ std::vector<Section> sections(const std::string& segment) {
 // content. Runs of one test share the save file and the preferences.
 class WarehouseRoadTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("warehouse_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testfs::TempFolder dir{"warehouse"};
 
   // Plays a whole segment file from the scene its first line names.
   std::string play(const std::string& segment, long long frames,

@@ -10,6 +10,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/storage/save_format.h"
 #include "platform/storage/save_store.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -75,19 +76,14 @@ const Registry& watchRegistry() {
 
 class WatchTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("watch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  testfs::TempFolder dir{"watch"};
 
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     options.headless = true;
     options.contentDir = QV_SOURCE_DIR "/tests/fixtures/scenes/watch";
     options.frames = 10;
     options.dataDir = (dir / "data").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;
@@ -150,6 +146,21 @@ TEST_F(WatchTest, ExpressionsPrintTheirValuesInShortestExactForm) {
     EXPECT_NE(trace.find(c.printed), std::string::npos) << c.watch << "\n" << trace;
   EXPECT_EQ(trace.find(R"("event":"state","frame":10)"), std::string::npos)
       << "sampled only at the frames asked for";
+}
+
+// Watches print into the trace; a run without one says where they would go.
+TEST_F(WatchTest, WatchingWithoutATraceWarnsWhereTheStatesGo) {
+  options.watch = {"架子"};
+  for (bool traced : {false, true}) {
+    options.traceFile = traced ? (dir / "trace.jsonl").string() : "";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runHeadless(options, watchRegistry()), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("warning: --watch writes its state events into the trace, and this run has "
+                       "none; add --trace - to print them on stdout"),
+              traced ? std::string::npos : 0u)
+        << err;
+  }
 }
 
 TEST_F(WatchTest, SetActiveAndCallChangeWhatALaterWatchReads) {

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/game_registry.h"
+#include "app/headless_runner.h"
+#include "app/run_stats.h"
 #include "app/windowed_game.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "temp_folder.h"
 
 #include <SDL2/SDL.h>
 
@@ -191,7 +195,11 @@ TEST_F(WindowedTest, RealTimeIsTheWallClockAndAFrameRateCapPacesTheLoop) {
   o.height = 16;
   o.contentDir = "";
   o.frames = 3;
+  RunStats stats;
+  o.stats = &stats;
   EXPECT_EQ(runWindowed(run, o), 0);
+  EXPECT_EQ(stats.summary().frames, 3) << "--stats records a window's frames";
+  EXPECT_GE(stats.summary().max, 490) << "the stalled frame's work, in milliseconds";
   const Time& t = run.time();
   // The last frame starts 40 ms after the one that followed the stall.
   EXPECT_GE(t.realtimeSinceStartup, 0.5 + 0.04 - 0.005);
@@ -288,6 +296,30 @@ TEST_F(WindowedTest, TheFocusedButtonIsDrawnOutlined) {
   Color outline = justBelow();
   EXPECT_GT(outline.r, 0.9f);
   EXPECT_LT(outline.b, 0.7f);
+}
+
+// The game's own run in a window with --stats prints its frames as a
+// headless one does.
+TEST(WindowedStatsTest, AWindowedRunPrintsTheFramesItPlayed) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  if (!GlWindow::open({.width = 8, .height = 8, .hidden = true, .vsync = false}, error))
+    GTEST_SKIP() << "no GL context on this machine: " << error;
+  testfs::TempFolder dir{"windowed_stats"};
+  RunnerOptions o;
+  o.contentDir = QV_SOURCE_DIR "/tests/fixtures/hostiles";
+  o.scene = "怪";
+  o.dataDir = dir.string();
+  o.frames = 5;
+  o.width = 64;
+  o.height = 48;
+  o.stats = true;
+  testing::internal::CaptureStderr();
+  int code = runGame(o, gameRegistry());
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(code, 0) << err;
+  EXPECT_NE(err.find("windowed: 5 frames"), std::string::npos) << err;
+  EXPECT_NE(err.find("stats: frames 5\n"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -6,21 +6,24 @@
 #include "player/first_person_movement.h"
 #include "player/touch_look.h"
 #include "player_fixture.h"
+#include "temp_folder.h"
 
 namespace player::test {
 namespace {
 
-class PreferencesTest : public PlayerTest {
+// A base ahead of PlayerTest: the folder goes after the run and its storage
+// writer have ended.
+struct OwnFolder {
+  testfs::TempFolder folder{"player_prefs"};
+};
+
+class PreferencesTest : protected OwnFolder, public PlayerTest {
  protected:
   PreferencesTest()
-      : folder(std::filesystem::path(testing::TempDir()) /
-               ("quorvale_player_" + std::to_string(::getpid()))),
-        prefs(qv::installStorage(run, qv::UserFolders::inOne(folder),
+      : prefs(qv::installStorage(run, qv::UserFolders::inOne(folder),
                                  {.fileOps = nullptr, .logFile = false})
                   .preferences) {}
-  ~PreferencesTest() override { std::filesystem::remove_all(folder); }
 
-  std::filesystem::path folder;
   qv::Preferences& prefs;
 };
 

@@ -479,6 +479,14 @@ void PhysicsWorld::beginFrame(Run& run) {
   impl_->followMoves();
 }
 
+// The trees of a scene's colliders are built as it loads: left to the first
+// frame, they cost it tens of milliseconds with a few thousand colliders.
+void PhysicsWorld::sceneActivated(Run& run, Scene&) {
+  impl_->log = &run.log();
+  impl_->run = &run;
+  impl_->rebuildTreesIfStale();
+}
+
 void PhysicsWorld::shutdown(Run&) {
   impl_->pairs.clear();
   impl_->events.clear();

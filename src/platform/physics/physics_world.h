@@ -66,6 +66,7 @@ class PhysicsWorld : public System {
 
   void beginFrame(Run& run) override;
   void fixedStep(Run& run) override;
+  void sceneActivated(Run& run, Scene& scene) override;
   void shutdown(Run& run) override;
 
   // --- used by the physics components

@@ -10,6 +10,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/register_types.h"
 #include "platform/core/run.h"
+#include "temp_folder.h"
 
 namespace qv {
 namespace {
@@ -283,7 +284,7 @@ TEST(AnimatorControllerTest, AFaultNamesTheLineOfItsElement) {
 
 TEST(AnimatorControllerTest, ReadsItsFileUnderTheContentFolderOnce) {
   namespace fs = std::filesystem;
-  fs::path root = fs::path(testing::TempDir()) / "qv_animator_content";
+  const testfs::TempFolder root{"animator_content"};
   fs::create_directories(root / "animators");
   std::ofstream(root / "animators" / "door.json") << kDoor;
 
@@ -307,7 +308,6 @@ TEST(AnimatorControllerTest, ReadsItsFileUnderTheContentFolderOnce) {
       run.log().contains("animator controller 'lift': cannot read content file "
                          "'animators/lift.json'"));
   EXPECT_TRUE(run.log().contains("'escape'"));
-  fs::remove_all(root);
 }
 
 }  // namespace

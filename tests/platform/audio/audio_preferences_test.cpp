@@ -8,6 +8,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/user_folders.h"
+#include "temp_folder.h"
 
 namespace qv {
 namespace {
@@ -15,9 +16,8 @@ namespace {
 // What the settings panel stores is what the audio system gets, kept in range.
 TEST(AudioPreferencesTest, StoredSettingsReachTheAudioSystem) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(testing::TempDir()) / "qv_audio_prefs";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  // Before the run: removed once its storage writer has ended.
+  const testfs::TempFolder dir{"audio_prefs"};
   qv::Run run{Registry{}, RunOptions{.echoLog = false}};
   AudioSystem& audio = installAudio(run);
   Storage storage = installStorage(run, UserFolders::inOne(dir),
@@ -55,7 +55,6 @@ TEST(AudioPreferencesTest, StoredSettingsReachTheAudioSystem) {
   EXPECT_FALSE(back.output.hrtf);
   EXPECT_EQ(back.volumes.group, chosen.volumes.group);
   prefs.flush();
-  fs::remove_all(dir);
 }
 
 }  // namespace

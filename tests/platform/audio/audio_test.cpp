@@ -14,6 +14,7 @@
 #include "platform/audio/register_types.h"
 #include "platform/audio/wav.h"
 #include "platform/core/run.h"
+#include "temp_folder.h"
 
 namespace qv {
 namespace {
@@ -304,7 +305,7 @@ TEST(WavTest, RefusesWhatItCannotPlayWithAReason) {
 
 TEST(AudioClipTest, AMissingOrBrokenFileIsLoggedAndPlaysAsSilence) {
   namespace fs = std::filesystem;
-  fs::path root = fs::path(testing::TempDir()) / "qv_audio_content";
+  const testfs::TempFolder root{"audio_content"};
   fs::create_directories(root / "sounds");
   std::ofstream(root / "sounds" / "broken.wav") << "RIFF....WAVEjunk";
   auto good = wav(1, 1, 1000, 16, std::vector<std::uint8_t>(400, 0));  // 0.2 s
@@ -337,7 +338,6 @@ TEST(AudioClipTest, AMissingOrBrokenFileIsLoggedAndPlaysAsSilence) {
       run.log().contains("audio clip 'outside': cannot read content file '/etc/passwd' "
                          "(not a path inside the content folder)"));
   EXPECT_EQ(run.trace().events("sound").size(), 4u);  // a silent clip is still a play
-  fs::remove_all(root);
 }
 
 // The game's own sounds, as the synthesiser writes them.

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
+#include "temp_folder.h"
 
 namespace qv {
 namespace {
@@ -16,8 +17,7 @@ namespace {
 // missing file is reported once and plays as silence.
 TEST(OggClipTest, ShortClipsAreReadWholeLongOnesStreamBrokenOnesAreReported) {
   namespace fs = std::filesystem;
-  fs::path root = fs::path(testing::TempDir()) / "qv_ogg_content";
-  fs::create_directories(root);
+  const testfs::TempFolder root{"ogg_content"};
   fs::copy_file(fs::path(QV_SOURCE_DIR) / "tests/fixtures/audio/tone_400hz.ogg", root / "tone.ogg",
                 fs::copy_options::overwrite_existing);
   std::ofstream(root / "junk.ogg") << "OggS but nothing after it";
@@ -54,7 +54,6 @@ TEST(OggClipTest, ShortClipsAreReadWholeLongOnesStreamBrokenOnesAreReported) {
   }
   EXPECT_TRUE(run.log().contains("audio clip 'junk.ogg': junk.ogg: not an Ogg Vorbis file"));
   EXPECT_TRUE(run.log().contains("audio clip 'none.ogg': cannot read content file 'none.ogg'"));
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -258,10 +258,26 @@ TEST_F(SceneManagerTest, AChangeThatCannotHappenGoesToTheFallbackWithItsFault) {
   EXPECT_EQ(scenes->activeSceneName(), "second");
 }
 
-TEST_F(SceneManagerTest, EndingTheRunDuringABackgroundLoadWaitsForTheWorker) {
-  auto load = scenes->loadSceneAsync(1);
-  load->allowSceneActivation = false;
-  // The fixture's run ends here with the worker possibly still building.
+TEST(SceneManagerRunEnd, EndingTheRunDuringABackgroundLoadWaitsForTheWorker) {
+  std::shared_ptr<AsyncLoad> load;
+  {
+    qv::Run run{sceneTestRegistry(), RunOptions{.echoLog = false}};
+    ContentLibrary content;
+    ContentErrors errors;
+    ASSERT_TRUE(content.open(QV_SOURCE_DIR "/tests/fixtures/scenes/manager", errors));
+    SceneManager& scenes = installSceneManager(run, std::move(content));
+    ASSERT_TRUE(scenes.loadShared(errors));
+    ASSERT_TRUE(scenes.loadSceneNow(0));
+    load = scenes.loadSceneAsync(1);
+    load->allowSceneActivation = false;
+    // The run ends here with the worker possibly still building.
+  }
+  // The ended run holds the load no more: its worker was joined first (a
+  // worker outliving the run's registry is caught by the address sanitizer),
+  // and the scene never came in.
+  EXPECT_EQ(load.use_count(), 1);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_LT(load->progress(), 1.0f);
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ int playWindowed(Run& run, const RunnerOptions& options, const std::filesystem::
   }
   if (options.fullscreen || options.windowed)
     window.fullscreen = options.fullscreen && !options.windowed;
+  window.gles = options.gles;
   window.contentDir = content.string();
   window.frames = options.frames;
   window.screenshot = options.screenshot;

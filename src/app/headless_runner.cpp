@@ -30,6 +30,7 @@ std::vector<std::filesystem::path> contentCandidates() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     std::filesystem::path bin = exe.parent_path();
+    candidates.push_back((bin / ".." / "share" / "games" / "quorvale").lexically_normal());
     candidates.push_back((bin / ".." / "share" / "quorvale").lexically_normal());
     candidates.push_back((bin / ".." / ".." / ".." / "content").lexically_normal());
   }

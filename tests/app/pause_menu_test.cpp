@@ -105,7 +105,10 @@ TEST_F(PauseMenuTest, APortraitScreenAsksForLandscapeWithTheLevelPausedBehind) {
   frames(2);
   EXPECT_EQ(run.find("横屏提示"), nullptr) << "upright play, unless the player wants landscape";
   EXPECT_FALSE(menu->isOpen());
-  run.system<Preferences>()->setInt(PortraitNotice::kLandscapeOnly, 1);
+  Preferences& prefs = *run.system<Preferences>();
+  prefs.setInt(PortraitNotice::kLandscapeOnly, 1);
+  // On the disk before the test's folder goes.
+  prefs.flush();
   frames(2);
   ASSERT_NE(run.find("横屏提示"), nullptr);
   EXPECT_EQ(run.system<UiSystem>()->canvases().back()->gameObject().name(), "横屏提示")

@@ -44,7 +44,12 @@ class PauseMenuTest : public ::testing::Test {
     ASSERT_TRUE(scenes->loadSceneNow(scenes->content().buildList().indexOf("主线1")));
     frames(10);
   }
-  void TearDown() override { std::filesystem::remove_all(data); }
+  // The preferences' writer finishes before its folder goes.
+  void TearDown() override {
+    if (Preferences* prefs = run.system<Preferences>())
+      prefs->flush();
+    std::filesystem::remove_all(data);
+  }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i)
@@ -105,10 +110,7 @@ TEST_F(PauseMenuTest, APortraitScreenAsksForLandscapeWithTheLevelPausedBehind) {
   frames(2);
   EXPECT_EQ(run.find("横屏提示"), nullptr) << "upright play, unless the player wants landscape";
   EXPECT_FALSE(menu->isOpen());
-  Preferences& prefs = *run.system<Preferences>();
-  prefs.setInt(PortraitNotice::kLandscapeOnly, 1);
-  // On the disk before the test's folder goes.
-  prefs.flush();
+  run.system<Preferences>()->setInt(PortraitNotice::kLandscapeOnly, 1);
   frames(2);
   ASSERT_NE(run.find("横屏提示"), nullptr);
   EXPECT_EQ(run.system<UiSystem>()->canvases().back()->gameObject().name(), "横屏提示")

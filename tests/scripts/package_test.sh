@@ -21,6 +21,7 @@ for d in libegl1 libgles2 fonts-wqy-microhei libsdl2-2.0-0 libc6; do
   [[ $depends == *"$d"* ]] || { echo "no dependency on $d: $depends"; exit 1; }
 done
 [[ $(dpkg-deb -f "$deb" Section) == games ]] || { echo "not in games"; exit 1; }
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; exit 1; }
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

@@ -12,6 +12,12 @@ execute_process(COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${CMAKE_SOURCE_DIR}/packaging/changelog)
 install(FILES ${qv_changelog} DESTINATION ${qv_doc})
+set(qv_manual ${CMAKE_BINARY_DIR}/quorvale.6.gz)
+execute_process(COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/quorvale.6
+                OUTPUT_FILE ${qv_manual} COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/packaging/quorvale.6)
+install(FILES ${qv_manual} DESTINATION share/man/man6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvale)

@@ -32,6 +32,8 @@ for f in usr/games/quorvale usr/share/games/quorvale/project.json \
 done
 grep -qx 'X-Purism-FormFactor=Workspace;Mobile;' "$root/usr/share/applications/quorvale.desktop" \
   || { echo "the desktop entry is not marked for phones"; exit 1; }
+grep -qx 'Exec=/usr/games/quorvale' "$root/usr/share/applications/quorvale.desktop" \
+  || { echo "the desktop entry does not start the packaged game"; exit 1; }
 gzip -t "$root/usr/share/doc/quorvale/changelog.Debian.gz"
 
 cd "$work"

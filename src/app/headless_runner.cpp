@@ -31,6 +31,7 @@ std::vector<std::filesystem::path> contentCandidates() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     std::filesystem::path bin = exe.parent_path();
+    candidates.push_back((bin / ".." / "share" / "games" / "quorvale").lexically_normal());
     candidates.push_back((bin / ".." / "share" / "quorvale").lexically_normal());
     candidates.push_back((bin / ".." / ".." / ".." / "content").lexically_normal());
   }
@@ -96,6 +97,7 @@ int playWindowed(Run& run, const RunnerOptions& options, const std::filesystem::
   }
   if (options.fullscreen || options.windowed)
     window.fullscreen = options.fullscreen && !options.windowed;
+  window.gles = options.gles;
   window.contentDir = content.string();
   window.frames = options.frames;
   window.screenshot = options.screenshot;

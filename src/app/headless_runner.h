@@ -10,7 +10,8 @@
 namespace qv {
 
 // Where the game looks for its content when no --content is given, in order:
-// ./content, the installed tree's share/quorvale beside the binary's bin/,
+// ./content, the installed tree's share/games/quorvale beside the binary's
+// games/ (or share/quorvale beside bin/),
 // and the source tree's content/ above a build/<preset>/bin/.
 std::vector<std::filesystem::path> contentCandidates();
 

@@ -5,6 +5,7 @@
 #include "app/pause_menu.h"
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
+#include "platform/storage/preferences.h"
 
 namespace qv {
 
@@ -27,13 +28,18 @@ void PortraitNotice::beginFrame(Run& run) {
   const InputSystem* input = run.system<InputSystem>();
   if (!input)
     return;
-  bool portrait = input->screenHeight() > input->screenWidth();
+  bool portrait = input->screenHeight() > input->screenWidth() && landscapeOnly(run);
   if (portrait && !notice_.get() && !missing_) {
     show(run);
   } else if (!portrait && notice_.get()) {
     run.destroy(*notice_.get());
     notice_ = {};
   }
+}
+
+bool PortraitNotice::landscapeOnly(const Run& run) {
+  const Preferences* prefs = run.system<Preferences>();
+  return prefs && prefs->getInt(kLandscapeOnly, 0) != 0;
 }
 
 PortraitNotice& installPortraitNotice(Run& run) {

@@ -1,7 +1,10 @@
 #pragma once
-// On a screen taller than wide the HUD, laid out for landscape, does not
-// fit: as phone games do, the game asks to be turned, over everything, with
-// the level paused behind (the pause menu waits there when it turns back).
+// The HUD is laid out for upright screens too, and on some phones' shells
+// the game cannot ask for landscape, so it plays as the phone is held. A
+// player who wants landscape only says so in the preference kLandscapeOnly:
+// then, on a screen taller than wide, the game asks to be turned, over
+// everything, with the level paused behind (the pause menu waits there when
+// it turns back).
 
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
@@ -13,6 +16,8 @@ class GameObject;
 class PortraitNotice : public System {
  public:
   static constexpr const char* kPrefab = "portrait_notice";
+  // 1: landscape only. 0 (the default): upright too.
+  static constexpr const char* kLandscapeOnly = "只横屏";
 
   bool isShown() const { return notice_.get() != nullptr; }
 
@@ -22,6 +27,7 @@ class PortraitNotice : public System {
 
  private:
   void show(Run& run);
+  static bool landscapeOnly(const Run& run);
 
   Ref<GameObject> notice_;
   bool missing_ = false;

@@ -15,6 +15,8 @@ const char* runnerUsage() {
   --windowed           play in a window
   --fullscreen         play full screen
   --size WxH           window size in pixels (a headless run's screen too)
+  --gles               draw with OpenGL ES 3.0, as phones do (default: desktop GL
+                       3.3 core, ES 3.0 where the driver has no desktop GL 3.3)
   --data-dir DIR       keep preferences, save and log in DIR
   --content DIR        play another content folder (its own project and build list)
   --seed N             seed of the random generator (default 0)
@@ -110,6 +112,8 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& out, s
       out.windowed = true;
     } else if (flag == "--fullscreen") {
       out.fullscreen = true;
+    } else if (flag == "--gles") {
+      out.gles = true;
     } else if (flag == "--scene") {
       if (!value(out.scene))
         return false;

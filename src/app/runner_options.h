@@ -28,6 +28,8 @@ struct RunnerOptions {
   bool headless = false;
   bool windowed = false;
   bool fullscreen = false;
+  // Only an OpenGL ES 3.0 context in the window.
+  bool gles = false;
   int width = 0, height = 0;
   // A build list name or index; empty: index 0.
   std::string scene;

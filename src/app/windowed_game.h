@@ -15,7 +15,8 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  // An OpenGL ES 3.0 context (what phones run) instead of desktop GL 3.3.
+  // Only an OpenGL ES 3.0 context (what phones run); otherwise desktop GL
+  // 3.3 core, or ES 3.0 where the driver offers no desktop GL 3.3.
   bool gles = false;
   std::string title = "Quorvale";
   std::string contentDir = "content";

@@ -1,4 +1,5 @@
 #include "app/pause_menu.h"
+#include "app/portrait_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "platform/render/gl_window.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/storage/preferences.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "temp_folder.h"
@@ -98,6 +100,10 @@ TEST_F(PauseMenuTest, QuitIsTheRunsQuit) {
 TEST_F(PauseMenuTest, APortraitScreenAsksForLandscapeWithTheLevelPausedBehind) {
   InputSystem& input = *run.system<InputSystem>();
   input.setScreenSize(720, 1280);
+  frames(2);
+  EXPECT_EQ(run.find("横屏提示"), nullptr) << "upright play, unless the player wants landscape";
+  EXPECT_FALSE(menu->isOpen());
+  run.system<Preferences>()->setInt(PortraitNotice::kLandscapeOnly, 1);
   frames(2);
   ASSERT_NE(run.find("横屏提示"), nullptr);
   EXPECT_EQ(run.system<UiSystem>()->canvases().back()->gameObject().name(), "横屏提示")

@@ -34,7 +34,8 @@ class LintTest : public ::testing::Test {
 
   // The linter's exit code and what it printed.
   int lint(std::string& out) {
-    std::string command = std::string(QV_LINT) + " --content '" + dir.string() + "' 2>&1";
+    std::string command =
+        std::string(QV_EMULATOR) + " " + QV_LINT + " --content '" + dir.string() + "' 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
     out.clear();
@@ -145,8 +146,8 @@ TEST_F(LintTest, TextsMissingFromTheStringTablesAreWarningsWithTheirPlace) {
   EXPECT_EQ(out.find("提示"), std::string::npos) << "a composed text matches its key\n" << out;
   EXPECT_EQ(out.find("计数"), std::string::npos) << "numbers need no entry\n" << out;
 
-  std::string command =
-      std::string(QV_LINT) + " --strings --content '" + dir.string() + "' 2>/dev/null";
+  std::string command = std::string(QV_EMULATOR) + " " + QV_LINT + " --strings --content '" +
+                        dir.string() + "' 2>/dev/null";
   std::FILE* pipe = ::popen(command.c_str(), "r");
   char buffer[4096];
   std::string listed;

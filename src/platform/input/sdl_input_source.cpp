@@ -18,9 +18,24 @@ Vec2 clampLength(Vec2 v) {
   return length > 1 ? v / length : v;
 }
 
+bool sdlHoldsFinger(SDL_TouchID device, SDL_FingerID finger) {
+  int count = SDL_GetNumTouchFingers(device);
+  for (int i = 0; i < count; ++i) {
+    const SDL_Finger* f = SDL_GetTouchFinger(device, i);
+    if (f && f->id == finger)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-SdlInputSource::SdlInputSource(InputSystem& input) : input_(input) {}
+// SDL starts with text input on, which raises a phone's on-screen keyboard;
+// no screen of the game takes typed text.
+SdlInputSource::SdlInputSource(InputSystem& input) : input_(input) {
+  fingerHeld = &sdlHoldsFinger;
+  SDL_StopTextInput();
+}
 
 SdlInputSource::~SdlInputSource() {
   for (SDL_GameController* c : controllers_)
@@ -58,8 +73,7 @@ void SdlInputSource::handleEvent(const SDL_Event& event) {
       handleController(event.cdevice, false);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        input_.setScreenSize(event.window.data1, event.window.data2);
+      handleWindow(event.window);
       break;
     default:
       break;
@@ -71,8 +85,62 @@ Vec2 SdlInputSource::toPixels(float normalizedX, float normalizedY) const {
           (1 - normalizedY) * float(input_.screenHeight())};
 }
 
-Vec2 SdlInputSource::windowToPixels(int x, int y) const {
-  return {float(x), float(input_.screenHeight() - y)};
+// The event says window points; fingers of the same batch, and the UI, are
+// in drawable pixels, which differ on a scaled screen.
+void SdlInputSource::handleWindow(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      measure(e.windowID);
+      input_.setScreenSize(int(std::lround(float(e.data1) * pixelsPerPoint_.x)),
+                           int(std::lround(float(e.data2) * pixelsPerPoint_.y)));
+      break;
+    // No lift reaches a window that lost the screen: a finger held on would
+    // walk on, or press, when the game comes back.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      releaseAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlInputSource::measure(Uint32 windowId) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  if (!window)
+    return;
+  int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;
+  SDL_GetWindowSize(window, &points, &pointsHigh);
+  SDL_GL_GetDrawableSize(window, &pixels, &pixelsHigh);
+  if (points > 0 && pointsHigh > 0 && pixels > 0 && pixelsHigh > 0)
+    pixelsPerPoint_ = {float(pixels) / float(points), float(pixelsHigh) / float(pointsHigh)};
+}
+
+// Cancelled, not lifted: a finger the game lost must not press what it was on.
+void SdlInputSource::releaseAll() {
+  for (const Finger& f : fingers_)
+    input_.fingerCancel(f.id);
+  fingers_.clear();
+  if (mouseDown_) {
+    mouseDown_ = false;
+    input_.fingerCancel(kMouseFinger);
+  }
+}
+
+void SdlInputSource::dropVanishedFingers() {
+  std::erase_if(fingers_, [this](const Finger& f) {
+    if (fingerHeld(f.device, f.finger))
+      return false;
+    input_.fingerCancel(f.id);
+    return true;
+  });
+}
+
+Vec2 SdlInputSource::windowToPixels(Uint32 windowId, int x, int y) {
+  measure(windowId);
+  return {float(x) * pixelsPerPoint_.x,
+          float(input_.screenHeight()) - float(y) * pixelsPerPoint_.y};
 }
 
 // SDL's finger ids are large and per device; the game wants small ids that
@@ -160,7 +228,7 @@ void SdlInputSource::handleMouseButton(const SDL_MouseButtonEvent& e) {
   input_.deviceUsed();
   if (e.button != SDL_BUTTON_LEFT || captured_)
     return;
-  Vec2 at = windowToPixels(e.x, e.y);
+  Vec2 at = windowToPixels(e.windowID, e.x, e.y);
   if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
     mouseDown_ = true;
     input_.fingerDown(kMouseFinger, at);
@@ -176,13 +244,15 @@ void SdlInputSource::handleMouseMotion(const SDL_MouseMotionEvent& e) {
   input_.deviceUsed();
   // Relative motion has y growing downwards; the screen's grows upwards.
   if (captured_) {
-    mouseLookPosition_ += Vec2{float(e.xrel), -float(e.yrel)};
+    measure(e.windowID);
+    mouseLookPosition_ +=
+        Vec2{float(e.xrel) * pixelsPerPoint_.x, -float(e.yrel) * pixelsPerPoint_.y};
     input_.fingerMove(kMouseLookFinger, mouseLookPosition_);
     return;
   }
   if (!mouseDown_)
     return;
-  input_.fingerMove(kMouseFinger, windowToPixels(e.x, e.y));
+  input_.fingerMove(kMouseFinger, windowToPixels(e.windowID, e.x, e.y));
 }
 
 void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
@@ -256,6 +326,7 @@ Vec2 SdlInputSource::deadZoned(Vec2 v) const {
 }
 
 void SdlInputSource::pump(float unscaledSeconds) {
+  dropVanishedFingers();
   Vec2 keys{float(keys_[kRight]) - float(keys_[kLeft]), float(keys_[kUp]) - float(keys_[kDown])};
   input_.setDeviceStick(clampLength(keys + deadZoned(leftStick_)));
   pumpLook(unscaledSeconds);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -47,6 +48,15 @@ class SdlInputSource {
   // window handles itself (the pause menu, releasing the pointer).
   std::vector<const InputAction*> takeFiredActions();
 
+  // Whether the touch device still holds a finger; SDL's own finger list by
+  // default. A finger it no longer holds is let go: a compositor may cancel
+  // a touch (an edge swipe of the phone's shell) without a lift to say so.
+  std::function<bool(SDL_TouchID, SDL_FingerID)> fingerHeld;
+
+  // Drawable pixels per window point, when no window can be asked (tests);
+  // events of a real window measure it themselves.
+  void setPixelsPerPoint(Vec2 scale) { pixelsPerPoint_ = scale; }
+
   // Pixels per second the look finger travels at full right-stick deflection.
   float lookSpeed = 900;
   // Controller sticks drift; below this deflection they read as centred.
@@ -66,6 +76,10 @@ class SdlInputSource {
   enum Key { kUp, kDown, kLeft, kRight, kKeyCount };
 
   void handleFinger(const SDL_TouchFingerEvent& e);
+  void handleWindow(const SDL_WindowEvent& e);
+  void releaseAll();
+  void dropVanishedFingers();
+  void measure(Uint32 windowId);
   void handleMouseButton(const SDL_MouseButtonEvent& e);
   void handleMouseMotion(const SDL_MouseMotionEvent& e);
   void handleKey(const SDL_KeyboardEvent& e);
@@ -75,7 +89,7 @@ class SdlInputSource {
   void pumpMenuStick(float seconds);
   void handleController(const SDL_ControllerDeviceEvent& e, bool added);
   Vec2 toPixels(float normalizedX, float normalizedY) const;
-  Vec2 windowToPixels(int x, int y) const;
+  Vec2 windowToPixels(Uint32 windowId, int x, int y);
   int fingerId(SDL_TouchID device, SDL_FingerID finger, bool create);
   Vec2 deadZoned(Vec2 v) const;
   void pumpLook(float seconds);
@@ -95,6 +109,7 @@ class SdlInputSource {
   Vec2 mouseLookPosition_;
   MenuCommand stickCommand_ = MenuCommand::None;
   float stickRepeatIn_ = 0;
+  Vec2 pixelsPerPoint_{1, 1};
 };
 
 }  // namespace qv

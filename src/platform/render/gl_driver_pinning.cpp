@@ -20,6 +20,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libglapi\n"
          "leak:libSDL2\n"
          "leak:libdbus\n"
+         "leak:libpciaccess\n"
          "leak:libfontconfig\n";
 }
 
@@ -30,7 +31,9 @@ void pinGlDrivers() {
       [](dl_phdr_info* info, std::size_t, void*) {
         const char* name = info->dlpi_name;
         if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "mesa") ||
-                     std::strstr(name, "LLVM") || std::strstr(name, "glapi"))) {
+                     std::strstr(name, "LLVM") || std::strstr(name, "glapi") ||
+                     std::strstr(name, "libEGL.so") || std::strstr(name, "libGLdispatch") ||
+                     std::strstr(name, "pciaccess"))) {
           dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         }
         return 0;

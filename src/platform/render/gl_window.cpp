@@ -5,6 +5,25 @@
 namespace qv {
 
 std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& o, std::string& error) {
+  if (o.gles)
+    return openWith(o, true, error);
+  std::string coreError;
+  if (std::unique_ptr<GlWindow> w = openWith(o, false, coreError))
+    return w;
+  // Phones' drivers offer GL ES only; the renderer's shaders are ES 3.0 anyway.
+  // The closed window's hide and focus events would pause the game.
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  std::string esError;
+  if (std::unique_ptr<GlWindow> w = openWith(o, true, esError))
+    return w;
+  error = coreError + "; " + esError;
+  return nullptr;
+}
+
+// A window of its own for each kind of context: on X11 the window's visual,
+// and whether GLX or EGL drives it, follow the attributes set before it opens.
+std::unique_ptr<GlWindow> GlWindow::openWith(const GlWindowOptions& o, bool es,
+                                             std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no video device: ") + SDL_GetError();
     return nullptr;
@@ -12,9 +31,9 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& o, std::string& 
   std::unique_ptr<GlWindow> w(new GlWindow());
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                      o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                      es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -29,8 +48,11 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& o, std::string& 
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
+  // A failed attempt loads the drivers too; the next one must meet them as
+  // they were left (GL ES after a refused desktop context).
+  pinGlDrivers();
   if (!w->context_) {
-    error = std::string(o.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
+    error = std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
             SDL_GetError();
     return nullptr;
   }
@@ -38,8 +60,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowOptions& o, std::string& 
     error = std::string("the GL driver lacks ") + missing;
     return nullptr;
   }
-  w->gl_.es = o.gles;
-  pinGlDrivers();
+  w->gl_.es = es;
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   return w;
 }

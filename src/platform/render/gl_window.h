@@ -13,7 +13,8 @@ struct GlWindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  // An OpenGL ES 3.0 context, as phones run, instead of desktop GL 3.3 core.
+  // Only an OpenGL ES 3.0 context, as phones run. Otherwise desktop GL 3.3
+  // core first, and ES 3.0 where the driver offers no desktop GL 3.3.
   bool gles = false;
   bool hidden = false;
   bool vsync = true;
@@ -28,13 +29,14 @@ void pinGlDrivers();
 class GlWindow {
  public:
   // Null, with `error` saying which step failed, when there is no video
-  // device or no context of the kind asked for.
+  // device or no context of the kinds asked for.
   static std::unique_ptr<GlWindow> open(const GlWindowOptions& options, std::string& error);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;
 
   const GlApi& gl() const { return gl_; }
+  bool isEs() const { return gl_.es; }
   SDL_Window* sdlWindow() const { return window_; }
   void drawableSize(int& width, int& height) const;
   // Shows the frame once the one before it has finished on the GPU: at most
@@ -47,6 +49,8 @@ class GlWindow {
 
  private:
   GlWindow() = default;
+  static std::unique_ptr<GlWindow> openWith(const GlWindowOptions& options, bool es,
+                                            std::string& error);
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   GlApi gl_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
@@ -16,6 +18,12 @@ class SdlInputSourceTest : public ::testing::Test {
   qv::Run run{registry, RunOptions{.echoLog = false}};
   InputSystem& input = installInput(run, 1000, 500);
   SdlInputSource source{input};
+
+  // No touch device is plugged in here: every finger these tests put down
+  // is held until it lifts.
+  SdlInputSourceTest() {
+    source.fingerHeld = [](SDL_TouchID, SDL_FingerID) { return true; };
+  }
 
   void frame() {
     source.pump(1.0f / 60);
@@ -54,6 +62,14 @@ class SdlInputSourceTest : public ::testing::Test {
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.type = e.type;
     e.key.keysym.scancode = code;
+    source.handleEvent(e);
+  }
+  void window(Uint8 event, int width = 0, int height = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = width;
+    e.window.data2 = height;
     source.handleEvent(e);
   }
   void axis(SDL_GameControllerAxis which, Sint16 value) {
@@ -205,14 +221,74 @@ TEST_F(SdlInputSourceTest, TouchControlsHideForDevicesAndComeBackWithAFinger) {
   EXPECT_FALSE(input.touchControlsShown()) << "the look finger the stick drags is no hand";
 }
 
-TEST_F(SdlInputSourceTest, WindowResizeSetsTheScreen) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  e.window.data1 = 640;
-  e.window.data2 = 360;
-  source.handleEvent(e);
-  EXPECT_EQ(input.screenSize(), (Vec2{640, 360}));
+// On a screen of two pixels a point, the size event says points; fingers in
+// the same batch land by the new size in pixels.
+TEST_F(SdlInputSourceTest, AResizeSetsTheScreenInPixelsForTheFingersAfterIt) {
+  source.setPixelsPerPoint({2, 2});
+  window(SDL_WINDOWEVENT_SIZE_CHANGED, 720, 360);
+  finger(SDL_FINGERDOWN, 7, 1, 0.8f, 0.5f);
+  frame();
+  EXPECT_EQ(input.screenSize(), (Vec2{1440, 720}));
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).position, (Vec2{1152, 360})) << "on the look half, not the joystick's";
+
+  // The mouse too: window points, scaled.
+  mouseButton(SDL_MOUSEBUTTONDOWN, 0, 600, 60);
+  frame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touch(1).fingerId, SdlInputSource::kMouseFinger);
+  EXPECT_EQ(input.touch(1).position, (Vec2{1200, 600}));
+}
+
+// Whatever took the screen, a finger held then is let go without a tap, its
+// late lift is nobody's, and the next finger starts afresh.
+TEST_F(SdlInputSourceTest, FingersAreLetGoWhenTheWindowLosesTheScreen) {
+  for (Uint8 lost :
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    finger(SDL_FINGERDOWN, 7, 1, 0.2f, 0.5f);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 0, 800, 100);
+    frame();
+    window(lost);
+    frame();
+    ASSERT_EQ(input.touchCount(), 2) << int(lost);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Cancelled) << int(lost);
+    EXPECT_EQ(input.touch(1).phase, TouchPhase::Cancelled) << int(lost);
+    finger(SDL_FINGERMOTION, 7, 1, 0.3f, 0.5f);
+    finger(SDL_FINGERUP, 7, 1, 0.3f, 0.5f);
+    mouseButton(SDL_MOUSEBUTTONUP, 0, 800, 100);
+    frame();
+    EXPECT_EQ(input.touchCount(), 0) << int(lost);
+  }
+  finger(SDL_FINGERDOWN, 7, 5, 0.2f, 0.5f);
+  frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).fingerId, 0);
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+}
+
+// A cancel the compositor sent and SDL dropped: the device no longer holds
+// the finger, so the game lets it go too, and only that one.
+TEST_F(SdlInputSourceTest, AFingerTheDeviceNoLongerHoldsIsLetGo) {
+  std::vector<SDL_FingerID> held{1, 2};
+  source.fingerHeld = [&](SDL_TouchID, SDL_FingerID f) {
+    return std::find(held.begin(), held.end(), f) != held.end();
+  };
+  finger(SDL_FINGERDOWN, 7, 1, 0.2f, 0.5f);
+  finger(SDL_FINGERDOWN, 7, 2, 0.8f, 0.5f);
+  frame();
+  held = {2};
+  frame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Cancelled);
+  EXPECT_EQ(input.touch(1).phase, TouchPhase::Stationary);
+  frame();
+  EXPECT_EQ(input.touchCount(), 1);
+}
+
+TEST_F(SdlInputSourceTest, TextInputIsOffSoNoOnScreenKeyboardRises) {
+  SDL_StartTextInput();
+  SdlInputSource another{input};
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace

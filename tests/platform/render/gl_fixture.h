@@ -32,13 +32,25 @@ class GlTest : public ::testing::Test {
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 120;
 
-  void SetUp() override {
+  void SetUp() override { open(false); }
+
+  // A fresh run and renderer on a context of the kind asked for: GL ES only,
+  // or the game's own choice (desktop GL, ES where the driver lacks it).
+  void open(bool gles) {
+    run.reset();
+    window.reset();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
-    window =
-        GlWindow::open({.width = kWidth, .height = kHeight, .hidden = true, .vsync = false}, error);
+    window = GlWindow::open(
+        {.width = kWidth, .height = kHeight, .gles = gles, .hidden = true, .vsync = false}, error);
     if (!window)
       GTEST_SKIP() << "no GL context on this machine: " << error;
+    // A driver told to offer less than desktop GL 3.3 leaves GL ES.
+    const char* version = std::getenv("MESA_GL_VERSION_OVERRIDE");
+    if (version && std::string(version) < "3.3") {
+      ASSERT_TRUE(window->isEs());
+      ASSERT_EQ(window->description().rfind("OpenGL ES", 0), 0u) << window->description();
+    }
     run = std::make_unique<qv::Run>(renderRegistry(), RunOptions{.echoLog = false});
     // The renderer draws the screen and particle effects this system keeps.
     installAnimation(*run, QV_SOURCE_DIR "/content");

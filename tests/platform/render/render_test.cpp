@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "gl_fixture.h"
@@ -218,6 +220,35 @@ TEST_F(RenderTest, AShortLightLightsTheEndOfATurnedWall) {
   Color lit = meanColor(image, 136, kHeight / 2 - 3, 144, kHeight / 2 + 3);
   Color dark = meanColor(image, 16, kHeight / 2 - 3, 24, kHeight / 2 + 3);
   EXPECT_GT(lit.r, dark.r + 0.3f);
+}
+
+// Phones' drivers offer GL ES only: the renderer draws the same picture
+// there as on desktop GL, textures, light, transparency and fog alike.
+TEST_F(RenderTest, GlEsDrawsThePictureDesktopGlDraws) {
+  auto draw = [&](bool gles) {
+    open(gles);
+    buildRoom();
+    box("glass", {0.5f, 1.2f, -1.5f}, {0.6f, 0.6f, 0.2f}, material("glass", {0.2f, 0.4f, 1, 0.5f}));
+    camera("main", {0, 1.2f, -3}, {5, 10, 0}, 0);
+    run->activeScene().renderSettings = {.ambient = {0.3f, 0.3f, 0.3f, 1},
+                                         .fog = true,
+                                         .fogColor = {0.1f, 0.1f, 0.2f, 1},
+                                         .fogStart = 2,
+                                         .fogEnd = 9};
+    renderer->sceneActivated(*run, run->activeScene());
+    frame();
+    return frame();
+  };
+  if (window->isEs())
+    GTEST_SKIP() << "no desktop GL to compare with: " << window->description();
+  Image desktop = draw(false);
+  Image es = draw(true);
+  ASSERT_EQ(window->description().rfind("OpenGL ES", 0), 0u) << window->description();
+  ASSERT_EQ(desktop.rgba.size(), es.rgba.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < desktop.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(int(desktop.rgba[i]) - int(es.rgba[i])));
+  EXPECT_LE(worst, 1) << "in 255ths";
 }
 
 }  // namespace

@@ -5,14 +5,15 @@
 
 namespace common {
 
-bool placeOnScreen(qv::Run& run, qv::Transform& marker, qv::Vec3 world) {
+Placement placeOnScreen(qv::Run& run, qv::Transform& marker, qv::Vec3 world) {
   qv::Camera* camera = qv::mainCamera(run);
   if (!camera)
-    return false;
+    return Placement::NoCamera;
   qv::InputSystem* input = run.system<qv::InputSystem>();
   qv::Vec2 screen = input ? input->screenSize() : qv::Vec2{1920, 1080};
-  marker.setPosition(camera->worldToScreenPoint(world, screen));
-  return true;
+  qv::Vec3 at = camera->worldToScreenPoint(world, screen);
+  marker.setPosition(at);
+  return at.z > 0 ? Placement::Shown : Placement::Behind;
 }
 
 void openDeathScreen(qv::GameObject& screen, std::string_view by) {

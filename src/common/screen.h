@@ -11,10 +11,15 @@
 
 namespace common {
 
+enum class Placement {
+  Shown,     // over the point
+  Behind,    // the point is not in front of the camera: hide the marker
+  NoCamera,  // nothing to project with
+};
+
 // Puts a screen-space marker over a world point: the main camera's
-// world-to-screen point (pixels, z the depth). False when there is no main
-// camera to project with.
-bool placeOnScreen(qv::Run& run, qv::Transform& marker, qv::Vec3 world);
+// world-to-screen point (pixels, z the depth).
+Placement placeOnScreen(qv::Run& run, qv::Transform& marker, qv::Vec3 world);
 
 // Opens a death screen that is not yet shown and leaves a `death` trace
 // event naming what killed the player.

@@ -99,7 +99,7 @@ void DesktopControls::handleEvent(const SDL_Event& e) {
     Vec2 at{float(e.button.x), float(input ? input->screenHeight() - e.button.y : 0)};
     GameObject* over = ui ? ui->hit(at) : nullptr;
     bool world = !over || isTouchOnly(*UiSystem::receiverOf(over));
-    if (ui && input && world && run_.findComponent<Joystick>())
+    if (ui && input && world && run_.findComponent<Joystick>() && !menuUp_)
       setCaptured(true);
   } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     setCaptured(false);
@@ -124,10 +124,34 @@ bool DesktopControls::takePauseRequest() {
   for (const InputAction* action : source_.takeFiredActions()) {
     // A panel that opens wants the mouse for its buttons.
     if (action->name == "pause" || action->name == "backpack")
-      setCaptured(false);
+      release();
     pause = pause || action->name == "pause";
   }
   return pause;
+}
+
+void DesktopControls::release() {
+  if (source_.pointerCaptured())
+    recapture_ = true;
+  setCaptured(false);
+}
+
+// Whatever opens a panel with buttons (an interact key on a keypad, a story
+// dialog, a death screen), the pointer goes to its buttons while it is up,
+// and back to play, if play had it, once it closes.
+void DesktopControls::followMenus() {
+  UiSystem* ui = run_.system<UiSystem>();
+  bool shown = ui && ui->menuShown();
+  if (shown && !menuUp_)
+    release();
+  else if (shown && source_.pointerCaptured())
+    setCaptured(false);
+  if (!shown && menuUp_ && recapture_) {
+    recapture_ = false;
+    if (run_.findComponent<Joystick>())
+      setCaptured(true);
+  }
+  menuUp_ = shown;
 }
 
 }  // namespace qv

@@ -29,8 +29,8 @@ std::optional<WindowMemory> recallWindow(const Run& run);
 InputBindings loadBindings(Run& run, const std::string& contentDir);
 
 // Mouse and keyboard play beside the touch HUD: a click on no UI element
-// gives the game the pointer (relative mouse look), the pause action or
-// focus loss gives it back.
+// gives the game the pointer (relative mouse look); a menu or panel with
+// buttons, the pause action or focus loss gives it back.
 class DesktopControls {
  public:
   DesktopControls(Run& run, SdlInputSource& source) : run_(run), source_(source) {}
@@ -45,11 +45,19 @@ class DesktopControls {
   // nothing to pause (the title) goes back, through the "close" action.
   void pauseOrBack();
 
+  // Once a frame, after the events: a menu that came up frees the pointer,
+  // one that went gives it back to play.
+  void followMenus();
+
   void setCaptured(bool captured);
 
  private:
+  void release();
+
   Run& run_;
   SdlInputSource& source_;
+  bool menuUp_ = false;
+  bool recapture_ = false;  // play had the pointer when a menu took it
 };
 
 }  // namespace qv

@@ -131,6 +131,8 @@ class WindowedGame {
     }
     if (desktop_ && desktop_->takePauseRequest())
       desktop_->pauseOrBack();
+    if (desktop_)
+      desktop_->followMenus();
     return true;
   }
 

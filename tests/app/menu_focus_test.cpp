@@ -128,6 +128,43 @@ TEST_F(MenuFocusTest, TheHudIsNoMenuAndAFocusMovesIntoTheNextMenuThatOpens) {
   EXPECT_EQ(focused(), "左上");
 }
 
+// Buttons over the world while the player walks (the tutorial's way back)
+// are no menu: the walking keys and Return stay the player's. The same
+// buttons are one once nothing under them takes input, or a backdrop hides
+// play.
+TEST_F(MenuFocusTest, ButtonsOverLivePlayAreNoMenu) {
+  struct Case {
+    const char* what;
+    bool backdrop, hud;
+    bool menu;
+  };
+  const Case cases[] = {
+      {"a backdrop over the HUD", true, true, true},
+      {"buttons over the walking HUD", false, true, false},
+      {"buttons with the HUD hidden", false, false, true},
+  };
+  GameObject* backdrop = run.find("菜单/底");
+  GameObject* hud = run.find("HUD");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backdrop->setActive(c.backdrop);
+    hud->setActive(c.hud);
+    frame();
+    EXPECT_EQ(ui->menuShown(), c.menu);
+    int before = c.hud ? clicks("HUD/跑") : 0;
+    press(MenuCommand::Down);
+    EXPECT_EQ(focused().empty(), !c.menu);
+    if (c.hud) {
+      press(MenuCommand::Confirm, {"HUD/跑"});
+      EXPECT_EQ(clicks("HUD/跑") - before, c.menu ? 0 : 1) << "the key's own button under no menu";
+    }
+    input->fingerDown(0, {20, 1000});
+    frame();
+    input->fingerUp(0, {20, 1000});
+    frame();
+  }
+}
+
 TEST_F(MenuFocusTest, AFingerOrTheMouseHidesTheFocusUntilTheNextKey) {
   press(MenuCommand::Down);
   press(MenuCommand::Right);

@@ -1,6 +1,7 @@
 #include "hostiles/skin_stealer.h"
 
 #include "common/names.h"
+#include "common/screen.h"
 #include "hostiles/survivor.h"
 #include "platform/audio/audio_source.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -47,6 +48,8 @@ void 切皮者代码::start() {
 }
 
 void 切皮者代码::update() {
+  if (common::holdsForDeath(*this, 导航.get(), stoppedForDeath_))
+    return;
   if (!player_) {
     common::reportFault(*this, faults_, "角色", "no object 角色");
     return;

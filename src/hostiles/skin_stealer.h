@@ -35,6 +35,7 @@ class 切皮者代码 : public qv::Component {
   static constexpr float kFarSpeed = 3.5f;
 
  private:
+  bool stoppedForDeath_ = false;  // its agent stopped while a death screen is up
   void 判断玩家是否接近切皮();
   void reveal();
   void rush();

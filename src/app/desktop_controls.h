@@ -4,13 +4,18 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/input/input_bindings.h"
 
 namespace qv {
 
+class GameObject;
 class Run;
+class Scene;
 class SdlInputSource;
+class Text;
 
 // The preference holding a player's own binding table (the same form as
 // content/input/bindings.json; it replaces only what it names).
@@ -27,6 +32,35 @@ std::optional<WindowMemory> recallWindow(const Run& run);
 // The default table from the content, then the player's from the preferences.
 // A fault in either is logged and the rest of the table still binds.
 InputBindings loadBindings(Run& run, const std::string& contentDir);
+
+// On keys or a controller, each button a key presses (a marker, the drink
+// button, the sofa's) carries a small label with the first key or button
+// bound to its action, as the binding table has it now; with touch, none.
+// The labels are the button's own children, so they come and go with it.
+class KeyHints {
+ public:
+  KeyHints(Run& run, const SdlInputSource& source) : run_(run), source_(source) {}
+  void update();
+
+  static constexpr const char* kLabelName = "按键提示";
+
+ private:
+  struct Hint {
+    Ref<GameObject> label;
+    Ref<Text> text;
+    std::string action;
+  };
+  void rebuild();
+  std::string shownFor(const std::string& action) const;
+
+  Run& run_;
+  const SdlInputSource& source_;
+  const Scene* scene_ = nullptr;
+  std::vector<Hint> hints_;
+};
+
+// A controller button as the pad shows it ("Ⓐ", "LB"); empty for none.
+std::string controllerGlyph(SDL_GameControllerButton button);
 
 // Mouse and keyboard play beside the touch HUD: a click on no UI element
 // gives the game the pointer (relative mouse look); a menu or panel with
@@ -48,6 +82,8 @@ class DesktopControls {
   // Once a frame, after the events: a menu that came up frees the pointer,
   // one that went gives it back to play.
   void followMenus();
+  // Once a frame: the key labels beside the buttons.
+  void showKeys() { hints_.update(); }
 
   void setCaptured(bool captured);
 
@@ -56,6 +92,7 @@ class DesktopControls {
 
   Run& run_;
   SdlInputSource& source_;
+  KeyHints hints_{run_, source_};
   bool menuUp_ = false;
   bool recapture_ = false;  // play had the pointer when a menu took it
 };

@@ -81,6 +81,29 @@ const InputAction* InputBindings::action(std::string_view name) const {
   return index < 0 ? nullptr : &actions_[std::size_t(index)];
 }
 
+namespace {
+
+template <typename Code>
+Code firstFor(const std::vector<std::pair<Code, int>>& table, int action, Code none) {
+  if (action < 0)
+    return none;
+  for (const auto& [code, bound] : table) {
+    if (bound == action)
+      return code;
+  }
+  return none;
+}
+
+}  // namespace
+
+SDL_Scancode InputBindings::keyFor(std::string_view action) const {
+  return firstFor(keys_, actionIndex(action), SDL_SCANCODE_UNKNOWN);
+}
+
+SDL_GameControllerButton InputBindings::buttonFor(std::string_view action) const {
+  return firstFor(buttons_, actionIndex(action), SDL_CONTROLLER_BUTTON_INVALID);
+}
+
 WalkDirection InputBindings::walkForKey(SDL_Scancode key) const {
   const WalkDirection* d = lookUp(walkKeys_, key);
   return d ? *d : WalkDirection::None;

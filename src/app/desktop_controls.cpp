@@ -161,47 +161,6 @@ void DesktopControls::followMenus() {
 
 // ------------------------------------------------ key labels
 
-std::string controllerGlyph(SDL_GameControllerButton button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return "Ⓐ";
-    case SDL_CONTROLLER_BUTTON_B:
-      return "Ⓑ";
-    case SDL_CONTROLLER_BUTTON_X:
-      return "Ⓧ";
-    case SDL_CONTROLLER_BUTTON_Y:
-      return "Ⓨ";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return "LB";
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return "RB";
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-      return "LS";
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-      return "RS";
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return "Back";
-    case SDL_CONTROLLER_BUTTON_START:
-      return "Start";
-    case SDL_CONTROLLER_BUTTON_GUIDE:
-      return "Guide";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return "✚↑";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return "✚↓";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return "✚←";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return "✚→";
-    case SDL_CONTROLLER_BUTTON_INVALID:
-      return "";
-    default: {
-      const char* name = SDL_GameControllerGetStringForButton(button);
-      return name ? name : "";
-    }
-  }
-}
-
 namespace {
 
 // A scene object by its path, inactive ones too: markers wait hidden.

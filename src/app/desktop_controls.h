@@ -59,9 +59,6 @@ class KeyHints {
   std::vector<Hint> hints_;
 };
 
-// A controller button as the pad shows it ("Ⓐ", "LB"); empty for none.
-std::string controllerGlyph(SDL_GameControllerButton button);
-
 // Mouse and keyboard play beside the touch HUD: a click on no UI element
 // gives the game the pointer (relative mouse look); a menu or panel with
 // buttons, the pause action or focus loss gives it back.

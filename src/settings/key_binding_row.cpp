@@ -5,6 +5,7 @@
 #include "common/keys.h"
 #include "common/stores.h"
 #include "platform/core/content_files.h"
+#include "platform/input/input_bindings.h"
 #include "platform/scene/scene_manager.h"
 
 QV_DEFINE_TYPE(按键绑定项, "按键绑定项", qv::Component)
@@ -124,7 +125,7 @@ std::string 按键绑定项::boundNames(std::string_view device) {
       continue;
     if (!out.empty())
       out += " / ";
-    out += code;
+    out += device == kController ? qv::controllerGlyph(code) : code;
   }
   return out.empty() ? "未绑定" : out;
 }

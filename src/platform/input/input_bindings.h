@@ -56,4 +56,10 @@ class InputBindings {
   std::vector<std::pair<SDL_GameControllerButton, MenuCommand>> menuButtons_;
 };
 
+// A controller button as the pad shows it ("Ⓐ", "LB"); empty for none.
+std::string controllerGlyph(SDL_GameControllerButton button);
+// The same by the table's name for it ("a", "leftshoulder"); an unknown
+// name stays as it is.
+std::string controllerGlyph(const std::string& tableName);
+
 }  // namespace qv

@@ -65,6 +65,20 @@ class MenuFocusTest : public ::testing::Test {
     input->pressBound(paths, command);
     frame();
   }
+  // Inactive objects too, which the run's search skips.
+  GameObject* findAnywhere(std::string_view path) {
+    std::size_t slash = path.find('/');
+    for (const auto& root : run.activeScene().roots()) {
+      if (root->name() != path.substr(0, slash))
+        continue;
+      const Transform& t = root->transform();
+      for (std::size_t i = 0; i < t.childCount(); ++i) {
+        if (t.child(i)->gameObject().name() == path.substr(slash + 1))
+          return &t.child(i)->gameObject();
+      }
+    }
+    return nullptr;
+  }
   std::string focused() const {
     const GameObject* o = ui->focus().focused();
     return o ? o->name() : "";
@@ -135,25 +149,29 @@ TEST_F(MenuFocusTest, TheHudIsNoMenuAndAFocusMovesIntoTheNextMenuThatOpens) {
 TEST_F(MenuFocusTest, ButtonsOverLivePlayAreNoMenu) {
   struct Case {
     const char* what;
-    bool backdrop, hud;
+    bool backdrop, hud, dialog;
     bool menu;
+    const char* focus;
   };
   const Case cases[] = {
-      {"a backdrop over the HUD", true, true, true},
-      {"buttons over the walking HUD", false, true, false},
-      {"buttons with the HUD hidden", false, false, true},
+      {"a backdrop over the HUD", true, true, false, true, "左上"},
+      {"buttons over the walking HUD", false, true, false, false, ""},
+      {"buttons with the HUD hidden", false, false, false, true, "左上"},
+      {"a dialog panel in the HUD's own canvas", false, true, true, true, "好"},
   };
   GameObject* backdrop = run.find("菜单/底");
   GameObject* hud = run.find("HUD");
+  GameObject* dialog = findAnywhere("HUD/对话");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     backdrop->setActive(c.backdrop);
     hud->setActive(c.hud);
+    dialog->setActive(c.dialog);
     frame();
     EXPECT_EQ(ui->menuShown(), c.menu);
     int before = c.hud ? clicks("HUD/跑") : 0;
     press(MenuCommand::Down);
-    EXPECT_EQ(focused().empty(), !c.menu);
+    EXPECT_EQ(focused(), c.focus);
     if (c.hud) {
       press(MenuCommand::Confirm, {"HUD/跑"});
       EXPECT_EQ(clicks("HUD/跑") - before, c.menu ? 0 : 1) << "the key's own button under no menu";

@@ -42,25 +42,35 @@ bool hasLiveJoystick(const GameObject& object) {
   return j && j->isActiveAndEnabled();
 }
 
+bool takesTouches(const GameObject& object) {
+  const UiImage* image = object.getComponent<UiImage>();
+  return image && image->raycastTarget && image->isActiveAndEnabled();
+}
+
 }  // namespace
 
-bool FocusNavigator::gatherBelow(GameObject& object, std::vector<Ref<GameObject>>& out) const {
+// Every live button and slider under `object` into `out`, those that sit on
+// a panel (a touch-taking image between them and the canvas) into `dialog`
+// too. True when a live joystick is there.
+bool FocusNavigator::gatherBelow(GameObject& object, std::vector<Ref<GameObject>>& out,
+                                 std::vector<Ref<GameObject>>& dialog, bool onPanel) const {
   if (!object.activeInHierarchy())
-    return true;
-  if (hasLiveJoystick(object))
     return false;
+  bool joystick = hasLiveJoystick(object);
   const Button* b = object.getComponent<Button>();
   const Slider* s = object.getComponent<Slider>();
   bool live = (b && b->interactable && b->isActiveAndEnabled()) ||
               (s && s->interactable && s->isActiveAndEnabled());
-  if (live && object.getComponent<Rect>())
+  if (live && object.getComponent<Rect>()) {
     out.emplace_back(&object);
-  const Transform& t = object.transform();
-  for (std::size_t i = 0; i < t.childCount(); ++i) {
-    if (!gatherBelow(t.child(i)->gameObject(), out))
-      return false;
+    if (onPanel)
+      dialog.emplace_back(&object);
   }
-  return true;
+  bool panel = onPanel || (!live && !object.getComponent<Canvas>() && takesTouches(object));
+  const Transform& t = object.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i)
+    joystick = gatherBelow(t.child(i)->gameObject(), out, dialog, panel) || joystick;
+  return joystick;
 }
 
 // A full-screen backdrop that takes touches: nothing under it is reached.
@@ -92,6 +102,8 @@ void FocusNavigator::gather(const std::vector<Ref<Canvas>>& canvases) {
   gatherMenu(canvases, candidates_, scratch_);
 }
 
+// A dialog on a panel in the play HUD's own canvas (the tutorial's end) is
+// a menu too: its buttons are what the player is asked to press.
 void FocusNavigator::gatherMenu(const std::vector<Ref<Canvas>>& canvases,
                                 std::vector<Ref<GameObject>>& menu,
                                 std::vector<Ref<GameObject>>& scratch) const {
@@ -101,8 +113,9 @@ void FocusNavigator::gatherMenu(const std::vector<Ref<Canvas>>& canvases,
     if (!c || !c->isActiveAndEnabled())
       continue;
     scratch.clear();
-    if (!gatherBelow(c->gameObject(), scratch)) {
-      menu.clear();
+    dialog_.clear();
+    if (gatherBelow(c->gameObject(), scratch, dialog_, false)) {
+      menu.swap(dialog_);
       return;
     }
     if (scratch.empty())

@@ -13,7 +13,8 @@ class GameObject;
 
 // Menus without a finger: the top-most live canvas that has interactable
 // buttons is the menu, unless an on-screen joystick (the play HUD, whose keys
-// walk) is in reach under it, not covered by a full-screen backdrop. A direction moves the focus to
+// walk) is in reach under it, not covered by a full-screen backdrop; in the
+// HUD's own canvas only buttons on a panel (a dialog) are one. A direction moves the focus to
 // the nearest button that way, confirm clicks the focused one as a finger would. The focus shows
 // from the first such command on and goes with the next press of a finger or the mouse. The buttons
 // are gathered only when a command comes, the set of canvases changed or the focused button went,
@@ -41,8 +42,8 @@ class FocusNavigator {
   void gather(const std::vector<Ref<Canvas>>& canvases);
   void gatherMenu(const std::vector<Ref<Canvas>>& canvases, std::vector<Ref<GameObject>>& menu,
                   std::vector<Ref<GameObject>>& scratch) const;
-  // False when the canvas under `object` has a joystick.
-  bool gatherBelow(GameObject& object, std::vector<Ref<GameObject>>& out) const;
+  bool gatherBelow(GameObject& object, std::vector<Ref<GameObject>>& out,
+                   std::vector<Ref<GameObject>>& dialog, bool onPanel) const;
   bool coversScreen(const GameObject& root) const;
   bool isCandidate(const GameObject* object) const;
   GameObject* first() const;
@@ -54,6 +55,7 @@ class FocusNavigator {
   std::vector<Ref<GameObject>> candidates_;
   // Reused lists: the gathering allocates only as a menu grows.
   std::vector<Ref<GameObject>> scratch_, probe_, probeScratch_;
+  mutable std::vector<Ref<GameObject>> dialog_;
   Ref<GameObject> focused_;
   // A button was focused, so its going away is a change to follow.
   bool holding_ = false;

@@ -142,6 +142,10 @@ class WindowedGame {
     }
     if (desktop_ && desktop_->takePauseRequest())
       desktop_->pauseOrBack();
+    if (desktop_) {
+      desktop_->followMenus();
+      desktop_->showKeys();
+    }
     return true;
   }
 

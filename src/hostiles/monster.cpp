@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/names.h"
+#include "common/screen.h"
 #include "common/sight.h"
 #include "common/threat.h"
 #include "platform/audio/audio_source.h"
@@ -61,6 +62,8 @@ void 怪::start() {
 }
 
 void 怪::update() {
+  if (common::holdsForDeath(*this, 导航.get(), stoppedForDeath_))
+    return;
   if (!玩家) {
     common::reportFault(*this, faults_, "玩家", "no object 角色");
     return;

@@ -59,6 +59,7 @@ class 怪 : public qv::Component {
   static constexpr float kGiveUpDistance = 2.0f;
 
  private:
+  bool stoppedForDeath_ = false;  // its agent stopped while a death screen is up
   void remember();
   void chase();
   void patrol();

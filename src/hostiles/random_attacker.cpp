@@ -59,6 +59,10 @@ void 随机袭击模式::start() {
 }
 
 void 随机袭击模式::update() {
+  // Under a death screen (the monster's, or its own revive screen) it waits,
+  // silent: no second screen over the first.
+  if (common::holdsForDeath(*this, 袭击者.get()))
+    return;
   时间 += run().time().deltaTime;
   判断出现时间();
 }

@@ -1,6 +1,7 @@
 #include "hostiles/skin_stealer.h"
 
 #include "common/names.h"
+#include "common/screen.h"
 #include "common/threat.h"
 #include "hostiles/quit_scare.h"
 #include "hostiles/survivor.h"
@@ -51,6 +52,8 @@ void 切皮者代码::start() {
 }
 
 void 切皮者代码::update() {
+  if (common::holdsForDeath(*this, 导航.get(), stoppedForDeath_))
+    return;
   if (!player_) {
     common::reportFault(*this, faults_, "角色", "no object 角色");
     return;

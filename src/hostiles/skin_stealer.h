@@ -46,6 +46,7 @@ class 切皮者代码 : public qv::Component {
   static constexpr float kHearingReach = 8.0f;
 
  private:
+  bool stoppedForDeath_ = false;  // its agent stopped while a death screen is up
   void 判断玩家是否接近切皮();
   void reveal();
   void rush();

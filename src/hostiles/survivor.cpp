@@ -1,5 +1,6 @@
 #include "hostiles/survivor.h"
 
+#include "common/screen.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
@@ -27,6 +28,8 @@ void 求生者代码::start() {
 }
 
 void 求生者代码::update() {
+  if (common::holdsForDeath(*this, 导航.get(), stoppedForDeath_))
+    return;
   时间 += run().time().deltaTime;
   if (时间 >= 随机时间) {
     时间 = 0;

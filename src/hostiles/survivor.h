@@ -35,6 +35,7 @@ class 求生者代码 : public qv::Component {
   void update() override;
 
  private:
+  bool stoppedForDeath_ = false;  // its agent stopped while a death screen is up
   void drawMode();
   void 引用到动画();
   void 具体模式具体判断();

@@ -24,6 +24,8 @@ void 电视巡逻::start() {
 }
 
 void 电视巡逻::update() {
+  if (common::holdsForDeath(*this))
+    return;
   const float dt = run().time().deltaTime;
   时间 += dt;
   if (时间 < 随机值)

@@ -21,7 +21,8 @@ void 文档查看::reflect(qv::TypeBuilder<文档查看>& type) {
       .action("close", &文档查看::close);
 }
 
-// Distance only, no cone: the marker shows from behind the player too.
+// Distance only, no cone; but a marker is never drawn for a point behind the
+// camera.
 void 文档查看::update() {
   if (!摄像机 || !可拾取的物体 || !跟随) {
     if (faults_.first("fields"))
@@ -30,17 +31,26 @@ void 文档查看::update() {
   }
   float d = qv::distance(摄像机->position(), 可拾取的物体->transform().position());
   if (d < 射线检测距离) {
-    处理位置信息(*跟随, 0);
-    跟随->setActive(true);
+    跟随->setActive(处理位置信息(*跟随, 0));
   } else {
     跟随->setActive(false);
   }
 }
 
-void 文档查看::处理位置信息(qv::GameObject& marker, int) {
-  if (!common::placeOnScreen(run(), marker.transform(), 可拾取的物体->transform().position()) &&
-      faults_.first("main camera"))
-    common::reportFault(*this, "main camera", "no main camera to place the marker with");
+// A document behind the player keeps its marker hidden: projected, it
+// would float mirrored over the HUD.
+bool 文档查看::处理位置信息(qv::GameObject& marker, int) {
+  switch (common::placeOnScreen(run(), marker.transform(), 可拾取的物体->transform().position())) {
+    case common::Placement::Shown:
+      return true;
+    case common::Placement::Behind:
+      return false;
+    case common::Placement::NoCamera:
+      if (faults_.first("main camera"))
+        common::reportFault(*this, "main camera", "no main camera to place the marker with");
+      return true;
+  }
+  return true;
 }
 
 void 文档查看::open() {

@@ -25,7 +25,7 @@ class 文档查看 : public qv::Component {
   void update() override;
 
  private:
-  void 处理位置信息(qv::GameObject& marker, int index);
+  bool 处理位置信息(qv::GameObject& marker, int index);  // true: shown
 
   common::FaultMemo faults_;
 };

@@ -35,6 +35,17 @@ inline constexpr int kAlmondWater = 8;
 inline constexpr int kIdCard = 9;
 inline constexpr int kUsbStick = 10;
 
+// The items whose number the code fixes, by the name their backpack slot
+// template carries (the slot shows it). Keys are numbered by the level.
+struct FixedItem {
+  int number;
+  std::string_view slotName;
+};
+inline constexpr FixedItem kFixedItems[] = {
+    {kLadderPiece, "梯子碎片"}, {kArcadeCoin, "金币"}, {kFuelCan, "油桶"},
+    {kAlmondWater, "杏仁水"},   {kIdCard, "身份证"},   {kUsbStick, "u盘"},
+};
+
 inline constexpr Interactable kInteractables[] = {
     {"01", Interaction::PickUp, kLadderPiece},
     {"梯子", Interaction::Ladder},

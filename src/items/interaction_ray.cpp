@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/fault.h"
 #include "common/keys.h"
@@ -23,6 +24,7 @@
 #include "items/vending_machine.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
@@ -128,7 +130,7 @@ void 射线检测::update() {
 }
 
 void 射线检测::scan() {
-  forgetDestroyedCandidates();
+  forgetGoneCandidates();
   if (!摄像机) {
     if (faults_.first("摄像机"))
       common::reportFault(*this, "摄像机", "no player camera: nothing is scanned");
@@ -169,9 +171,12 @@ void 射线检测::removeCandidate(const qv::GameObject& o) {
 }
 
 // A candidate destroyed by something other than a pick-up is never found
-// again, so only this lets it go.
-void 射线检测::forgetDestroyedCandidates() {
-  std::erase_if(可拾取的物体, [](const qv::Ref<qv::GameObject>& c) { return !c; });
+// again, so only this lets it go. Nor is one untagged for good (a used lift
+// control, an accepted keypad): left in its slot it would hold the first
+// marker, and its key, hidden over nothing.
+void 射线检测::forgetGoneCandidates() {
+  std::erase_if(可拾取的物体,
+                [](const qv::Ref<qv::GameObject>& c) { return !c || !c->compareTag(tags::kItem); });
 }
 
 // ------------------------------------------------ the markers
@@ -196,12 +201,11 @@ void 射线检测::showMarker(const qv::Ref<qv::GameObject>& marker, int index, 
     return;
   }
   qv::GameObject* candidate = 可拾取的物体[std::size_t(index)].get();
-  if (candidate && candidate->activeSelf()) {
-    marker->setActive(true);
-    处理位置信息(*marker, index);
-  } else {
-    marker->setActive(false);
-  }
+  bool shown = candidate && candidate->activeSelf() && 处理位置信息(*marker, index);
+  // Out of sight stays a candidate, as the scan keeps it, but is not
+  // pressed: its marker would be over a wall or off the screen.
+  outOfSight_[std::size_t(index)] = candidate && candidate->activeSelf() && !shown;
+  marker->setActive(shown);
 }
 
 void 射线检测::hideMarker(const qv::Ref<qv::GameObject>& marker) {
@@ -209,11 +213,41 @@ void 射线检测::hideMarker(const qv::Ref<qv::GameObject>& marker) {
     marker->setActive(false);
 }
 
-void 射线检测::处理位置信息(qv::GameObject& marker, int index) {
+bool 射线检测::处理位置信息(qv::GameObject& marker, int index) {
   qv::GameObject& candidate = *可拾取的物体[std::size_t(index)];
-  if (!common::placeOnScreen(run(), marker.transform(), candidate.transform().position()) &&
-      faults_.first("main camera"))
-    common::reportFault(*this, "main camera", "no main camera to place the markers with");
+  switch (common::placeOnScreen(run(), marker.transform(), candidate.transform().position())) {
+    case common::Placement::Shown:
+      return inSight(candidate);
+    case common::Placement::Behind:
+      return false;
+    case common::Placement::NoCamera:
+      if (faults_.first("main camera"))
+        common::reportFault(*this, "main camera", "no main camera to place the markers with");
+      return true;
+  }
+  return true;
+}
+
+// The scan has no walls in it; a marker does. Only something solid in
+// between hides it, not the candidate's own body or what holds it, nor the
+// surface it sits on (the last few centimetres before it).
+bool 射线检测::inSight(const qv::GameObject& candidate) const {
+  qv::PhysicsWorld* physics = run().system<qv::PhysicsWorld>();
+  if (!physics || !摄像机)
+    return true;
+  qv::Vec3 eye = 摄像机->position();
+  qv::Vec3 to = candidate.transform().position() - eye;
+  float d = to.magnitude();
+  if (!(d > kSightSlack))
+    return true;
+  std::optional<qv::RaycastHit> hit = physics->raycast(eye, to / d, d);
+  if (!hit || !hit->gameObject)
+    return true;
+  const qv::Transform& by = hit->gameObject->transform();
+  if (&by == &candidate.transform() || by.isChildOf(candidate.transform()) ||
+      candidate.transform().isChildOf(by))
+    return true;
+  return !(hit->distance < d - kSightSlack);
 }
 
 // ------------------------------------------------ item use
@@ -229,6 +263,8 @@ void 射线检测::捡起2() {
 void 射线检测::进入执行(int jjx) {
   // A marker pressed in the frame its candidate went does nothing.
   if (jjx < 0 || std::size_t(jjx) >= 可拾取的物体.size() || !可拾取的物体[std::size_t(jjx)])
+    return;
+  if (std::size_t(jjx) < outOfSight_.size() && outOfSight_[std::size_t(jjx)])
     return;
   qv::GameObject& o = *可拾取的物体[std::size_t(jjx)];
   const items::Interactable* what = items::interactableNamed(o.name());

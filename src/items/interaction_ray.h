@@ -4,6 +4,7 @@
 // points at, the backpack with its panel, the presence flags of a level, and
 // the small actions of the HUD (almond water, closing the paper view).
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,7 @@ class 射线检测 : public qv::Component {
 
  private:
   static constexpr float kConeDegrees = 50;
+  static constexpr float kSightSlack = 0.15f;  // metres before a candidate a hit is its support
   static constexpr int kLadderPieces = 4;
   static constexpr double kAlmondWaterCooldown = 4.1;
 
@@ -101,9 +103,11 @@ class 射线检测 : public qv::Component {
   void examine(qv::GameObject& o);
   bool isCandidate(const qv::GameObject& o) const;
   void removeCandidate(const qv::GameObject& o);
-  void forgetDestroyedCandidates();
+  void forgetGoneCandidates();
   void 处理显示信息();
-  void 处理位置信息(qv::GameObject& marker, int index);
+  // True when the marker is placed over its candidate in sight.
+  bool 处理位置信息(qv::GameObject& marker, int index);
+  bool inSight(const qv::GameObject& candidate) const;
   void showMarker(const qv::Ref<qv::GameObject>& marker, int index, const char* field);
   void hideMarker(const qv::Ref<qv::GameObject>& marker);
 
@@ -140,6 +144,8 @@ class 射线检测 : public qv::Component {
 
   // Scratch for the scan's tag search; refilled by each scan.
   std::vector<qv::GameObject*> found_;
+  // Per marker: its candidate is there but behind the camera or a wall.
+  std::array<bool, 2> outOfSight_{};
   // Faults met every frame, each reported once without building its message again.
   common::FaultMemo faults_;
 };

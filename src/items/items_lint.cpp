@@ -77,6 +77,8 @@ std::set<int> itemsOfLevel(const qv::Component& c) {
   return numbers;
 }
 
+void slotsMatchTheirItems(const 射线检测& ray, qv::LintReporter& report);
+
 void checkRay(const 射线检测& ray, qv::LintReporter& report) {
   if (ray.id.size() != ray.数量.size())
     report.error("数量", "holds " + std::to_string(ray.数量.size()) + " counts for " +
@@ -90,6 +92,21 @@ void checkRay(const 射线检测& ray, qv::LintReporter& report) {
     if (n < 1 || std::size_t(n) > ray.对象池.size() || !ray.对象池[std::size_t(n - 1)])
       report.error("对象池", "no slot template for item " + std::to_string(n) + " (element " +
                                  std::to_string(n - 1) + ")");
+  }
+  slotsMatchTheirItems(ray, report);
+}
+
+// The backpack travels between levels, so every slot of an item the code
+// numbers must show that item, whether or not this level has one to pick up:
+// a wrong one shows an ID card as almond water.
+void slotsMatchTheirItems(const 射线检测& ray, qv::LintReporter& report) {
+  for (const items::FixedItem& item : items::kFixedItems) {
+    std::size_t k = std::size_t(item.number - 1);
+    const qv::GameObject* slot = k < ray.对象池.size() ? ray.对象池[k].get() : nullptr;
+    if (slot && slot->name() != item.slotName)
+      report.error("对象池", "element " + std::to_string(k) + " is the slot of " + slot->name() +
+                                 ", but item " + std::to_string(item.number) + " is " +
+                                 std::string(item.slotName));
   }
 }
 

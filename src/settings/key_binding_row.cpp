@@ -5,6 +5,7 @@
 #include "common/keys.h"
 #include "common/stores.h"
 #include "platform/core/content_files.h"
+#include "platform/input/input_bindings.h"
 #include "platform/scene/scene_manager.h"
 
 QV_DEFINE_TYPE(按键绑定项, "按键绑定项", qv::Component)
@@ -24,6 +25,12 @@ using Capture = qv::InputSystem::Capture;
 
 constexpr std::string_view kKeys = "keys";
 constexpr std::string_view kController = "controller";
+constexpr std::string_view kWalk = "walk";
+
+// The ways to walk have their keys in a section of their own.
+bool isWalking(std::string_view action) {
+  return action == "forward" || action == "backward" || action == "left" || action == "right";
+}
 
 qv::JsonValue emptyObject() {
   qv::JsonValue v;
@@ -107,14 +114,18 @@ void 按键绑定项::storeOwn(const qv::JsonValue& table) {
     input->noteBindingsChanged();
 }
 
-std::string 按键绑定项::boundNames(std::string_view name) {
+std::string_view 按键绑定项::sectionOf(std::string_view device) const {
+  return device == kKeys && isWalking(动作) ? kWalk : device;
+}
+
+std::string 按键绑定项::boundNames(std::string_view device) {
   std::string out;
-  for (const auto& [code, action] : merged(defaults(), own(), name)) {
+  for (const auto& [code, action] : merged(defaults(), own(), sectionOf(device))) {
     if (action != 动作)
       continue;
     if (!out.empty())
       out += " / ";
-    out += code;
+    out += device == kController ? qv::controllerGlyph(code) : code;
   }
   return out.empty() ? "未绑定" : out;
 }
@@ -143,8 +154,10 @@ void 按键绑定项::绑定按键() {
   await(Capture::Key);
 }
 
+// The stick walks; the ways to walk have no buttons to bind.
 void 按键绑定项::绑定手柄() {
-  await(Capture::Button);
+  if (!isWalking(动作))
+    await(Capture::Button);
 }
 
 // Polled, since the key arrives between frames from the window's events.
@@ -161,7 +174,7 @@ void 按键绑定项::update() {
   waiting_ = Capture::None;
   if (name != "Escape")
     bind(what == Capture::Key ? kKeys : kController, name);
-  刷新();
+  refreshPage();
 }
 
 void 按键绑定项::onDisable() {
@@ -172,21 +185,77 @@ void 按键绑定项::onDisable() {
     input->awaitBinding(Capture::None);
 }
 
-void 按键绑定项::bind(std::string_view name, const std::string& code) {
+// A key another action holds is swapped: that action takes over this one's
+// keys, so no action is left without one unseen; the page says so.
+void 按键绑定项::bind(std::string_view device, const std::string& code) {
   qv::JsonValue table = own();
-  qv::JsonValue& entries = section(table, name);
-  for (const auto& [bound, action] : merged(defaults(), table, name)) {
+  const qv::JsonValue base = defaults();
+  const std::string_view mine = sectionOf(device);
+  std::vector<std::string> previous;
+  for (const auto& [bound, action] : merged(base, table, mine)) {
     if (action == 动作 && bound != code)
-      put(entries, bound, "");
+      previous.push_back(bound);
   }
-  put(entries, code, 动作);
+  // A key does one thing, whether it is an action's or a way to walk.
+  std::string holder;
+  std::string_view holderSection;
+  for (std::string_view s : device == kKeys ? std::vector{kKeys, kWalk} : std::vector{device}) {
+    for (const auto& [bound, action] : merged(base, table, s)) {
+      if (bound == code && !action.empty() && !(s == mine && action == 动作)) {
+        holder = action;
+        holderSection = s;
+      }
+    }
+  }
+  qv::JsonValue& entries = section(table, mine);
+  for (const std::string& p : previous)
+    put(entries, p, "");
+  std::string swapped;
+  if (!holder.empty()) {
+    qv::JsonValue& theirs = section(table, holderSection);
+    put(theirs, code, "");
+    for (const std::string& p : previous) {
+      put(theirs, p, holder);
+      swapped += (swapped.empty() ? "" : " / ") + p;
+    }
+  }
+  put(section(table, mine), code, 动作);
   storeOwn(table);
+  if (!holder.empty())
+    say(swapped.empty() ? "{} 已从另一个动作移来，那个动作现在没有按键" : "已互换：{}",
+        swapped.empty() ? code : code + " ⇄ " + swapped);
+}
+
+// Every row of the page: a swap changes another row too.
+void 按键绑定项::refreshPage() {
+  qv::Transform* page = transform().parent();
+  if (!page) {
+    刷新();
+    return;
+  }
+  for (std::size_t i = 0; i < page->childCount(); ++i) {
+    if (auto* row = page->child(i)->gameObject().getComponent<按键绑定项>())
+      row->刷新();
+  }
+}
+
+// The page's own line under the rows, "说明", if it has one.
+void 按键绑定项::say(std::string key, std::string value) {
+  qv::Transform* page = transform().parent();
+  for (std::size_t i = 0; page && i < page->childCount(); ++i) {
+    qv::GameObject& o = page->child(i)->gameObject();
+    if (o.name() != kNoteName)
+      continue;
+    if (auto* text = o.getComponent<qv::Text>())
+      text->set(std::move(key), std::move(value));
+    return;
+  }
 }
 
 void 按键绑定项::恢复默认() {
   qv::JsonValue table = own();
   const qv::JsonValue base = defaults();
-  for (std::string_view name : {kKeys, kController}) {
+  for (std::string_view name : {sectionOf(kKeys), kController}) {
     qv::JsonValue& entries = section(table, name);
     const qv::JsonValue* fallback = base.get(name);
     // The player's entries that bind this action or unbind one of its
@@ -198,5 +267,6 @@ void 按键绑定项::恢复默认() {
     });
   }
   storeOwn(table);
-  刷新();
+  say("", "");
+  refreshPage();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // A row of the settings page for one action of content/input/bindings.json
-// (`动作`, e.g. "interact"): it shows the keys and controller buttons bound
-// to it, and `绑定按键` / `绑定手柄` wait for the next key or button, which
-// then becomes the action's only one. The change goes into the player's
+// (`动作`, e.g. "interact", or a way to walk, "forward"): it shows the keys
+// and controller buttons bound to it, and `绑定按键` / `绑定手柄` wait for the
+// next key or button, which then becomes the action's only one. A key
+// another action held is swapped: that action takes this one's old keys,
+// and the page's "说明" line says so. The change goes into the player's
 // table in the preference "按键绑定" (keys it took over from the defaults
 // are unbound there with ""), and the game binds it at once. `恢复默认`
-// drops the player's entries for the action. Escape stops the wait.
+// gives the action its default keys back. Escape stops the wait.
 
 #include <string>
 
@@ -33,11 +35,17 @@ class 按键绑定项 : public qv::Component {
 
   // What the page shows for the keys ("keys") or buttons ("controller")
   // bound to `动作`: "E / F", or the key "未绑定".
-  std::string boundNames(std::string_view section);
+  std::string boundNames(std::string_view device);
+
+  static constexpr const char* kNoteName = "说明";
 
  private:
+  // Where `动作`'s entries for a device live: "walk" for a way to walk.
+  std::string_view sectionOf(std::string_view device) const;
+  void refreshPage();
+  void say(std::string key, std::string value);
   void await(qv::InputSystem::Capture what);
-  void bind(std::string_view section, const std::string& name);
+  void bind(std::string_view device, const std::string& code);
   qv::JsonValue defaults();
   qv::JsonValue own();
   void storeOwn(const qv::JsonValue& table);

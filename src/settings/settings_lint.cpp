@@ -13,7 +13,8 @@
 
 namespace {
 
-// The action names of the table's "actions" (none without a table); not
+// The action names of the table's "actions" and the ways to walk its "walk"
+// section binds keys to (none without a table); not
 // known without a content folder or when the table does not parse, whose
 // faults are the input layer's to report.
 std::optional<std::vector<std::string>> boundActions(const std::filesystem::path& contentDir) {
@@ -30,6 +31,13 @@ std::optional<std::vector<std::string>> boundActions(const std::filesystem::path
   if (const qv::JsonValue* actions = table.get("actions")) {
     for (const qv::JsonMember& m : actions->members)
       names.push_back(m.key);
+  }
+  if (const qv::JsonValue* walk = table.get("walk")) {
+    for (const qv::JsonMember& m : walk->members) {
+      if (m.value.isString() &&
+          std::find(names.begin(), names.end(), m.value.string) == names.end())
+        names.push_back(m.value.string);
+    }
   }
   return names;
 }

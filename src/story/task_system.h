@@ -1,9 +1,13 @@
 #pragma once
 // Writes the current task into the task panel the first time the player
 // comes near its spot and the spot can see out (any hit will do, a wall
-// between included).
+// between included). Tasks that share a panel run in scene order and only
+// forward: setting one settles those before it, so walking back past an
+// earlier spot never brings its line back, and a level entered again in the
+// same run (a reload, a continue) starts from the task it had reached.
 
 #include <string>
+#include <vector>
 
 #include "common/fault.h"
 #include "platform/core/run.h"
@@ -27,7 +31,11 @@ class 任务系统 : public qv::Component {
   void update() override;
 
  private:
+  void findSequence();
   void setTask();
 
   common::FaultMemo faults_;
+  // The tasks before this one on the same panel, in scene order.
+  std::vector<qv::Ref<任务系统>> earlier_;
+  int place_ = 0;  // index of this task in its panel's sequence
 };

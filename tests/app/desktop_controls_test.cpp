@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "app/pause_menu.h"
+#include "items/password_door_settings.h"
+#include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/text.h"
 #include "temp_folder.h"
 
 namespace qv::test {
@@ -108,6 +113,145 @@ TEST_F(DesktopControlsTest, ThePauseKeyAndTheMouseOnTheTitleAndInALevel) {
   EXPECT_TRUE(click(300, 1080 - 300)) << "the joystick";
   desktop.setCaptured(false);
   EXPECT_TRUE(click(1300, 540)) << "the world";
+}
+
+// In a level: a panel with buttons that opens over play frees the pointer
+// and gives it back as it closes; each marker a key presses carries that key,
+// as bound now, a controller's glyph after a pad press, and nothing on touch.
+class DesktopInALevelTest : public DesktopControlsTest {
+ protected:
+  SceneManager* scenes = nullptr;
+  InputSystem* input = nullptr;
+  std::unique_ptr<SdlInputSource> source;
+  std::unique_ptr<DesktopControls> desktop;
+
+  void SetUp() override {
+    DesktopControlsTest::SetUp();
+    scenes = run.system<SceneManager>();
+    scenes->setDeterministic(true);
+    installGameSystems(run);
+    ContentErrors shared;
+    scenes->loadShared(shared);
+    input = run.system<InputSystem>();
+    source = std::make_unique<SdlInputSource>(*input);
+    source->setBindings(loadBindings(run, QV_SOURCE_DIR "/content"));
+    desktop = std::make_unique<DesktopControls>(run, *source);
+    ASSERT_TRUE(scenes->loadSceneNow(scenes->content().buildList().indexOf("主线1")));
+    frames(10);
+  }
+  void TearDown() override {
+    desktop.reset();
+    DesktopControlsTest::TearDown();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      if (desktop) {
+        desktop->followMenus();
+        desktop->showKeys();
+      }
+      run.frame(1.0f / 60);
+    }
+  }
+  GameObject& root(std::string_view name) {
+    for (const auto& r : run.activeScene().roots()) {
+      if (r->name() == name)
+        return *r;
+    }
+    throw std::runtime_error("no root " + std::string(name));
+  }
+  // The label under 画布/标记1, and what it shows ("" when hidden).
+  std::string markerKey() {
+    GameObject* label = nullptr;
+    const Transform& marker = root("画布").transform();
+    for (std::size_t i = 0; i < marker.childCount(); ++i) {
+      GameObject& o = marker.child(i)->gameObject();
+      if (o.name() != "标记1")
+        continue;
+      for (std::size_t k = 0; k < o.transform().childCount(); ++k) {
+        if (o.transform().child(k)->gameObject().name() == KeyHints::kLabelName)
+          label = &o.transform().child(k)->gameObject();
+      }
+    }
+    if (!label || !label->activeSelf())
+      return "";
+    return label->transform().child(0)->gameObject().getComponent<Text>()->text;
+  }
+  void event(Uint32 type, auto fill) {
+    SDL_Event e{};
+    e.type = type;
+    fill(e);
+    desktop->handleEvent(e);
+    source->handleEvent(e);
+  }
+};
+
+TEST_F(DesktopInALevelTest, APanelWithButtonsFreesThePointerUntilItCloses) {
+  desktop->setCaptured(true);
+  frames(2);
+  ASSERT_TRUE(source->pointerCaptured()) << "walking: play has the pointer";
+  // The keypad as the interact key opens it: its panel up, the HUD hidden.
+  const Transform& room = root("F房").transform();
+  密码门设置* keypad = nullptr;
+  for (std::size_t i = 0; i < room.childCount() && !keypad; ++i)
+    keypad = room.child(i)->gameObject().getComponent<密码门设置>();
+  ASSERT_NE(keypad, nullptr);
+  keypad->显示(&root("画布"));
+  frames(2);
+  EXPECT_FALSE(source->pointerCaptured()) << "the keypad's buttons take clicks";
+  event(SDL_MOUSEBUTTONDOWN, [](SDL_Event& e) {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;
+    e.button.y = 540;
+  });
+  frames(1);
+  EXPECT_FALSE(source->pointerCaptured()) << "a click beside the panel leaves it free";
+  keypad->退出();
+  frames(2);
+  EXPECT_TRUE(source->pointerCaptured()) << "closed: back to play";
+}
+
+TEST_F(DesktopInALevelTest, MarkersCarryTheirBoundKey) {
+  const Transform& hud = root("画布").transform();
+  GameObject* first = nullptr;
+  for (std::size_t i = 0; i < hud.childCount() && !first; ++i) {
+    if (hud.child(i)->gameObject().name() == "标记1")
+      first = &hud.child(i)->gameObject();
+  }
+  ASSERT_NE(first, nullptr);
+  first->setActive(true);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"a key pressed",
+       [&] { event(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.scancode = SDL_SCANCODE_W; }); },
+       "E"},
+      {"rebound to G",
+       [&] {
+         prefs->setString(kBindingsPreference, R"({"keys": {"G": "interact", "E": ""}})");
+         source->setBindings(loadBindings(run, QV_SOURCE_DIR "/content"));
+       },
+       "G"},
+      {"a pad button pressed",
+       [&] {
+         event(SDL_CONTROLLERBUTTONDOWN,
+               [](SDL_Event& e) { e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_UP; });
+       },
+       "Ⓐ"},
+      {"a finger on the screen",
+       [&] {
+         input->fingerDown(0, {1500, 500});
+       },
+       ""},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    frames(2);
+    EXPECT_EQ(markerKey(), s.shown);
+  }
 }
 
 }  // namespace

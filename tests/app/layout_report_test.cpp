@@ -11,6 +11,8 @@
 #include "app/game_registry.h"
 #include "app/headless_runner.h"
 
+#include "temp_folder.h"
+
 namespace qv::test {
 namespace {
 
@@ -18,9 +20,8 @@ namespace {
 // frame, on the screen `--size` gives, in the language and text size of the
 // preferences.
 TEST(LayoutReportTest, ReportsEveryDrawnElementAtTheWatchedFrames) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "layout_report";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  testfs::TempFolder folder{"layout_report"};
+  const std::filesystem::path& dir = folder.path();
   struct Case {
     int width, height;
   };

@@ -18,6 +18,8 @@
 #include "settings/quality_presets.h"
 #include "settings/run_settings.h"
 
+#include "temp_folder.h"
+
 namespace qv::test {
 namespace {
 
@@ -112,7 +114,8 @@ float overlapArea(const ScreenRect& a, const ScreenRect& b) {
 // itself must lay out upright.
 class LayoutTableTest : public ::testing::TestWithParam<Case> {
  protected:
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "layout_table";
+  // Before the run: removed once the run and its storage writer have ended.
+  testfs::TempFolder data{"layout_table"};
   qv::Run run{gameRegistry(), RunOptions{.echoLog = false}};
   FontFace face;
 
@@ -120,7 +123,6 @@ class LayoutTableTest : public ::testing::TestWithParam<Case> {
     std::string error;
     if (!face.open({}, error))
       GTEST_SKIP() << "no CJK font to measure with: " << error;
-    std::filesystem::remove_all(data);
     ContentLibrary content;
     ContentErrors errors;
     ASSERT_TRUE(content.open(QV_SOURCE_DIR "/content", errors));
@@ -153,7 +155,6 @@ class LayoutTableTest : public ::testing::TestWithParam<Case> {
       frames(3);
     }
   }
-  void TearDown() override { std::filesystem::remove_all(data); }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i)

@@ -63,6 +63,20 @@ class MenuFocusTest : public ::testing::Test {
     input->pressBound(paths, command);
     frame();
   }
+  // Inactive objects too, which the run's search skips.
+  GameObject* findAnywhere(std::string_view path) {
+    std::size_t slash = path.find('/');
+    for (const auto& root : run.activeScene().roots()) {
+      if (root->name() != path.substr(0, slash))
+        continue;
+      const Transform& t = root->transform();
+      for (std::size_t i = 0; i < t.childCount(); ++i) {
+        if (t.child(i)->gameObject().name() == path.substr(slash + 1))
+          return &t.child(i)->gameObject();
+      }
+    }
+    return nullptr;
+  }
   std::string focused() const {
     const GameObject* o = ui->focus().focused();
     return o ? o->name() : "";
@@ -124,6 +138,47 @@ TEST_F(MenuFocusTest, TheHudIsNoMenuAndAFocusMovesIntoTheNextMenuThatOpens) {
   run.find("菜单/右上")->setActive(false);
   frame();
   EXPECT_EQ(focused(), "左上");
+}
+
+// Buttons over the world while the player walks (the tutorial's way back)
+// are no menu: the walking keys and Return stay the player's. The same
+// buttons are one once nothing under them takes input, or a backdrop hides
+// play.
+TEST_F(MenuFocusTest, ButtonsOverLivePlayAreNoMenu) {
+  struct Case {
+    const char* what;
+    bool backdrop, hud, dialog;
+    bool menu;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"a backdrop over the HUD", true, true, false, true, "左上"},
+      {"buttons over the walking HUD", false, true, false, false, ""},
+      {"buttons with the HUD hidden", false, false, false, true, "左上"},
+      {"a dialog panel in the HUD's own canvas", false, true, true, true, "好"},
+  };
+  GameObject* backdrop = run.find("菜单/底");
+  GameObject* hud = run.find("HUD");
+  GameObject* dialog = findAnywhere("HUD/对话");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backdrop->setActive(c.backdrop);
+    hud->setActive(c.hud);
+    dialog->setActive(c.dialog);
+    frame();
+    EXPECT_EQ(ui->menuShown(), c.menu);
+    int before = c.hud ? clicks("HUD/跑") : 0;
+    press(MenuCommand::Down);
+    EXPECT_EQ(focused(), c.focus);
+    if (c.hud) {
+      press(MenuCommand::Confirm, {"HUD/跑"});
+      EXPECT_EQ(clicks("HUD/跑") - before, c.menu ? 0 : 1) << "the key's own button under no menu";
+    }
+    input->fingerDown(0, {20, 1000});
+    frame();
+    input->fingerUp(0, {20, 1000});
+    frame();
+  }
 }
 
 TEST_F(MenuFocusTest, AFingerOrTheMouseHidesTheFocusUntilTheNextKey) {

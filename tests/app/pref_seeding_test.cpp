@@ -13,6 +13,8 @@
 #include "platform/storage/storage.h"
 #include "platform/storage/user_folders.h"
 
+#include "temp_folder.h"
+
 namespace qv {
 namespace {
 
@@ -21,12 +23,7 @@ namespace {
 // setting applied as it starts, and each key keeps the type the game reads.
 class PrefSeedingTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) /
-      ("prefs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-
-  void SetUp() override { std::filesystem::remove_all(dir); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testfs::TempFolder dir{"prefs"};
 
   // The player's own file, written by the game's store.
   void store(const std::function<void(Preferences&)>& write) {
@@ -89,7 +86,8 @@ TEST_F(PrefSeedingTest, EveryStartUpSettingTakesTheSeededValueOverTheStoredOne) 
                          "\",\"found\":true,\"value\":" + c.value + "}"),
               std::string::npos)
         << trace;
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::remove(dir / "trace.jsonl");
   }
 }
 
@@ -118,7 +116,8 @@ TEST_F(PrefSeedingTest, TheLookReadsItsSeededSensitivitiesAndInversions) {
                          "\",\"found\":true,\"value\":" + c.value + "}"),
               std::string::npos)
         << trace;
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::remove(dir / "trace.jsonl");
   }
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/screen.h"
 #include "hostiles/monster.h"
 #include "hostiles_fixture.h"
 #include "platform/audio/audio_source.h"
@@ -181,6 +182,40 @@ TEST_F(MonsterTest, TheChaseSoundStartsOnSilenceAndStopsOnlyItself) {
     EXPECT_EQ(source.clip(), c.clipAfter) << c.what;
     EXPECT_EQ(source.isPlaying(), c.playingAfter) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace hostiles::test
+
+namespace hostiles::test {
+namespace {
+
+// While a death screen is up the monster stands silent; once it is gone (a
+// revive) it chases on.
+TEST_F(MonsterTest, HoldsSilentWhileADeathScreenIsUp) {
+  auto& agent = component<qv::NavMeshAgent>("怪");
+  auto& source = component<qv::AudioSource>("怪");
+  agent.isStopped = false;
+  monster->追逐 = true;
+  monster->延迟时间 = 0;
+  monster->位置 = me() + qv::Vec3{0, 0, -5};
+  step();
+  ASSERT_TRUE(source.isPlaying()) << "chasing";
+  qv::GameObject& screen = run->createObject("死亡界面");
+  screen.setActive(false);
+  common::openDeathScreen(screen, "test");
+  step();
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_TRUE(agent.isStopped);
+  qv::Vec3 target = agent.destination();
+  monster->位置 = me() + qv::Vec3{3, 0, 0};
+  step(10);
+  EXPECT_EQ(agent.destination(), target) << "it does not act";
+  EXPECT_FALSE(source.isPlaying());
+  screen.setActive(false);
+  step();
+  EXPECT_FALSE(agent.isStopped);
+  EXPECT_TRUE(source.isPlaying()) << "chasing again";
 }
 
 }  // namespace

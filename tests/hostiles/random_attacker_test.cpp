@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/screen.h"
 #include "hostiles/quit_scare.h"
 #include "hostiles/random_attacker.h"
 #include "hostiles_fixture.h"
@@ -90,6 +91,23 @@ TEST_F(RandomAttackerTest, ThresholdsOfVanishLungeReviveAndQuit) {
     EXPECT_EQ(events("death").size(), c.reviveScreen ? 1u : 0u);
     EXPECT_EQ(events("quit").size(), c.quits ? 1u : 0u);
   }
+}
+
+// Another's death screen is up: the attacker does not open its revive
+// screen over it, and its clocks stand.
+TEST_F(RandomAttackerTest, HoldsUnderAnotherDeathScreen) {
+  lookAway();
+  stepUntilShown();
+  attacker->仇恨值 = 8.0f;
+  attacker->倒计时隐藏 = 1;
+  qv::GameObject& screen = run->createObject("死亡界面");
+  screen.setActive(false);
+  common::openDeathScreen(screen, "monster");
+  float shown = attacker->倒计时隐藏;
+  step(30);
+  EXPECT_FALSE(active("复活界面"));
+  EXPECT_EQ(attacker->倒计时隐藏, shown);
+  EXPECT_EQ(events("death").size(), 1u);
 }
 
 TEST_F(RandomAttackerTest, ReviveReturnsThePlayerToWhereTheLungeBeganAndTheNextCatchQuits) {

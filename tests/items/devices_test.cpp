@@ -37,7 +37,10 @@ TEST_F(Devices, DocumentMarkerByDistanceAndPauseWhileOpen) {
   EXPECT_FALSE(marker.activeSelf()) << "exactly at the range";
   doc.transform().setPosition(kEye + qv::Vec3{0, 0, -1.9f});
   step();
-  EXPECT_TRUE(marker.activeSelf()) << "distance only: behind counts";
+  EXPECT_FALSE(marker.activeSelf()) << "in range, but behind the camera: never mirrored into view";
+  doc.transform().setPosition(kEye + qv::Vec3{1.5f, 0, 0.5f});
+  step();
+  EXPECT_TRUE(marker.activeSelf()) << "distance only, no cone: far off to the side counts";
 
   ray->id = {8};
   ray->数量 = {2};

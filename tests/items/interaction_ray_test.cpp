@@ -4,6 +4,7 @@
 #include "flow/save_flag.h"
 #include "flow/save_loading_manager.h"
 #include "items/items_fixture.h"
+#include "platform/physics/box_collider.h"
 
 namespace items::test {
 namespace {
@@ -123,6 +124,59 @@ TEST_F(Scan, DestroyedCandidateLeavesAndItsMarkerDoesNothing) {
   step();
   EXPECT_TRUE(candidates().empty());
   EXPECT_FALSE(marker1->activeSelf());
+  EXPECT_FALSE(marker2->activeSelf());
+}
+
+// A wall between the eye and a candidate hides its marker and its key does
+// nothing; what the candidate stands on, and the candidate itself, do not.
+TEST_F(Scan, MarkerHidesBehindAWallAndIsNotPressed) {
+  buildLevel();
+  struct Case {
+    const char* what;
+    qv::Vec3 wall;  // centre, from the eye
+    qv::Vec3 size;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"a wall half-way", {0, 0, 0.75f}, {2, 2, 0.1f}, false},
+      {"a table under it", {0, -0.3f, 1.5f}, {1, 0.5f, 1}, true},
+      {"a wall beside the line", {1.5f, 0, 0.75f}, {1, 2, 0.1f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qv::GameObject& key = ahead("钥匙", 1.5f);
+    key.addComponent<钥匙器>().钥匙id = 3;
+    qv::GameObject& wall = object("墙");
+    wall.setActive(false);  // the body takes its shape as it enables
+    wall.transform().setPosition(kEye + c.wall);
+    wall.addComponent<qv::BoxCollider>().size = c.size;
+    wall.setActive(true);
+    step(2);
+    EXPECT_EQ(candidates().size(), 1u) << "the scan itself has no walls";
+    EXPECT_EQ(marker1->activeSelf(), c.shown);
+    ray->捡起1();
+    EXPECT_EQ(backpack().empty(), !c.shown);
+    ray->清空背包();
+    if (qv::GameObject* left = run->find("钥匙"))
+      run->destroyImmediate(*left);
+    run->destroyImmediate(wall);
+    step();
+  }
+}
+
+// An untagged device (an accepted keypad, a used lift control) is out of the
+// scan for good: it gives its slot, and marker 1, to the next candidate.
+TEST_F(Scan, RetiredDeviceGivesUpItsSlot) {
+  buildLevel();
+  qv::GameObject& device = ahead("密码门装置", 1);
+  ahead("电梯", 2);
+  step();
+  ASSERT_EQ(candidates(), (std::vector<std::string>{"密码门装置", "电梯"}));
+  device.setTag("Untagged");
+  device.setActive(false);
+  step();
+  EXPECT_EQ(candidates(), (std::vector<std::string>{"电梯"}));
+  EXPECT_TRUE(marker1->activeSelf()) << "the lift now has the first marker";
   EXPECT_FALSE(marker2->activeSelf());
 }
 

@@ -232,9 +232,9 @@ TEST_F(ItemUse, ElevatorControlLeavesTheScanAndStartsItsCar) {
   EXPECT_EQ(control.tag(), "Untagged");
   EXPECT_TRUE(lastSoundIs("启动"));
   step();
-  EXPECT_EQ(candidates(), (std::vector<std::string>{"电梯"})) << "kept, no longer examined";
-  ray->捡起1();  // pressed again: the car starts again
-  EXPECT_EQ(sounds().size(), 2u);
+  EXPECT_TRUE(candidates().empty()) << "untagged for good: its slot and marker are given up";
+  ray->捡起1();  // pressed again: nothing there
+  EXPECT_EQ(sounds().size(), 1u);
 }
 
 TEST_F(ItemUse, DevicePanelsFreezeThePlayer) {

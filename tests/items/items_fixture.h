@@ -183,7 +183,7 @@ class ItemsTest : public ::testing::Test {
     templates.setActive(false);
     ray->提示信息 = &labelled("提示", &templates);
     for (int n = 1; n <= slotTemplates; ++n)
-      ray->对象池.emplace_back(&labelled("格" + std::to_string(n), &templates));
+      ray->对象池.emplace_back(&labelled(slotName(n), &templates));
     panel = &object("背包面板");
     panel->setActive(false);
     slots = &object("显示器", panel);
@@ -199,6 +199,15 @@ class ItemsTest : public ::testing::Test {
     ray->纸质材质 = {&material("第一页"), &material("第二页")};
     ray->可拾取物品存在判定.assign(8, false);
     ray->CG = k梯子CG;
+  }
+
+  // A slot template is named after its item where the code numbers it.
+  static std::string slotName(int n) {
+    for (const items::FixedItem& item : items::kFixedItems) {
+      if (item.number == n)
+        return std::string(item.slotName);
+    }
+    return "格" + std::to_string(n);
   }
 
   // An interactable (tag "道具") at a world position.

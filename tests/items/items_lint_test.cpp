@@ -33,6 +33,35 @@ TEST_F(ItemsLint, ReportsMissingSlotTemplatesAndPresenceNumbersPastTheFlags) {
             "scenes/关卡.json: 钥匙: 物品存在.物品编号: 8 is past the 8 presence flags of 交互\n");
 }
 
+// The backpack travels, so a fixed item's slot must show it in every level,
+// picked up here or not; a key's number may take any slot.
+TEST_F(ItemsLint, SlotOfAFixedItemMustShowThatItem) {
+  struct Case {
+    int element;
+    const char* name;
+    const char* error;  // empty: clean
+  };
+  const Case cases[] = {
+      {7, "杏仁水", ""},
+      {8, "铜钥匙", "element 8 is the slot of 铜钥匙, but item 9 is 身份证"},
+      {9, "杏仁水", "element 9 is the slot of 杏仁水, but item 10 is u盘"},
+      {6, "杏仁水", "element 6 is the slot of 杏仁水, but item 7 is 油桶"},
+      {2, "杏仁水", ""},  // item 3 is a key the level numbers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.element) + " " + c.name);
+    buildLevel(/*slotTemplates=*/10);
+    ray->对象池[std::size_t(c.element)]->setName(c.name);
+    std::string report = lint();
+    if (*c.error)
+      EXPECT_EQ(report, std::string("scenes/关卡.json: 交互: 射线检测.对象池: ") + c.error + "\n");
+    else
+      EXPECT_EQ(report, "");
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(ItemsLint, BackpackListsOfDifferentLengthsAreReportedAndMadeToMatch) {
   buildLevel(/*slotTemplates=*/8);
   ray->id = {8, 1};

@@ -360,8 +360,16 @@ namespace {
 // Over the fixture's input/bindings.json: E interacts, Q drinks, a interacts.
 class KeyBindingTest : public PlayerSettingsTest {
  public:
+  qv::GameObject* page = nullptr;
+  qv::Text* note = nullptr;
+
+  // The rows share a page, with its note line, as on the keys page.
   按键绑定项& row(const char* action) {
-    qv::GameObject& o = object(std::string("绑定 ") + action);
+    if (!page) {
+      page = &object("按键页");
+      note = &object(按键绑定项::kNoteName, page).addComponent<qv::Text>();
+    }
+    qv::GameObject& o = object(std::string("绑定 ") + action, page);
     auto& r = o.addComponent<按键绑定项>();
     r.动作 = action;
     r.按键 = &object("按键", &o).addComponent<qv::Text>();
@@ -415,6 +423,81 @@ TEST_F(KeyBindingTest, APressedKeyBecomesTheActionsOnlyKeyAtOnceAndTheDefaultCom
   EXPECT_EQ(bound().forKey(SDL_SCANCODE_G), nullptr);
   EXPECT_EQ(bound().forKey(SDL_SCANCODE_E)->name, "interact");
   EXPECT_EQ(prefs->getString("按键绑定", ""), R"({"keys":{},"controller":{}})");
+}
+
+}  // namespace
+}  // namespace settings::test
+
+namespace settings::test {
+namespace {
+
+// A key another action holds is swapped: each row shows what the game binds,
+// the note says so, Default gives each action its own keys back, and a
+// restart reads the same table.
+TEST_F(KeyBindingTest, ATakenKeyIsSwappedAndDefaultRestoresBoth) {
+  按键绑定项& interact = row("interact");
+  按键绑定项& drink = row("drink");
+  interact.绑定按键();
+  input().bindingPressed("Q");
+  step();
+  qv::InputBindings b = bound();
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_Q)->name, "interact");
+  ASSERT_NE(b.forKey(SDL_SCANCODE_E), nullptr);
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_E)->name, "drink");
+  EXPECT_EQ(interact.按键->text, "Q");
+  EXPECT_EQ(drink.按键->text, "E") << "the other row follows at once";
+  EXPECT_EQ(interact.手柄->text, "Ⓐ") << "a pad button as the pad shows it, not its table name";
+  EXPECT_EQ(note->text, "已互换：{}");
+  EXPECT_EQ(note->value, "Q ⇄ E");
+
+  const std::string table = prefs->getString("按键绑定", "");
+  restartGame();
+  page = nullptr;
+  按键绑定项& interactAgain = row("interact");
+  按键绑定项& drinkAgain = row("drink");
+  EXPECT_EQ(prefs->getString("按键绑定", ""), table);
+  EXPECT_EQ(interactAgain.按键->text, "Q");
+  EXPECT_EQ(drinkAgain.按键->text, "E");
+
+  drinkAgain.恢复默认();
+  b = bound();
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_Q)->name, "drink");
+  EXPECT_EQ(b.forKey(SDL_SCANCODE_E)->name, "interact");
+  EXPECT_EQ(interactAgain.按键->text, "E");
+  EXPECT_EQ(drinkAgain.按键->text, "Q");
+}
+
+// The ways to walk rebind like actions, in their own section, and trade
+// keys with actions.
+TEST_F(KeyBindingTest, WalkingKeysRebindAndSwapWithActions) {
+  按键绑定项& forward = row("forward");
+  按键绑定项& drink = row("drink");
+  EXPECT_EQ(forward.按键->text, "W / Up");
+  struct Case {
+    const char* key;
+    qv::WalkDirection wAfter;  // what W does then
+    const char* drinkKeys;
+  } cases[] = {
+      {"G", qv::WalkDirection::None, "Q"},
+      {"Q", qv::WalkDirection::None, "G"},  // Q was drink's: drink takes G
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    forward.绑定按键();
+    input().bindingPressed(c.key);
+    step();
+    qv::InputBindings b = bound();
+    EXPECT_EQ(forward.按键->text, c.key);
+    EXPECT_EQ(b.walkForKey(SDL_GetScancodeFromName(c.key)), qv::WalkDirection::Forward);
+    EXPECT_EQ(b.walkForKey(SDL_SCANCODE_W), c.wAfter);
+    EXPECT_EQ(drink.按键->text, c.drinkKeys);
+  }
+  EXPECT_EQ(bound().forKey(SDL_SCANCODE_Q), nullptr) << "Q walks now, it drinks no more";
+  forward.绑定手柄();
+  EXPECT_EQ(input().awaitedBinding(), qv::InputSystem::Capture::None) << "the stick walks";
+  forward.恢复默认();
+  EXPECT_EQ(forward.按键->text, "W / Up");
+  EXPECT_EQ(bound().walkForKey(SDL_SCANCODE_S), qv::WalkDirection::Backward);
 }
 
 }  // namespace

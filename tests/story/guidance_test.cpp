@@ -1,4 +1,7 @@
+#include "common/keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/storage.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 #include "story/area_subtitle.h"
@@ -66,6 +69,89 @@ TEST_F(GuidanceTest, TaskFiresOnceThroughTheWallAndKeepsItsLine) {
   step(3);
   EXPECT_EQ(taskText().text, "");
   EXPECT_FALSE(taskSoundPlaying());
+}
+
+// A second task on the same panel, later in the scene, 6 m behind the player.
+任务系统& addLaterTask(qv::Run& run, qv::Text& panelText, qv::GameObject& panel) {
+  qv::GameObject& spot = run.createObject("任务点乙");
+  spot.transform().setPosition({0, 1, -6});
+  qv::GameObject& eye = run.createObject("眼", &spot.transform());
+  auto& t = spot.addComponent<任务系统>();
+  t.任务总组件 = &panel;
+  t.任务文本 = &panelText;
+  t.任务内容 = "门在北边";
+  t.自身 = &eye.transform();
+  t.射线检测距离 = 3;
+  return t;
+}
+
+// A later task settles the earlier ones: walking back past the first spot
+// does not bring its line back; within the same run, entering the level
+// again (a reload with a save) starts from the task reached, a new game
+// (no save) from the first.
+TEST_F(GuidanceTest, TasksOnOnePanelOnlyMoveForward) {
+  gametest::DataFolder data("story_tasks");
+  qv::Storage storage = qv::installStorage(*run, qv::UserFolders::inOne(data.path()),
+                                           {.fileOps = nullptr, .logFile = false});
+  auto enter = [&] {
+    task().射线检测距离 = 3;
+    addLaterTask(*run, taskText(), object("画布/任务面板"));
+    place("角色", {0, 1, -4});
+    step(3);
+  };
+  enter();
+  EXPECT_EQ(taskText().text, "门在北边");
+  place("角色", {0, 1, 4});
+  step(3);
+  EXPECT_TRUE(task().任务是否触发) << "settled by the later task";
+  EXPECT_EQ(taskText().text, "门在北边");
+
+  struct Case {
+    const char* what;
+    bool saved;
+    const char* line;  // on entering, before any spot is near
+  } cases[] = {{"a reload with a save", true, "门在北边"}, {"a new game", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.saved)
+      storage.saves.saveInt(saveFile::kSceneIndex, 1);
+    else
+      storage.saves.deleteFile(saveFile::kName);
+    ASSERT_TRUE(run->system<qv::SceneManager>()->loadSceneNow(k引导));
+    task().射线检测距离 = 3;
+    addLaterTask(*run, taskText(), object("画布/任务面板"));
+    step(3);
+    EXPECT_EQ(taskText().text, c.line);
+    place("角色", {0, 1, 4});
+    step(3);
+    EXPECT_EQ(taskText().text, c.saved ? "门在北边" : "找到出去的门");
+  }
+  run.reset();  // before its save folder goes
+}
+
+// An area's name shows as the player enters, fades over its last second and
+// is gone while the player stays; it greets the next entry again.
+TEST_F(GuidanceTest, AnAreaNameShowsOnEntryAndFades) {
+  zone("字幕区乙").setEnabled(false);
+  zone("字幕区甲").显示时间 = 2;
+  const float alpha = subtitleText().color.a;
+  place("角色", {9, 1, 0});
+  step();
+  EXPECT_TRUE(subtitleShown());
+  EXPECT_EQ(subtitleText().color.a, alpha);
+  step(int(1.5f / kDt));
+  EXPECT_TRUE(subtitleShown());
+  EXPECT_NEAR(subtitleText().color.a, alpha * 0.5f, 0.05f) << "half-way through its fade";
+  step(int(0.6f / kDt));
+  EXPECT_FALSE(subtitleShown());
+  step(int(5 / kDt));
+  EXPECT_FALSE(subtitleShown()) << "still inside: it does not come back";
+  place("角色", {0, 1, 0});
+  step(2);
+  place("角色", {9, 1, 0});
+  step();
+  EXPECT_TRUE(subtitleShown()) << "entered again";
+  EXPECT_EQ(subtitleText().color.a, alpha);
 }
 
 // The first zone comes before the second in the scene: the zone that runs

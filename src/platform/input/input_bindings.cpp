@@ -81,6 +81,29 @@ const InputAction* InputBindings::action(std::string_view name) const {
   return index < 0 ? nullptr : &actions_[std::size_t(index)];
 }
 
+namespace {
+
+template <typename Code>
+Code firstFor(const std::vector<std::pair<Code, int>>& table, int action, Code none) {
+  if (action < 0)
+    return none;
+  for (const auto& [code, bound] : table) {
+    if (bound == action)
+      return code;
+  }
+  return none;
+}
+
+}  // namespace
+
+SDL_Scancode InputBindings::keyFor(std::string_view action) const {
+  return firstFor(keys_, actionIndex(action), SDL_SCANCODE_UNKNOWN);
+}
+
+SDL_GameControllerButton InputBindings::buttonFor(std::string_view action) const {
+  return firstFor(buttons_, actionIndex(action), SDL_CONTROLLER_BUTTON_INVALID);
+}
+
 WalkDirection InputBindings::walkForKey(SDL_Scancode key) const {
   const WalkDirection* d = lookUp(walkKeys_, key);
   return d ? *d : WalkDirection::None;
@@ -183,6 +206,52 @@ void InputBindings::read(const JsonValue& table, const std::string& file,
     readSection(menu->get("controller"), "controller button", buttonNamed,
                 SDL_CONTROLLER_BUTTON_INVALID, toMenu, menuButtons_);
   }
+}
+
+std::string controllerGlyph(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "Ⓐ";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "Ⓑ";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "Ⓧ";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "Ⓨ";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "RB";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return "LS";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return "RS";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "Back";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "Start";
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return "Guide";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "✚↑";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "✚↓";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "✚←";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "✚→";
+    case SDL_CONTROLLER_BUTTON_INVALID:
+      return "";
+    default: {
+      const char* name = SDL_GameControllerGetStringForButton(button);
+      return name ? name : "";
+    }
+  }
+}
+
+std::string controllerGlyph(const std::string& tableName) {
+  SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(tableName.c_str());
+  return b == SDL_CONTROLLER_BUTTON_INVALID ? tableName : controllerGlyph(b);
 }
 
 }  // namespace qv

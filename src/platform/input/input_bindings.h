@@ -30,6 +30,11 @@ class InputBindings {
   const InputAction* forButton(SDL_GameControllerButton button) const;
   const InputAction* action(std::string_view name) const;
   WalkDirection walkForKey(SDL_Scancode key) const;
+  // The first key or button that fires an action, for a label beside its
+  // button; SDL_SCANCODE_UNKNOWN / SDL_CONTROLLER_BUTTON_INVALID for none.
+  SDL_Scancode keyFor(std::string_view action) const;
+  SDL_GameControllerButton buttonFor(std::string_view action) const;
+  const std::vector<InputAction>& actions() const { return actions_; }
   // What the key or button does in a menu instead of its action.
   MenuCommand menuForKey(SDL_Scancode key) const;
   MenuCommand menuForButton(SDL_GameControllerButton button) const;
@@ -50,5 +55,11 @@ class InputBindings {
   std::vector<std::pair<SDL_Scancode, MenuCommand>> menuKeys_;
   std::vector<std::pair<SDL_GameControllerButton, MenuCommand>> menuButtons_;
 };
+
+// A controller button as the pad shows it ("Ⓐ", "LB"); empty for none.
+std::string controllerGlyph(SDL_GameControllerButton button);
+// The same by the table's name for it ("a", "leftshoulder"); an unknown
+// name stays as it is.
+std::string controllerGlyph(const std::string& tableName);
 
 }  // namespace qv

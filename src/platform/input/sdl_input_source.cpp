@@ -211,6 +211,7 @@ void SdlInputSource::fire(const InputAction* action, MenuCommand menu) {
 void SdlInputSource::handleButton(const SDL_ControllerButtonEvent& e) {
   input_.deviceUsed();
   input_.keysUsed();
+  controllerLast_ = true;
   auto button = static_cast<SDL_GameControllerButton>(e.button);
   if (e.type == SDL_CONTROLLERBUTTONDOWN &&
       input_.awaitedBinding() == InputSystem::Capture::Button) {
@@ -257,6 +258,7 @@ void SdlInputSource::handleMouseMotion(const SDL_MouseMotionEvent& e) {
 
 void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
   input_.deviceUsed();
+  controllerLast_ = false;
   bool down = e.type == SDL_KEYDOWN;
   SDL_Scancode key = e.keysym.scancode;
   if (down && !e.repeat && input_.awaitedBinding() == InputSystem::Capture::Key) {

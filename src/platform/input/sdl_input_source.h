@@ -43,6 +43,8 @@ class SdlInputSource {
   // look finger) and its buttons press nothing.
   void setPointerCaptured(bool captured);
   bool pointerCaptured() const { return captured_; }
+  // The last key-like press came from a controller, not the keyboard.
+  bool controllerLast() const { return controllerLast_; }
 
   // The actions keys and buttons fired since the last call, for the ones the
   // window handles itself (the pause menu, releasing the pointer).
@@ -106,6 +108,7 @@ class SdlInputSource {
   InputBindings bindings_;
   std::vector<const InputAction*> fired_;
   bool captured_ = false;
+  bool controllerLast_ = false;
   Vec2 mouseLookPosition_;
   MenuCommand stickCommand_ = MenuCommand::None;
   float stickRepeatIn_ = 0;

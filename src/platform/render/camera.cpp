@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
+
 #include "platform/core/run.h"
 #include "platform/render/renderer.h"
 
@@ -20,8 +22,12 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
   Vec3 local = t.rotation().normalized().inverse() * (world - t.position());
   float focal = 1.0f / std::tan(fieldOfView * kDegToRad * 0.5f);
   float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
-  // A point on the camera plane has no projection; keep it finite and far out.
-  float z = std::fabs(local.z) < 1e-6f ? (local.z < 0 ? -1e-6f : 1e-6f) : local.z;
+  // A point on or behind the camera plane has no place on the screen: the
+  // division would mirror it into view. It is put a screen's size beyond the
+  // bottom-left corner, with its true depth, so no one draws or clicks it.
+  if (!(local.z > 0))
+    return {-screen.x, -screen.y, local.z};
+  float z = std::max(local.z, 1e-6f);
   float ndcX = local.x * focal / aspect / z;
   float ndcY = local.y * focal / z;
   return {(ndcX + 1) * 0.5f * screen.x, (ndcY + 1) * 0.5f * screen.y, local.z};

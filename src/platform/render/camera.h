@@ -21,7 +21,8 @@ class Camera : public Component {
   Color clearColor{0, 0, 0, 1};
 
   // (x, y) in pixels from the lower left of a screen of `screenSize`, z the
-  // distance along the camera's forward (negative behind it).
+  // distance along the camera's forward (negative behind it). A point not in
+  // front of the camera lies off the screen, beyond its lower-left corner.
   Vec3 worldToScreenPoint(Vec3 world, Vec2 screenSize) const;
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;

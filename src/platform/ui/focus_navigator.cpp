@@ -9,6 +9,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 
 namespace qv {
@@ -41,38 +42,95 @@ bool hasLiveJoystick(const GameObject& object) {
   return j && j->isActiveAndEnabled();
 }
 
+bool takesTouches(const GameObject& object) {
+  const UiImage* image = object.getComponent<UiImage>();
+  return image && image->raycastTarget && image->isActiveAndEnabled();
+}
+
 }  // namespace
 
-bool FocusNavigator::gatherBelow(GameObject& object) {
+// Every live button and slider under `object` into `out`, those that sit on
+// a panel (a touch-taking image between them and the canvas) into `dialog`
+// too. True when a live joystick is there.
+bool FocusNavigator::gatherBelow(GameObject& object, std::vector<Ref<GameObject>>& out,
+                                 std::vector<Ref<GameObject>>& dialog, bool onPanel) const {
   if (!object.activeInHierarchy())
-    return true;
-  if (hasLiveJoystick(object))
     return false;
+  bool joystick = hasLiveJoystick(object);
   const Button* b = object.getComponent<Button>();
   const Slider* s = object.getComponent<Slider>();
   bool live = (b && b->interactable && b->isActiveAndEnabled()) ||
               (s && s->interactable && s->isActiveAndEnabled());
-  if (live && object.getComponent<Rect>())
-    candidates_.emplace_back(&object);
-  const Transform& t = object.transform();
-  for (std::size_t i = 0; i < t.childCount(); ++i) {
-    if (!gatherBelow(t.child(i)->gameObject()))
-      return false;
+  if (live && object.getComponent<Rect>()) {
+    out.emplace_back(&object);
+    if (onPanel)
+      dialog.emplace_back(&object);
   }
-  return true;
+  bool panel = onPanel || (!live && !object.getComponent<Canvas>() && takesTouches(object));
+  const Transform& t = object.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i)
+    joystick = gatherBelow(t.child(i)->gameObject(), out, dialog, panel) || joystick;
+  return joystick;
 }
 
+// A full-screen backdrop that takes touches: nothing under it is reached.
+bool FocusNavigator::coversScreen(const GameObject& root) const {
+  auto covers = [this](const GameObject& o) {
+    const UiImage* image = o.getComponent<UiImage>();
+    const Rect* r = o.getComponent<Rect>();
+    if (!image || !r || !image->raycastTarget || !image->isActiveAndEnabled())
+      return false;
+    ScreenRect s = r->screenRect();
+    return s.min.x <= 1 && s.min.y <= 1 && s.max.x >= screen_.x - 1 && s.max.y >= screen_.y - 1;
+  };
+  if (covers(root))
+    return true;
+  const Transform& t = root.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i) {
+    if (covers(t.child(i)->gameObject()))
+      return true;
+  }
+  return false;
+}
+
+// From the top-most canvas down, the first with live controls is the menu,
+// unless play (a live joystick) is still in reach under it: a panel over the
+// whole screen hides play, a few buttons over the world (the tutorial's way
+// back) do not, and then the keys are the player's to walk with.
 void FocusNavigator::gather(const std::vector<Ref<Canvas>>& canvases) {
   stale_ = false;
+  gatherMenu(canvases, candidates_, scratch_);
+}
+
+// A dialog on a panel in the play HUD's own canvas (the tutorial's end) is
+// a menu too: its buttons are what the player is asked to press.
+void FocusNavigator::gatherMenu(const std::vector<Ref<Canvas>>& canvases,
+                                std::vector<Ref<GameObject>>& menu,
+                                std::vector<Ref<GameObject>>& scratch) const {
+  menu.clear();
   for (std::size_t i = canvases.size(); i-- > 0;) {
     Canvas* c = canvases[i].get();
     if (!c || !c->isActiveAndEnabled())
       continue;
-    candidates_.clear();
-    if (gatherBelow(c->gameObject()) && !candidates_.empty())
+    scratch.clear();
+    dialog_.clear();
+    if (gatherBelow(c->gameObject(), scratch, dialog_, false)) {
+      menu.swap(dialog_);
+      return;
+    }
+    if (scratch.empty())
+      continue;
+    bool covers = coversScreen(c->gameObject());
+    if (menu.empty())
+      menu.swap(scratch);
+    if (covers)
       return;
   }
-  candidates_.clear();
+}
+
+bool FocusNavigator::menuShown(const std::vector<Ref<Canvas>>& canvases) {
+  gatherMenu(canvases, probe_, probeScratch_);
+  return !probe_.empty();
 }
 
 bool FocusNavigator::isCandidate(const GameObject* object) const {

@@ -221,6 +221,7 @@ void UiSystem::runCommand(Run& run, const PointerCommand& command) {
 
 void UiSystem::beginFrame(Run& run) {
   Vec2 screen = input_.screenSize();
+  focus_.setScreen(screen);
   for (std::size_t i = 0; i < canvases_.size(); ++i) {
     if (Canvas* c = canvases_[i].get())
       c->fitScreen(screen);

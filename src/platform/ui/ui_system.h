@@ -37,6 +37,8 @@ class UiSystem : public System {
   static GameObject* receiverOf(GameObject* element);
 
   const FocusNavigator& focus() const { return focus_; }
+  // A menu or panel with live buttons is the top-most thing taking input.
+  bool menuShown() { return focus_.menuShown(canvases_); }
   // The player's text size: a factor on every Text's font size.
   float textScale = 1;
 

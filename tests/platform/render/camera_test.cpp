@@ -38,11 +38,13 @@ TEST_F(CameraTest, WorldToScreenOfKnownPoints) {
     Vec3 world;
     Vec3 expected;
   } cases[] = {
-      {{1, 2, 13}, {100, 50, 10}},    // straight ahead: the centre
-      {{1, 12, 13}, {100, 100, 10}},  // top edge
-      {{-19, 2, 13}, {0, 50, 10}},    // left edge
-      {{6, -3, 8}, {150, 0, 5}},      // right half, bottom edge
-      {{1, 2, -7}, {100, 50, -10}},   // behind: negative depth
+      {{1, 2, 13}, {100, 50, 10}},      // straight ahead: the centre
+      {{1, 12, 13}, {100, 100, 10}},    // top edge
+      {{-19, 2, 13}, {0, 50, 10}},      // left edge
+      {{6, -3, 8}, {150, 0, 5}},        // right half, bottom edge
+      {{1, 2, -7}, {-200, -100, -10}},  // behind: off the screen, negative depth
+      {{3, 4, -1}, {-200, -100, -4}},   // behind and aside: never mirrored into view
+      {{1, 2, 3}, {-200, -100, 0}},     // on the camera plane
   };
   for (const Case& k : cases) {
     Vec3 s = c.worldToScreenPoint(k.world, screen);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/reflected_values.h"
 #include "platform/core/game_object.h"
+#include "platform/scene/field_values.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qv {

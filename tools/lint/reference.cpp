@@ -1,6 +1,6 @@
 #include "reference.h"
 
-#include "app/reflected_values.h"
+#include "platform/scene/field_values.h"
 
 namespace qv {
 

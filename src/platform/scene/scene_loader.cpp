@@ -816,6 +816,8 @@ bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
     for (const AssetEntry& e : entries[i])
       e.asset->readContent({contentDir, assetFiles[i].file, e.value->line}, errors);
   }
+  // Prefabs read again: the versions they replace go unless still held.
+  store.releaseReplacedPrefabs();
   return errors.size() == before;
 }
 

@@ -313,6 +313,38 @@ TEST_F(SceneLoaderTest, TwoOverridesOfOneListAreRefusedNotBoundIntoFreedSlots) {
   EXPECT_EQ(probe.list[8].get(), at(*s, "x/c"));
 }
 
+// F5 reads every prefab again. A replaced version is freed once nothing
+// outside it refers to it: its own references into itself do not count.
+TEST_F(SceneLoaderTest, PrefabsReadAgainAndAgainKeepOnlyTheVersionsStillHeld) {
+  std::vector<std::pair<std::string, std::string>> prefabs{
+      {"lamp", R"({"components": [{"type": "Probe", "target": "lamp/bulb", "list": ["lamp"]}],
+                   "children": [{"name": "bulb"}]})"},
+      {"door", "{}"}};
+  ASSERT_TRUE(share(
+      R"({"assets": [{"type": "TestFlags", "name": "f", "spawn": {"prefab": "door"}}]})", prefabs))
+      << errorList(errors);
+  std::vector<ContentFile> files;
+  for (auto& [name, text] : prefabs)
+    files.push_back({"prefabs/" + name + ".json", name, text});
+  auto reload = [&] {
+    ASSERT_TRUE(loadSharedContent(sceneTestRegistry(), project, {}, files, store, errors))
+        << errorList(errors);
+  };
+  for (int i = 0; i < 50; ++i)
+    reload();
+  // The two of today and the first door, which the asset still spawns.
+  EXPECT_EQ(store.prefabsHeld(), 3u);
+
+  Ref<Probe> held = store.prefab("lamp")->getComponent<Probe>();
+  reload();
+  reload();
+  EXPECT_EQ(store.prefabsHeld(), 4u);
+  ASSERT_TRUE(held) << "a version someone holds stays";
+  held = nullptr;
+  reload();
+  EXPECT_EQ(store.prefabsHeld(), 3u);
+}
+
 TEST_F(SceneLoaderTest, SceneSettingsAreReadWithTheScene) {
   ASSERT_TRUE(share(R"({"assets": []})", {}));
   std::unique_ptr<Scene> s = build(

@@ -12,7 +12,14 @@ class Ticker : public Component {
  public:
   int ticks = 0;
   void update() override { ++ticks; }
+  void fixedUpdate() override {}
+  void lateUpdate() override {}
 };
+
+Sequence forever() {
+  for (;;)
+    co_await waitSeconds(60);
+}
 QV_DEFINE_TYPE(Ticker, "Ticker", Component)
 void Ticker::reflect(TypeBuilder<Ticker>&) {}
 
@@ -89,5 +96,47 @@ BENCHMARK(BM_UnloadScene)
     ->Range(1 << 12, 1 << 18)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// Destroying one object of a scene of N, each with an update, a fixed and a
+// late update and a running sequence: the cost of leaving the dispatch lists
+// and the sequences, without the compaction the next frame does once. Timed
+// over 64 objects at a time, the frames between them untimed.
+void BM_DestroyOneObject(benchmark::State& state) {
+  const int count = int(state.range(0));
+  constexpr int kBatch = 64;
+  Run run(registry(), RunOptions{.echoLog = false});
+  for (int i = 0; i < count;) {
+    GameObject& parent = run.createObject("group");
+    for (int j = 0; j < 15 && i < count; ++j, ++i)
+      run.createObject("o", &parent.transform()).addComponent<Ticker>().startSequence(forever());
+  }
+  GameObject& holder = run.createObject("holder");
+  std::vector<GameObject*> victims;
+  for (auto _ : state) {
+    state.PauseTiming();
+    victims.clear();
+    for (int i = 0; i < kBatch; ++i) {
+      GameObject& o = run.createObject("victim", &holder.transform());
+      o.addComponent<Ticker>().startSequence(forever());
+      victims.push_back(&o);
+    }
+    run.frame(1.0f / 60);
+    state.ResumeTiming();
+    for (GameObject* o : victims)
+      run.destroyImmediate(*o);
+    state.PauseTiming();
+    run.frame(1.0f / 60);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["per_object"] =
+      benchmark::Counter(double(state.iterations()) * kBatch,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyOneObject)
+    ->RangeMultiplier(8)
+    ->Range(1 << 9, 1 << 18)
+    ->Iterations(50)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

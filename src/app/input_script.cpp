@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/reflected_values.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/scene/field_values.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qv {

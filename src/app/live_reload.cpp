@@ -1,7 +1,7 @@
 #include "app/live_reload.h"
 
-#include "app/reflected_values.h"
 #include "common/names.h"
+#include "platform/scene/field_values.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/reflected_values.h"
 #include "platform/core/game_object.h"
+#include "platform/scene/field_values.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qv {

@@ -6,6 +6,8 @@ QV_DEFINE_TYPE(CG转场, "CG转场", qv::Component)
 
 void CG转场::reflect(qv::TypeBuilder<CG转场>& type) {
   type.field("CGtime", &CG转场::CGtime)
+      .unit("s")
+      .atLeast(0)
       .field("场景序号", &CG转场::场景序号)
       .field("tim", &CG转场::tim)
       .action("跳过", &CG转场::跳过);

@@ -56,11 +56,6 @@ void objectIsSet(qv::LintReporter& report, const qv::RefBase& ref, const char* f
     report.error(field, "not set");
 }
 
-void rangeIsPositive(qv::LintReporter& report, float range) {
-  if (!(range > 0))
-    report.error("射线检测距离", "must be greater than 0, or the player is never in range");
-}
-
 void doorsAreSet(qv::LintReporter& report, bool hasDoors,
                  const std::vector<qv::Ref<qv::Transform>>& doors) {
   if (!hasDoors)
@@ -139,26 +134,16 @@ void addFlowLintChecks(qv::LintChecks& checks) {
     objectIsSet(report, s.教学关卡画布, "教学关卡画布");
     objectIsSet(report, s.此画布, "此画布");
   });
-  checks.add<场景加载>([](const 场景加载& c, qv::LintReporter& report) {
-    if (c.加载时长 < 0)
-      report.error("加载时长", "must not be negative");
-  });
   checks.add<异步加载时间版>([](const 异步加载时间版& c, qv::LintReporter& report) {
     if (c.场景.empty())
       report.error("场景", "no scene name");
   });
-  checks.add<CG转场>([](const CG转场& c, qv::LintReporter& report) {
-    if (c.CGtime < 0)
-      report.error("CGtime", "must not be negative");
-  });
   checks.add<电视临时CG转>([](const 电视临时CG转& s, qv::LintReporter& report) {
     objectIsSet(report, s.自身, "自身");
     objectIsSet(report, s.玩家, "玩家");
-    rangeIsPositive(report, s.射线检测距离);
   });
   checks.add<区域保存>([](const 区域保存& s, qv::LintReporter& report) {
     objectIsSet(report, s.自身, "自身");
-    rangeIsPositive(report, s.射线检测距离);
     doorsAreSet(report, s.场景中是否有门, s.门);
     if (s.保存音效 && !s.getComponent<qv::AudioSource>())
       report.error("保存音效", "set, but the save point has no AudioSource to play it");

@@ -9,6 +9,8 @@ QV_DEFINE_TYPE(电视临时CG转, "电视临时CG转", qv::Component)
 void 电视临时CG转::reflect(qv::TypeBuilder<电视临时CG转>& type) {
   type.field("自身", &电视临时CG转::自身)
       .field("射线检测距离", &电视临时CG转::射线检测距离)
+      .unit("m")
+      .above(0)
       .field("玩家", &电视临时CG转::玩家)
       .field("场景序号", &电视临时CG转::场景序号);
 }

@@ -1,6 +1,6 @@
 #include "reference.h"
 
-#include "app/reflected_values.h"
+#include "platform/scene/field_values.h"
 
 namespace qv {
 
@@ -42,9 +42,29 @@ void collectActions(const TypeInfo& type, std::vector<const ActionInfo*>& out) {
     out.push_back(&a);
 }
 
+// "≥ 0 s", "> 0 m", "0 … 1", or the unit alone.
+std::string limitsText(const FieldInfo& f) {
+  std::string text;
+  if (f.hasRange) {
+    auto number = [](double v) {
+      std::string n;
+      appendShortest(n, float(v));
+      return n;
+    };
+    const FieldRange& r = f.range;
+    text = r.bounded ? number(r.low) + " … " + number(r.high)
+                     : (r.above ? "> " : "≥ ") + number(r.low);
+  }
+  if (!f.unit.empty())
+    text += (text.empty() ? "" : " ") + f.unit;
+  return text;
+}
+
 void writeType(std::string& out, const TypeInfo& type, const TypeUses& uses,
                const ProjectSettings& project) {
   out += "### " + type.name + "\n\n";
+  if (!type.sourceFile.empty())
+    out += "Defined in `" + type.sourceFile + "`. ";
   const TypeInfo* base = type.base;
   if (base && base->name != "Component" && base->name != "Asset")
     out += "A kind of " + base->name + ". ";
@@ -64,11 +84,11 @@ void writeType(std::string& out, const TypeInfo& type, const TypeUses& uses,
     out += "No fields.\n\n";
   } else {
     std::unique_ptr<Object> fresh = type.create ? type.create() : nullptr;
-    out += "| field | type | default |\n|---|---|---|\n";
+    out += "| field | type | default | unit, range |\n|---|---|---|---|\n";
     for (const FieldInfo* f : fields) {
       std::string value = fresh ? fieldToJson(*fresh, *f, &project).json : "";
       out += "| `" + cell(f->name) + "` | " + cell(typeText(*f)) + " | " +
-             (value.empty() ? "" : "`" + cell(value) + "`") + " |\n";
+             (value.empty() ? "" : "`" + cell(value) + "`") + " | " + cell(limitsText(*f)) + " |\n";
     }
     out += "\n";
   }

@@ -72,6 +72,14 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool pendingStart_ = false;
+  // Its places in the run's per-phase dispatch lists, their pending inserts
+  // and the start queue (-1: not there), so leaving them costs O(1).
+  int dispatchSlot_[3] = {-1, -1, -1};
+  int pendingSlot_[3] = {-1, -1, -1};
+  int startSlot_ = -1;
+  // Bumped to stop every sequence it runs at once: each remembers the value
+  // it started under.
+  std::uint32_t sequenceEpoch_ = 0;
 };
 
 template <class T>

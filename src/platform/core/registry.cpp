@@ -34,6 +34,41 @@ const char* fieldKindName(FieldKind kind) {
   return "?";
 }
 
+namespace {
+
+std::string number(double v) {
+  std::string s = std::to_string(v);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.')
+    s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::string FieldRange::rule() const {
+  if (bounded)
+    return "must be in [" + number(low) + ", " + number(high) + "]";
+  if (above)
+    return "must be greater than " + number(low);
+  if (low == 0)
+    return "must not be negative";
+  return "must be at least " + number(low);
+}
+
+std::string sourceFileOf(const char* compiledPath) {
+  // From the repository's root, whatever folder the compiler was run in.
+  std::string path(compiledPath);
+  for (const char* root : {"src/", "tests/", "bench/", "fuzz/", "tools/"}) {
+    std::size_t at = path.rfind(std::string("/") + root);
+    if (path.rfind(root, 0) == 0)
+      return path;
+    if (at != std::string::npos)
+      return path.substr(at + 1);
+  }
+  return path;
+}
+
 bool FieldInfo::isReference() const {
   FieldKind k = valueKind();
   return k == FieldKind::Object || k == FieldKind::Transform || k == FieldKind::Component ||

@@ -52,8 +52,25 @@ struct ListAccess {
   void (*setBool)(void* list, std::size_t i, bool value) = nullptr;
 };
 
+// The values a number field may take, where content would otherwise break
+// the game; the linter checks them. `above` keeps its bound out.
+struct FieldRange {
+  double low = 0;
+  bool above = false;  // strictly greater than `low`
+  bool bounded = false;
+  double high = 0;  // with `bounded`: at most this
+
+  bool admits(double v) const { return (above ? v > low : v >= low) && (!bounded || v <= high); }
+  // "must be greater than 0", "must not be negative", "must be in [0, 1]".
+  std::string rule() const;
+};
+
 struct FieldInfo {
   std::string name;
+  // "m", "s", "degrees", ... where the number has one; empty otherwise.
+  std::string unit;
+  bool hasRange = false;
+  FieldRange range;
   FieldKind kind = FieldKind::Int;
   // For lists: the kind of the elements (never List).
   FieldKind element = FieldKind::Int;
@@ -86,6 +103,8 @@ enum Callback : unsigned {
 
 struct TypeInfo {
   std::string name;
+  // The source file that defines it, from the repository's root.
+  std::string sourceFile;
   bool isAsset = false;
   int executionOrder = 0;
   unsigned callbacks = 0;
@@ -192,6 +211,15 @@ class TypeBuilder {
     return *this;
   }
 
+  // The unit and range of the field registered last.
+  TypeBuilder& unit(std::string unit) {
+    info_.fields.back().unit = std::move(unit);
+    return *this;
+  }
+  TypeBuilder& atLeast(double low) { return withRange({low, false, false, 0}); }
+  TypeBuilder& above(double low) { return withRange({low, true, false, 0}); }
+  TypeBuilder& within(double low, double high) { return withRange({low, false, true, high}); }
+
   TypeBuilder& action(std::string name, void (T::*method)()) {
     info_.actions.push_back(
         {std::move(name), [method](Object& o) { (static_cast<T&>(o).*method)(); }});
@@ -205,6 +233,12 @@ class TypeBuilder {
   }
 
  private:
+  TypeBuilder& withRange(FieldRange range) {
+    info_.fields.back().hasRange = true;
+    info_.fields.back().range = range;
+    return *this;
+  }
+
   TypeInfo& info_;
 };
 

@@ -4,46 +4,6 @@
 
 namespace qv {
 
-// ---------------------------------------------------------------- assets
-
-Asset& AssetStore::add(std::unique_ptr<Asset> asset) {
-  Asset& a = *asset;
-  byName_[a.type().name + "\n" + a.name] = &a;
-  assets_.push_back(std::move(asset));
-  return a;
-}
-
-Asset* AssetStore::find(std::string_view name, const TypeInfo& type) const {
-  // Exact type first; a field typed by a base accepts any derived asset.
-  auto it = byName_.find(type.name + "\n" + std::string(name));
-  if (it != byName_.end())
-    return it->second;
-  for (const auto& a : assets_) {
-    if (a->name == name && a->type().isA(type))
-      return a.get();
-  }
-  return nullptr;
-}
-
-GameObject& AssetStore::addPrefab(std::string name, std::unique_ptr<GameObject> root) {
-  GameObject& r = *root;
-  prefabByName_[name] = &r;
-  prefabs_.push_back(std::move(root));
-  return r;
-}
-
-GameObject* AssetStore::prefab(std::string_view name) const {
-  auto it = prefabByName_.find(std::string(name));
-  return it == prefabByName_.end() ? nullptr : it->second;
-}
-
-void AssetStore::clear() {
-  prefabByName_.clear();
-  prefabs_.clear();
-  byName_.clear();
-  assets_.clear();
-}
-
 // ---------------------------------------------------------------- sequences
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
@@ -136,6 +96,7 @@ void Run::setLive(Component& c, bool live) {
   if (live) {
     if (!c.started_ && !c.pendingStart_) {
       c.pendingStart_ = true;
+      c.startSlot_ = int(pendingStarts_.size());
       pendingStarts_.push_back(&c);
     }
     c.onEnable();
@@ -220,10 +181,8 @@ void Run::unloadScene() {
   for (auto& pending : pendingInserts_)
     pending.clear();
   pendingStarts_.clear();
-  for (auto& slot : sequences_) {
-    slot.owner = nullptr;
+  for (auto& slot : sequences_)
     slot.cancelled = true;
-  }
   tagIndex_.clear();
 }
 
@@ -468,24 +427,19 @@ void Run::destroyComponentNow(Component& c) {
 void Run::forget(Component& c) {
   if (unloading_)
     return;
+  auto clear = [&c](std::vector<Component*>& list, int& slot) {
+    if (slot >= 0 && std::size_t(slot) < list.size() && list[std::size_t(slot)] == &c)
+      list[std::size_t(slot)] = nullptr;
+    slot = -1;
+  };
   for (int p = 0; p < kPhaseCount; ++p) {
-    auto& list = lists_[p];
-    auto it = std::find(list.begin(), list.end(), &c);
-    if (it != list.end()) {
-      *it = nullptr;
+    if (c.dispatchSlot_[p] >= 0)
       listsDirty_ = true;
-    }
-    auto& pending = pendingInserts_[p];
-    pending.erase(std::remove(pending.begin(), pending.end(), &c), pending.end());
+    clear(lists_[p], c.dispatchSlot_[p]);
+    clear(pendingInserts_[p], c.pendingSlot_[p]);
   }
-  pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), &c),
-                       pendingStarts_.end());
-  for (auto& slot : sequences_) {
-    if (slot.owner == &c) {
-      slot.owner = nullptr;
-      slot.cancelled = true;
-    }
-  }
+  clear(pendingStarts_, c.startSlot_);
+  // Its sequences see the owner gone and end at the next sweep.
 }
 
 void Run::forgetObject(GameObject& o) {
@@ -529,27 +483,32 @@ bool Run::runsBefore(const Component* a, const Component* b) {
 void Run::enlist(Component& c) {
   c.order_ = nextOrder();
   unsigned callbacks = c.type().callbacks;
-  if (callbacks & kFixedUpdate)
-    pendingInserts_[kFixedPhase].push_back(&c);
-  if (callbacks & kUpdate)
-    pendingInserts_[kUpdatePhase].push_back(&c);
-  if (callbacks & kLateUpdate)
-    pendingInserts_[kLatePhase].push_back(&c);
+  const unsigned phaseCallback[kPhaseCount] = {kFixedUpdate, kUpdate, kLateUpdate};
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!(callbacks & phaseCallback[p]) || c.dispatchSlot_[p] >= 0 || c.pendingSlot_[p] >= 0)
+      continue;
+    c.pendingSlot_[p] = int(pendingInserts_[p].size());
+    pendingInserts_[p].push_back(&c);
+  }
 }
 
 void Run::mergeLists() {
   for (int p = 0; p < kPhaseCount; ++p) {
     auto& list = lists_[p];
-    if (listsDirty_)
-      list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     auto& pending = pendingInserts_[p];
-    if (pending.empty())
+    if (!listsDirty_ && pending.empty())
       continue;
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    pending.erase(std::remove(pending.begin(), pending.end(), nullptr), pending.end());
     std::size_t old = list.size();
+    for (Component* c : pending)
+      c->pendingSlot_[p] = -1;
     list.insert(list.end(), pending.begin(), pending.end());
     pending.clear();
     std::sort(list.begin() + old, list.end(), runsBefore);
     std::inplace_merge(list.begin(), list.begin() + old, list.end(), runsBefore);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      list[i]->dispatchSlot_[p] = int(i);
   }
   listsDirty_ = false;
 }
@@ -624,6 +583,12 @@ void Run::runStarts() {
   for (int round = 0; round < 8 && !pendingStarts_.empty(); ++round) {
     startBatch_.swap(pendingStarts_);
     pendingStarts_.clear();
+    // Off the queue: one destroyed from here on stays in memory until the
+    // batch is done, and is skipped by its flag.
+    startBatch_.erase(std::remove(startBatch_.begin(), startBatch_.end(), nullptr),
+                      startBatch_.end());
+    for (Component* c : startBatch_)
+      c->startSlot_ = -1;
     std::stable_sort(startBatch_.begin(), startBatch_.end(), runsBefore);
     ++iterating_;
     for (std::size_t i = 0; i < startBatch_.size(); ++i) {
@@ -680,7 +645,7 @@ void Run::startSequence(Component& owner, Sequence sequence) {
     return;
   }
   h.promise().run = this;
-  sequences_.push_back({h, &owner, false});
+  sequences_.push_back({h, RefBase(&owner), owner.sequenceEpoch_, false});
   std::size_t index = sequences_.size() - 1;
   h.resume();
   if (h.done())
@@ -688,10 +653,14 @@ void Run::startSequence(Component& owner, Sequence sequence) {
 }
 
 void Run::stopSequences(Component& owner) {
-  for (auto& slot : sequences_) {
-    if (slot.owner == &owner)
-      slot.cancelled = true;
-  }
+  ++owner.sequenceEpoch_;
+}
+
+Component* Run::ownerOf(const SequenceSlot& slot) {
+  auto* owner = static_cast<Component*>(slot.owner.raw());
+  if (slot.cancelled || !owner || owner->isDestroyed() || owner->sequenceEpoch_ != slot.epoch)
+    return nullptr;
+  return owner;
 }
 
 void Run::scheduleWake(Sequence::Handle h, double seconds) {
@@ -709,19 +678,21 @@ void Run::resumeSequences() {
   resumingSequences_ = true;
   std::size_t n = sequences_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    SequenceSlot slot = sequences_[i];
-    if (slot.cancelled)
+    if (sequences_[i].cancelled)
       continue;
-    if (!slot.owner || slot.owner->isDestroyed() || !slot.owner->owner_->activeInHierarchy_) {
+    Component* owner = ownerOf(sequences_[i]);
+    if (!owner || !owner->owner_->activeInHierarchy_) {
       sequences_[i].cancelled = true;
       continue;
     }
-    auto& p = slot.handle.promise();
+    // By value: a resumed sequence may start others and move the list.
+    Sequence::Handle handle = sequences_[i].handle;
+    auto& p = handle.promise();
     bool due = p.suspendedFrame < time_.frameCount && (p.nextFrameOnly || time_.time >= p.wakeAt);
     if (!due)
       continue;
-    slot.handle.resume();
-    if (slot.handle.done())
+    handle.resume();
+    if (handle.done())
       sequences_[i].cancelled = true;
   }
   resumingSequences_ = false;
@@ -732,7 +703,7 @@ void Run::sweepSequences() {
   if (resumingSequences_)
     return;
   auto keep = std::remove_if(sequences_.begin(), sequences_.end(), [](SequenceSlot& s) {
-    if (!s.cancelled)
+    if (ownerOf(s))
       return false;
     s.handle.destroy();
     return true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/asset_store.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -31,31 +32,6 @@ struct RunOptions {
   std::uint64_t seed = 0;
   float fixedDeltaTime = 0.02f;
   bool echoLog = true;
-};
-
-// Assets of the run: created once, shared by every scene of the run.
-class AssetStore {
- public:
-  Asset& add(std::unique_ptr<Asset> asset);
-  // Null when there is no asset of that name and type.
-  Asset* find(std::string_view name, const TypeInfo& type) const;
-  template <class T>
-  T* find(std::string_view name) const {
-    return static_cast<T*>(find(name, T::staticType()));
-  }
-  const std::vector<std::unique_ptr<Asset>>& all() const { return assets_; }
-
-  // Prefab templates: objects outside every scene, copied by instantiate.
-  GameObject& addPrefab(std::string name, std::unique_ptr<GameObject> root);
-  GameObject* prefab(std::string_view name) const;
-
-  void clear();
-
- private:
-  std::vector<std::unique_ptr<Asset>> assets_;
-  std::unordered_map<std::string, Asset*> byName_;
-  std::vector<std::unique_ptr<GameObject>> prefabs_;
-  std::unordered_map<std::string, GameObject*> prefabByName_;
 };
 
 class Run {
@@ -178,11 +154,16 @@ class Run {
   template <class S>
   static inline const char systemKey = 0;
 
+  // The owner is held weakly: a destroyed owner reads as absent, so its
+  // sequences end without a search for them.
   struct SequenceSlot {
     Sequence::Handle handle;
-    Component* owner;
+    RefBase owner;
+    std::uint32_t epoch;
     bool cancelled;
   };
+  // Null when the sequence is to end.
+  static Component* ownerOf(const SequenceSlot& slot);
   struct DelayedDestroy {
     RefBase target;
     double at;
@@ -232,8 +213,9 @@ class Run {
   double realtimeStart_ = 0;
 
   // Per-phase dispatch lists, sorted by (execution order, scene order).
-  // Entries of destroyed components turn null and are compacted after the
-  // phase, so a loop over a list never meets freed memory.
+  // Each component knows its slot in each; the entry of a destroyed one turns
+  // null at once and the list is compacted before its next dispatch, so a
+  // loop over a list never meets freed memory and leaving it costs O(1).
   std::vector<Component*> lists_[kPhaseCount];
   std::vector<Component*> pendingInserts_[kPhaseCount];
   bool listsDirty_ = false;

@@ -17,10 +17,10 @@
                                                        \
  private:
 
-#define QV_DEFINE_TYPE(Class, exactName, Base)                                     \
-  const ::qv::TypeInfo& Class::staticType() {                                      \
-    static const ::qv::TypeInfo info = ::qv::makeTypeInfo<Class, Base>(exactName); \
-    return info;                                                                   \
+#define QV_DEFINE_TYPE(Class, exactName, Base)                                               \
+  const ::qv::TypeInfo& Class::staticType() {                                                \
+    static const ::qv::TypeInfo info = ::qv::makeTypeInfo<Class, Base>(exactName, __FILE__); \
+    return info;                                                                             \
   }
 
 namespace qv {
@@ -31,10 +31,14 @@ class Asset;
 template <class T>
 unsigned overriddenCallbacks();
 
+// `compiledPath` as the compiler named the file, made relative to the root.
+std::string sourceFileOf(const char* compiledPath);
+
 template <class T, class Base>
-TypeInfo makeTypeInfo(const char* name) {
+TypeInfo makeTypeInfo(const char* name, const char* file) {
   TypeInfo info;
   info.name = name;
+  info.sourceFile = sourceFileOf(file);
   info.isAsset = std::is_base_of_v<Asset, T>;
   info.base = &Base::staticType();
   info.executionOrder = info.base->executionOrder;

@@ -28,6 +28,10 @@ class LintReporter {
   ContentErrors& errors_;
 };
 
+// The ranges the registry gives the number fields of `c`.
+void checkFieldRanges(const Component& c, LintReporter& report);
+
+// Every component is held to its registered ranges; these add the rest.
 class LintChecks {
  public:
   using Check = std::function<void(const Component&, LintReporter&)>;

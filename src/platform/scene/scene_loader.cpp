@@ -11,6 +11,8 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_value.h"
+#include "platform/scene/field_values.h"
+#include "platform/scene/render_settings_reader.h"
 
 namespace qv {
 
@@ -47,7 +49,7 @@ TreeSize measure(const GameObject& root) {
 
 // Reads the objects and fields of one content file. References to scene
 // paths wait until the whole tree is built, since they may point forwards.
-class Reader {
+class Reader : public FieldResolver {
  public:
   enum class Mode { Scene, Prefab, Asset };
 
@@ -197,7 +199,7 @@ class Reader {
     for (const Pending& p : pending_) {
       if (!p.value->isString())
         continue;
-      Place at{p.path, p.field};
+      Place at{p.path, p.at};
       if (mode_ == Mode::Asset) {
         fail(p.value->line, at, "an asset cannot refer to a scene object");
         continue;
@@ -216,7 +218,7 @@ class Reader {
     for (const Pending& p : pending_) {
       if (p.value->isString())
         continue;
-      Place at{p.path, p.field};
+      Place at{p.path, p.at};
       const std::string& name = p.value->get("prefab")->string;
       const GameObject* root = templateNamed(name);
       if (!root) {
@@ -229,13 +231,16 @@ class Reader {
   }
 
  private:
+  // A reference by its place, never by its slot: a later read of the same
+  // list may move the slots.
   struct Pending {
-    RefBase* slot;
+    Object* owner;
+    const FieldInfo* field;
     FieldKind kind;
-    const TypeInfo* target;
+    long long index;
     const JsonValue* value;
     std::string path;
-    std::string field;
+    std::string at;  // the field's name in messages, with the element
   };
 
   void registerPath(const std::string& path, GameObject& object, int line) {
@@ -342,6 +347,9 @@ class Reader {
            std::string("expected a list of components, found ") + list.describe());
       return;
     }
+    // Of an instance, each component is overridden once: two would each
+    // claim the same fields, the later silently undoing the first.
+    std::set<std::pair<const GameObject*, const TypeInfo*>> overridden;
     for (const JsonValue& entry : list.items) {
       if (!entry.isObject()) {
         fail(entry.line, {path, "components"},
@@ -380,6 +388,12 @@ class Reader {
         targetPath = path + "/" + below->string;
       }
       record(targetPath, type->name, typeName->line);
+      if (overriding && !overridden.insert({target, type}).second) {
+        fail(typeName->line, {targetPath, type->name},
+             "a second override of " + type->name +
+                 " on this object of the instance; write its fields in one");
+        continue;
+      }
       Component* c = overriding ? existing(*target, *type) : nullptr;
       if (!c) {
         std::unique_ptr<Object> made = type->create();
@@ -445,164 +459,51 @@ class Reader {
   }
 
   void readField(Object& target, const FieldInfo& f, const JsonValue& v, const Place& at) {
-    void* address = f.address(target);
-    if (f.kind != FieldKind::List) {
-      readValue(f, f.kind, address, v, at);
-      return;
+    if (f.kind == FieldKind::List && v.isArray()) {
+      for (std::size_t i = 0; i < v.items.size(); ++i)
+        record(at.path, at.field + "[" + std::to_string(i) + "]", v.items[i].line);
     }
-    if (!v.isArray()) {
-      fail(v.line, at, std::string("expected a list, found ") + v.describe());
-      return;
-    }
-    f.list.resize(address, v.items.size());
-    for (std::size_t i = 0; i < v.items.size(); ++i) {
-      Place element{at.path, at.field + "[" + std::to_string(i) + "]"};
-      record(at.path, element.field, v.items[i].line);
-      if (!f.list.at) {
-        // A list of bool packs its bits and has no element address.
-        if (v.items[i].isBool())
-          f.list.setBool(address, i, v.items[i].boolean);
-        else
-          wrongType(v.items[i], element, f.element);
-        continue;
-      }
-      readValue(f, f.element, f.list.at(address, i), v.items[i], element);
-    }
+    reading_ = &at;
+    std::vector<FieldFault> faults;
+    readFieldValue(target, f, v, *this, faults);
+    reading_ = nullptr;
+    for (const FieldFault& fault : faults)
+      fail(fault.line, {at.path, elementName(at.field, fault.index)}, fault.message);
   }
 
-  void wrongType(const JsonValue& v, const Place& at, FieldKind kind) {
-    fail(v.line, at, std::string("expected ") + fieldKindName(kind) + ", found " + v.describe());
+  static std::string elementName(const std::string& field, long long index) {
+    return index < 0 ? field : field + "[" + std::to_string(index) + "]";
   }
 
-  void readValue(const FieldInfo& f, FieldKind kind, void* address, const JsonValue& v,
-                 const Place& at) {
-    switch (kind) {
-      case FieldKind::Int:
-        if (v.isNumber() && v.integral && v.integer >= INT_MIN && v.integer <= INT_MAX)
-          *static_cast<int*>(address) = int(v.integer);
-        else
-          wrongType(v, at, kind);
-        return;
-      case FieldKind::Float:
-        if (v.isNumber() && std::isfinite(float(v.number)))
-          *static_cast<float*>(address) = float(v.number);
-        else
-          wrongType(v, at, kind);
-        return;
-      case FieldKind::Bool:
-        if (v.isBool())
-          *static_cast<bool*>(address) = v.boolean;
-        else
-          wrongType(v, at, kind);
-        return;
-      case FieldKind::String:
-        if (v.isString())
-          *static_cast<std::string*>(address) = v.string;
-        else
-          wrongType(v, at, kind);
-        return;
-      case FieldKind::Vec2: {
-        float c[2];
-        if (readNumbers(v, at, c, 2, 2, "[x, y]"))
-          *static_cast<Vec2*>(address) = {c[0], c[1]};
-        return;
-      }
-      case FieldKind::Vec3: {
-        float c[3];
-        if (readNumbers(v, at, c, 3, 3, "[x, y, z]"))
-          *static_cast<Vec3*>(address) = {c[0], c[1], c[2]};
-        return;
-      }
-      case FieldKind::Color: {
-        float c[4] = {0, 0, 0, 1};
-        if (readNumbers(v, at, c, 3, 4, "[r, g, b] or [r, g, b, a]"))
-          *static_cast<Color*>(address) = {c[0], c[1], c[2], c[3]};
-        return;
-      }
-      case FieldKind::LayerMask:
-        readMask(v, at, *static_cast<LayerMask*>(address));
-        return;
-      case FieldKind::Object:
-      case FieldKind::Transform:
-      case FieldKind::Component:
-        readReference(f, kind, *static_cast<RefBase*>(address), v, at);
-        return;
-      case FieldKind::Asset:
-        readAsset(f, *static_cast<RefBase*>(address), v, at);
-        return;
-      case FieldKind::List:
-        wrongType(v, at, kind);
-        return;
-    }
+  // ---- FieldResolver: paths and prefabs wait for the whole tree
+
+  const ProjectSettings* project() const override { return &env_.project; }
+
+  Asset* asset(std::string_view name, const TypeInfo& type) const override {
+    return env_.assets.find(name, type);
   }
 
-  void readMask(const JsonValue& v, const Place& at, LayerMask& out) {
-    if (!v.isArray()) {
-      fail(v.line, at, std::string("expected a list of layer names, found ") + v.describe());
-      return;
+  bool reference(const ReferenceRequest& r, bool bind, std::string& error) override {
+    if (mode_ == Mode::Asset && r.value.isString()) {
+      error = "an asset cannot refer to a scene object";
+      return false;
     }
-    LayerMask mask = LayerMask::none();
-    for (const JsonValue& name : v.items) {
-      int layer = name.isString() ? env_.project.layerIndex(name.string) : -1;
-      if (layer < 0) {
-        fail(name.line, at,
-             name.isString() ? "\"" + name.string + "\" is not a layer of the project"
-                             : std::string("expected a layer name, found ") + name.describe());
-        continue;
-      }
-      mask.bits |= 1u << layer;
-    }
-    out = mask;
-  }
-
-  void readReference(const FieldInfo& f, FieldKind kind, RefBase& slot, const JsonValue& v,
-                     const Place& at) {
-    slot.reset();
-    if (v.isNull() || (v.isString() && v.string.empty()))
-      return;
-    const JsonValue* prefab = v.isObject() && v.members.size() == 1 ? v.get("prefab") : nullptr;
-    if (!v.isString() && !(prefab && prefab->isString())) {
-      fail(v.line, at,
-           std::string("expected a scene path or {\"prefab\": NAME}, found ") + v.describe());
-      return;
-    }
-    pending_.push_back({&slot, kind, f.target(), &v, at.path, at.field});
+    if (bind)
+      pending_.push_back({&r.owner, &r.field, r.kind, r.index, &r.value, reading_->path,
+                          elementName(reading_->field, r.index)});
+    return true;
   }
 
   void bind(const Pending& p, GameObject* object, const Place& at) {
-    switch (p.kind) {
-      case FieldKind::Object:
-        p.slot->assign(object);
-        return;
-      case FieldKind::Transform:
-        p.slot->assign(&object->transform());
-        return;
-      default:
-        break;
-    }
-    for (const auto& c : object->components()) {
-      if (c->type().isA(*p.target)) {
-        p.slot->assign(c.get());
-        return;
-      }
-    }
-    fail(p.value->line, at, "the object \"" + object->path() + "\" has no " + p.target->name);
-  }
-
-  void readAsset(const FieldInfo& f, RefBase& slot, const JsonValue& v, const Place& at) {
-    slot.reset();
-    if (v.isNull() || (v.isString() && v.string.empty()))
-      return;
-    if (!v.isString()) {
-      fail(v.line, at, std::string("expected an asset name, found ") + v.describe());
+    std::string error;
+    Object* target = referenceTarget(*object, p.kind, p.field->target(), error);
+    if (!target) {
+      fail(p.value->line, at, error);
       return;
     }
-    Asset* asset = env_.assets.find(v.string, *f.target());
-    if (!asset) {
-      fail(v.line, at, "no " + f.target()->name + " asset named \"" + v.string + "\"");
-      return;
-    }
-    slot.assign(asset);
+    // Found again by its place: the list may have been written since.
+    if (RefBase* slot = referenceSlot(*p.owner, *p.field, p.index))
+      slot->assign(target);
   }
 
   const LoadEnvironment& env_;
@@ -613,6 +514,7 @@ class Reader {
   std::unordered_map<std::string, GameObject*> paths_;
   std::unordered_set<const GameObject*> instances_;
   std::vector<Pending> pending_;
+  const Place* reading_ = nullptr;
   std::size_t objects_ = 0;
   bool full_ = false;
 };
@@ -832,57 +734,6 @@ void createAssets(const LoadEnvironment& env, const ContentFile& f, JsonValue& d
 
 }  // namespace
 
-void readRenderSettings(const JsonValue& value, const std::string& file, RenderSettings& out,
-                        ContentErrors& errors) {
-  if (!value.isObject()) {
-    errors.push_back({file, "", "settings", value.line,
-                      std::string("expected an object, found ") + value.describe()});
-    return;
-  }
-  auto fault = [&](const std::string& key, const JsonValue& v, const std::string& message) {
-    errors.push_back({file, "", "settings." + key, v.line, message});
-  };
-  auto color = [&](const std::string& key, const JsonValue& v, Color& c) {
-    bool ok = v.isArray() && (v.items.size() == 3 || v.items.size() == 4);
-    float rgba[4] = {1, 1, 1, 1};
-    // Finite as a float: 1e300 is a finite double and an infinite float.
-    for (std::size_t i = 0; ok && i < v.items.size(); ++i) {
-      rgba[i] = float(v.items[i].number);
-      ok = v.items[i].isNumber() && std::isfinite(rgba[i]);
-    }
-    if (!ok) {
-      fault(key, v, std::string("expected [r, g, b] or [r, g, b, a], found ") + v.describe());
-      return;
-    }
-    c = {rgba[0], rgba[1], rgba[2], rgba[3]};
-  };
-  auto number = [&](const std::string& key, const JsonValue& v, float& f) {
-    if (v.isNumber() && std::isfinite(float(v.number)))
-      f = float(v.number);
-    else
-      fault(key, v, std::string("expected a number, found ") + v.describe());
-  };
-  for (const JsonMember& m : value.members) {
-    const JsonValue& v = m.value;
-    if (m.key == "ambientColor")
-      color(m.key, v, out.ambient);
-    else if (m.key == "fogColor")
-      color(m.key, v, out.fogColor);
-    else if (m.key == "fog" && v.isBool())
-      out.fog = v.boolean;
-    else if (m.key == "fog")
-      fault(m.key, v, std::string("expected true or false, found ") + v.describe());
-    else if (m.key == "fogStart")
-      number(m.key, v, out.fogStart);
-    else if (m.key == "fogEnd")
-      number(m.key, v, out.fogEnd);
-    else if (m.key == "fogDensity")
-      number(m.key, v, out.fogDensity);
-    else
-      fault(m.key, v, "unknown setting");
-  }
-}
-
 bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
                        const std::vector<ContentFile>& assetFiles,
                        const std::vector<ContentFile>& prefabFiles, AssetStore& store,
@@ -915,6 +766,8 @@ bool loadSharedContent(const Registry& registry, const ProjectSettings& project,
     for (const AssetEntry& e : entries[i])
       e.asset->readContent({contentDir, assetFiles[i].file, e.value->line}, errors);
   }
+  // Prefabs read again: the versions they replace go unless still held.
+  store.releaseReplacedPrefabs();
   return errors.size() == before;
 }
 

@@ -44,12 +44,6 @@ std::unique_ptr<Scene> buildScene(const LoadEnvironment& env, std::string_view t
                                   ContentErrors& errors,
                                   const std::function<void(float)>& progress = {});
 
-class JsonValue;
-// A scene file's "settings" into `out`; each fault (a wrong type, an unknown
-// setting) is a content error with its line and "settings.KEY" as field.
-void readRenderSettings(const JsonValue& value, const std::string& file, RenderSettings& out,
-                        ContentErrors& errors);
-
 struct ContentFile {
   std::string file;  // relative to the content folder, for messages
   std::string name;  // the asset file's or prefab's name

@@ -75,6 +75,8 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, SceneLoadTimes times, 
   fallbackFault_ = std::move(fault);
   Stopwatch clock;
   run_.activateScene(std::move(scene));
+  // The old scene may have held prefabs that a reload replaced.
+  run_.assets().releaseReplacedPrefabs();
   times.activate = clock.lap();
   lastLoad_ = times;
   discarded_.clear();

@@ -83,6 +83,43 @@ TEST_F(FrameTest, SequencesRunToTheirFirstWaitAndEndWithTheirObject) {
   step(3);  // the coroutine frame is released with its owner
 }
 
+// Leaving the dispatch lists turns an entry null in place: one destroyed
+// before it was ever dispatched, one destroyed by an earlier update in the
+// same pass, and the rest keep their scene order, frame after frame.
+TEST_F(FrameTest, DestroyedComponentsLeaveTheListsAndTheRestKeepTheirOrder) {
+  std::vector<std::string> journal;
+  std::vector<Recorder*> r;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    Recorder& c = run.createObject(name).addComponent<Recorder>();
+    c.journal = &journal;
+    c.label = name;
+    r.push_back(&c);
+  }
+  run.destroyImmediate(r[4]->gameObject());  // never dispatched
+  r[0]->onUpdate = [&](Recorder&) { run.destroyImmediate(*r[2]); };
+  step(1);
+  auto updates = [&] {
+    std::vector<std::string> u;
+    for (const std::string& j : journal) {
+      if (j.ends_with(".update"))
+        u.push_back(j);
+    }
+    journal.clear();
+    return u;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.update", "b.update", "d.update"}));
+  r[0]->onUpdate = nullptr;
+  run.destroyImmediate(*r[1]);
+  Recorder& f = run.createObject("f").addComponent<Recorder>();
+  f.journal = &journal;
+  f.label = "f";
+  step(2);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.update", "d.update", "f.update", "a.update",
+                                                 "d.update", "f.update"}));
+  for (Recorder* c : {r[0], r[3], &f})
+    c->journal = nullptr;  // the run outlives the journal
+}
+
 TEST_F(FrameTest, FixedStepsComeFromTheScaledAccumulator) {
   auto& c = run.createObject("c").addComponent<Counter>();
   step(60);  // one second at 0.02

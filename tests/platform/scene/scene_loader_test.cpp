@@ -219,6 +219,16 @@ TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
       {"unknown mask layer",
        scene({R"({"name": "a", "components": [{"type": "Probe", "mask": ["Default", "Sky"]}]})"}),
        4, "a", "Probe.mask", "\"Sky\" is not a layer"},
+      {"mask as a number, not its layers",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "mask": 5}]})"}), 4, "a",
+       "Probe.mask", "expected a list of layer names, found an integer"},
+      {"mask layer past 31",
+       scene({R"({"name": "a", "components": [{"type": "Probe", "mask": [32]}]})"}), 4, "a",
+       "Probe.mask", "expected a layer name"},
+      {"second override of one component",
+       scene({R"({"prefab": "door", "name": "x", "components": [{"type": "Marker", "note": "1"},
+              {"type": "Marker", "note": "2"}]})"}),
+       5, "x", "Marker", "a second override of Marker"},
       {"unknown prefab instance", scene({ok, R"({"name": "x", "prefab": "nope"})"}), 5, "x",
        "prefab", "no prefab \"nope\""},
       {"override below a missing path",
@@ -269,6 +279,70 @@ TEST_F(SceneLoaderTest, EveryFaultNamesItsPlaceAndRefusesTheSceneWhole) {
     }
     EXPECT_TRUE(found) << "got:\n" << errorList(errors);
   }
+}
+
+// Two overrides of one component, each a list of paths, once resized the list
+// under paths still waiting for the tree, and binding them wrote freed memory.
+TEST_F(SceneLoaderTest, TwoOverridesOfOneListAreRefusedNotBoundIntoFreedSlots) {
+  ASSERT_TRUE(share(R"({"assets": []})", {{"p", R"({"components": [{"type": "Probe"}],
+                        "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}]})"}}))
+      << errorList(errors);
+  std::string nine;
+  for (int i = 0; i < 9; ++i)
+    nine += std::string(i ? ", " : "") + "\"x/" + "abc"[i % 3] + "\"";
+  EXPECT_EQ(build(scene({R"({"prefab": "p", "name": "x", "components": [
+                             {"type": "Probe", "list": ["x/a"]},
+                             {"type": "Probe", "list": [)" +
+                         nine + "]}]}"})),
+            nullptr);
+  ASSERT_EQ(errors.size(), 1u) << errorList(errors);
+  EXPECT_EQ(errors[0].file, "scenes/t.json");
+  EXPECT_EQ(errors[0].line, 6);
+  EXPECT_EQ(errors[0].field, "Probe");
+  EXPECT_NE(errors[0].message.find("a second override of Probe"), std::string::npos);
+
+  // One override of the nine paths binds each to its object.
+  errors.clear();
+  auto s = build(scene({R"({"prefab": "p", "name": "x", "components": [{"type": "Probe",
+                            "list": [)" +
+                        nine + "]}]}"}));
+  ASSERT_TRUE(s) << errorList(errors);
+  const Probe& probe = *at(*s, "x")->getComponent<Probe>();
+  ASSERT_EQ(probe.list.size(), 9u);
+  EXPECT_EQ(probe.list[4].get(), at(*s, "x/b"));
+  EXPECT_EQ(probe.list[8].get(), at(*s, "x/c"));
+}
+
+// F5 reads every prefab again. A replaced version is freed once nothing
+// outside it refers to it: its own references into itself do not count.
+TEST_F(SceneLoaderTest, PrefabsReadAgainAndAgainKeepOnlyTheVersionsStillHeld) {
+  std::vector<std::pair<std::string, std::string>> prefabs{
+      {"lamp", R"({"components": [{"type": "Probe", "target": "lamp/bulb", "list": ["lamp"]}],
+                   "children": [{"name": "bulb"}]})"},
+      {"door", "{}"}};
+  ASSERT_TRUE(share(
+      R"({"assets": [{"type": "TestFlags", "name": "f", "spawn": {"prefab": "door"}}]})", prefabs))
+      << errorList(errors);
+  std::vector<ContentFile> files;
+  for (auto& [name, text] : prefabs)
+    files.push_back({"prefabs/" + name + ".json", name, text});
+  auto reload = [&] {
+    ASSERT_TRUE(loadSharedContent(sceneTestRegistry(), project, {}, files, store, errors))
+        << errorList(errors);
+  };
+  for (int i = 0; i < 50; ++i)
+    reload();
+  // The two of today and the first door, which the asset still spawns.
+  EXPECT_EQ(store.prefabsHeld(), 3u);
+
+  Ref<Probe> held = store.prefab("lamp")->getComponent<Probe>();
+  reload();
+  reload();
+  EXPECT_EQ(store.prefabsHeld(), 4u);
+  ASSERT_TRUE(held) << "a version someone holds stays";
+  held = nullptr;
+  reload();
+  EXPECT_EQ(store.prefabsHeld(), 3u);
 }
 
 TEST_F(SceneLoaderTest, SceneSettingsAreReadWithTheScene) {

@@ -16,6 +16,8 @@ QV_DEFINE_TYPE(Probe, "Probe", Component)
 void Probe::reflect(TypeBuilder<Probe>& t) {
   t.field("count", &Probe::count)
       .field("speed", &Probe::speed)
+      .unit("m/s")
+      .atLeast(0)
       .field("flag", &Probe::flag)
       .field("label", &Probe::label)
       .field("v2", &Probe::v2)
@@ -29,6 +31,7 @@ void Probe::reflect(TypeBuilder<Probe>& t) {
       .field("flags", &Probe::flags)
       .field("list", &Probe::list)
       .field("numbers", &Probe::numbers)
+      .above(0)
       .action("ping", &Probe::ping);
 }
 

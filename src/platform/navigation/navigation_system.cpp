@@ -222,10 +222,9 @@ void NavigationSystem::enterCrowd(NavMeshAgent& a) {
   a.slot_.index = crowd_->crowd->addAgent(placed, &p);
   if (log_) {
     std::string path = a.gameObject().path();
-    for (auto [field, fault] : {std::pair{"radius", sizeFault("radius", a.radius, kMinAgentRadius,
-                                                               kMaxAgentRadius)},
-                                std::pair{"height", sizeFault("height", a.height, kMinAgentHeight,
-                                                               kMaxAgentHeight)}}) {
+    for (auto [field, fault] :
+         {std::pair{"radius", sizeFault("radius", a.radius, kMinAgentRadius, kMaxAgentRadius)},
+          std::pair{"height", sizeFault("height", a.height, kMinAgentHeight, kMaxAgentHeight)}}) {
       if (!fault.empty())
         log_->errorOnce("navigation:" + std::string(field) + ":" + path,
                         path + ": NavMeshAgent." + field + ": " + fault + "; kept inside it");
@@ -366,9 +365,11 @@ std::vector<NavAgentFault> checkNavAgents(const Scene& scene, const NavMeshSetti
     visit(visit, *root);
   if (count > settings.crowdCapacity) {
     faults.push_back({first, "",
-                      "the scene has " + std::to_string(count) + " navigation agents; the crowd "
-                      "holds " + std::to_string(settings.crowdCapacity) +
-                      " (project.json navAgent.crowdCapacity)"});
+                      "the scene has " + std::to_string(count) +
+                          " navigation agents; the crowd "
+                          "holds " +
+                          std::to_string(settings.crowdCapacity) +
+                          " (project.json navAgent.crowdCapacity)"});
   }
   return faults;
 }

@@ -294,8 +294,8 @@ TEST(NavAgentSize, AbsurdSizesAreNamedAndTheCrowdKeepsThemSane) {
     const char* field;  // null: fine
   };
   const Case cases[] = {
-      {0.4f, 1.8f, nullptr}, {5, 20, nullptr},   {1e4f, 2, "radius"}, {1e30f, 2, "radius"},
-      {0, 2, "radius"},      {-1, 2, "radius"},  {nan, 2, "radius"},  {0.5f, 1e6f, "height"},
+      {0.4f, 1.8f, nullptr}, {5, 20, nullptr},      {1e4f, 2, "radius"}, {1e30f, 2, "radius"},
+      {0, 2, "radius"},      {-1, 2, "radius"},     {nan, 2, "radius"},  {0.5f, 1e6f, "height"},
       {0.5f, 0, "height"},   {0.5f, nan, "height"},
   };
   for (const Case& c : cases) {
@@ -345,8 +345,7 @@ TEST(NavCrowd, MoreAgentsThanTheCrowdHoldsAreNamedAndReported) {
   run.frame(1.0f / 60);
   auto faults = checkNavAgents(run.activeScene(), settings);
   ASSERT_EQ(faults.size(), 1u);
-  EXPECT_NE(faults[0].message.find("has 4 navigation agents; the crowd holds 3"),
-            std::string::npos)
+  EXPECT_NE(faults[0].message.find("has 4 navigation agents; the crowd holds 3"), std::string::npos)
       << faults[0].message;
   EXPECT_TRUE(run.log().contains("agent3: the crowd is full (3 agents"));
   settings.crowdCapacity = 4;

@@ -426,7 +426,8 @@ TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
   ProjectSettings named;
   parseProjectSettings("{\n\"navAgent\": {\"radius\": 1e4}}", "project.json", named, errors);
   ASSERT_FALSE(errors.empty());
-  EXPECT_EQ(errors.back().text(), "project.json:2: navAgent.radius: 10000 m is outside 0.05 to 5 m");
+  EXPECT_EQ(errors.back().text(),
+            "project.json:2: navAgent.radius: 10000 m is outside 0.05 to 5 m");
 
   BuildList list;
   errors.clear();

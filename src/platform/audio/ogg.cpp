@@ -84,6 +84,8 @@ struct OggStream::Decoder {
     if (size == 0)
       return 0;
     std::size_t items = std::min(count, (d.bytes.size() - d.at) / size);
+    if (items == 0)
+      return 0;
     std::memcpy(out, d.bytes.data() + d.at, items * size);
     d.at += items * size;
     return items;

@@ -6,14 +6,6 @@
 
 #include "platform/audio/ogg.h"
 
-// Debian's libvorbisfile 1.3.7 loses a few bytes (its list of a link's
-// serial numbers) when the bisection of a damaged chained file gives up half
-// way; the game opens a damaged clip once and reports it, so that is bounded.
-// Any other leak still fails.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libvorbisfile.so";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
   auto info = qv::probeOgg({data, size}, error);

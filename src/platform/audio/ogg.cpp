@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -61,6 +62,58 @@ bool readWhole(const std::filesystem::path& file, std::vector<std::uint8_t>& out
   if (failed)
     error = "the file cannot be read";
   return !failed;
+}
+
+std::uint32_t pageChecksum(const std::uint8_t* page, std::size_t size) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k)
+        r = r & 0x80000000u ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    // The checksum field itself counts as zeros.
+    std::uint8_t b = i >= 22 && i < 26 ? 0 : page[i];
+    crc = (crc << 8) ^ table[((crc >> 24) & 0xff) ^ b];
+  }
+  return crc;
+}
+
+// The serial numbers of the whole pages in `bytes`, as the decoder will see
+// them (a page whose checksum fails is skipped there too), up to two.
+int streamsIn(std::span<const std::uint8_t> bytes) {
+  std::uint32_t first = 0;
+  int found = 0;
+  std::size_t at = 0;
+  while (at + 27 <= bytes.size()) {
+    const std::uint8_t* p = bytes.data() + at;
+    std::size_t header = 27 + std::size_t(p[26]);
+    std::size_t body = 0;
+    bool whole = std::memcmp(p, "OggS", 4) == 0 && p[4] == 0 && at + header <= bytes.size();
+    if (whole) {
+      for (std::size_t i = 27; i < header; ++i)
+        body += p[i];
+      whole = at + header + body <= bytes.size();
+    }
+    if (!whole || pageChecksum(p, header + body) != (std::uint32_t(p[22]) | p[23] << 8 |
+                                                     p[24] << 16 | std::uint32_t(p[25]) << 24)) {
+      ++at;  // look for the next capture pattern
+      continue;
+    }
+    std::uint32_t serial =
+        std::uint32_t(p[14]) | p[15] << 8 | p[16] << 16 | std::uint32_t(p[17]) << 24;
+    if (found == 0)
+      first = serial, found = 1;
+    else if (serial != first)
+      return 2;
+    at += header + body;
+  }
+  return found;
 }
 
 }  // namespace
@@ -131,6 +184,13 @@ bool OggStream::open(const std::filesystem::path& file, std::string& error) {
 
 bool OggStream::open(std::vector<std::uint8_t> bytes, std::string& error) {
   close();
+  // A game sound is one stream. The decoder's walk over chained ones loses
+  // what it had read when a damaged link stops it (Debian's 1.3.7), so they
+  // are refused before it starts.
+  if (streamsIn(bytes) > 1) {
+    error = "it holds more than one stream (chained or damaged); export it as one";
+    return false;
+  }
   auto d = std::make_unique<Decoder>();
   d->bytes = std::move(bytes);
   const ov_callbacks callbacks{&Decoder::read, &Decoder::seek, nullptr, &Decoder::tell};

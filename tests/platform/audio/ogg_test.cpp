@@ -42,6 +42,7 @@ TEST(OggDecodeTest, GoodFilesDecodeDamagedOnesAreRefusedWithAReason) {
       {"truncated.ogg", true, true, ""},
       {"understated.ogg", true, false, "more sound than"},
       {"bad_page.ogg", true, false, "damaged"},
+      {"chained.ogg", false, false, "more than one stream"},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = fixture(c.file);

@@ -1,5 +1,6 @@
-// Baking the navigation mesh of a 100 m x 100 m maze and of the peer
-// level, as a background scene load does on its loader thread.
+// Baking the navigation mesh of a 100 m x 100 m maze, of the peer level and
+// of the widest floor a bake takes, as a background scene load does on its
+// loader thread.
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,27 @@ void BM_NavMeshBakePeerLevel(benchmark::State& state) {
   state.counters["peak MB"] = usage.ru_maxrss / 1024.0;
 }
 BENCHMARK(BM_NavMeshBakePeerLevel)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The most floor a bake takes: N stacked 1,600 m slabs (one is at the
+// budget, two are refused before any cell is sampled).
+void BM_NavMeshBakeWidestFloors(benchmark::State& state) {
+  NavGeometry g;
+  for (int i = 0; i < state.range(0); ++i)
+    addBox(g, {0, i * 4.0f, 0}, {1600, 0.5f, 1600});
+  bool baked = false;
+  for (auto _ : state)
+    baked = bakeNavMesh(g, {}) != nullptr;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["baked"] = baked;
+  state.counters["peak MB"] = usage.ru_maxrss / 1024.0;
+}
+BENCHMARK(BM_NavMeshBakeWidestFloors)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(40)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::bench

@@ -1,6 +1,7 @@
 // What the string tables cost a frame: a HUD's worth of texts shown through
 // the shipped English table, steady (the draw's case) and right after a
-// language switch, when every text looks itself up again.
+// language switch, when every text looks itself up again. And what a table
+// of very many keys costs to read at the start.
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +72,23 @@ void BM_ShownTextsAfterALanguageSwitch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ShownTextsAfterALanguageSwitch)->Arg(200);
+
+// A table of N keys read as the start does, from text to lookups.
+void BM_LoadTableOfManyKeys(benchmark::State& state) {
+  std::string text = "{\"name\": \"Many\", \"strings\": {\n";
+  for (int i = 0; i < state.range(0); ++i)
+    text += (i ? ",\n" : "") + std::string("\"键") + std::to_string(i) + "\": \"text " +
+            std::to_string(i) + "\"";
+  text += "\n}}\n";
+  for (auto _ : state) {
+    StringTables tables;
+    ContentErrors errors;
+    tables.read("many", text, errors);
+    benchmark::DoNotOptimize(tables.table("many"));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadTableOfManyKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::bench

@@ -22,12 +22,10 @@ class AssetFileChecker {
     if (auto* clip = dynamic_cast<const AudioClip*>(&asset)) {
       std::string why;
       if (std::filesystem::path(clip->file).extension() == ".ogg") {
-        // Long Ogg clips stream, so they are opened and probed, not read whole.
-        if (clip->file.empty())
-          return;
-        if (!isReadableContentFile(dir_, clip->file, &why))
-          fail(asset, "file", clip->file, "cannot read the file: " + why);
-        else if (!probeOgg(dir_ / clip->file, why))
+        // Decoded to the end and dropped: a streamed clip damaged halfway
+        // is caught here, not when the player reaches it.
+        std::vector<std::uint8_t> bytes;
+        if (read(asset, "file", clip->file, bytes) && !checkOgg(bytes, why))
           fail(asset, "file", clip->file, why);
         return;
       }

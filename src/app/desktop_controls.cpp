@@ -71,12 +71,13 @@ std::optional<WindowMemory> recallWindow(const Run& run) {
 
 InputBindings loadBindings(Run& run, const std::string& contentDir) {
   InputBindings bindings;
-  std::string text;
-  std::filesystem::path file = std::filesystem::path(contentDir) / "input" / "bindings.json";
-  if (readTextFile(file, text))
+  std::string text, why;
+  // Opened like every content file: a link out of the content folder is refused.
+  if (readContentFile(contentDir, "input/bindings.json", text, &why))
     readTable(run, text, "input/bindings.json", bindings);
   else
-    run.log().warning("bindings: cannot read " + file.string() + "; keys press no buttons");
+    run.log().warning("bindings: cannot read " + contentDir + "/input/bindings.json (" + why +
+                      "); keys press no buttons");
   if (const Preferences* prefs = run.system<Preferences>()) {
     std::string own = prefs->getString(kBindingsPreference, "");
     if (!own.empty())

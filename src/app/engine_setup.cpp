@@ -26,12 +26,17 @@ PhysicsSettings physicsSettings(const ProjectSettings& project) {
 
 }  // namespace
 
+static_assert(kNavAgentMinRadius == kMinAgentRadius && kNavAgentMaxRadius == kMaxAgentRadius &&
+              kNavAgentMinHeight == kMinAgentHeight && kNavAgentMaxHeight == kMaxAgentHeight &&
+              kNavMaxCrowdCapacity == kMaxCrowdCapacity);
+
 NavMeshSettings navMeshSettings(const ProjectSettings& project) {
   NavMeshSettings s;
   s.agentRadius = project.navAgent.radius;
   s.agentHeight = project.navAgent.height;
   s.agentClimb = project.navAgent.stepHeight;
   s.agentMaxSlope = project.navAgent.maxSlope;
+  s.crowdCapacity = project.navAgent.crowdCapacity;
   return s;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/animation/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/input/register_types.h"
+#include "platform/navigation/navigation_system.h"
 #include "platform/navigation/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
@@ -108,12 +109,15 @@ void addGameSceneChecks(ContentLibrary& content) {
       });
   // A level past the navmesh grid (a stray collider kilometres out, a
   // coordinate that is not finite) would exhaust memory in the bake.
-  content.addSceneCheck(
-      [settings = navMeshSettings(content.project())](
-          const Registry&, const Scene& scene, const std::string& file, ContentErrors& errors) {
-        if (auto fault = checkNavBounds(scene, settings))
-          errors.push_back({file, fault->object->path(), "", 0, "navigation: " + fault->message});
-      });
+  content.addSceneCheck([settings = navMeshSettings(content.project())](
+                            const Registry&, const Scene& scene, const std::string& file,
+                            ContentErrors& errors) {
+    if (auto fault = checkNavBounds(scene, settings))
+      errors.push_back({file, fault->object->path(), "", 0, "navigation: " + fault->message});
+    for (NavAgentFault& f : checkNavAgents(scene, settings))
+      errors.push_back({file, f.object->path(), f.field.empty() ? "" : "NavMeshAgent." + f.field, 0,
+                        "navigation: " + std::move(f.message)});
+  });
 }
 
 }  // namespace qv

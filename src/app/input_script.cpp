@@ -51,6 +51,9 @@ bool toFloat(const std::string& s, float& out) {
   return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// About 580 years at 60 frames a second.
+constexpr long long kMaxScriptFrame = 1LL << 40;
+
 template <class T>
 bool toInt(const std::string& s, T& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -68,6 +71,9 @@ std::string parseCommand(const std::vector<std::string>& w, InputCommand& c) {
   }
   if (w.size() < 3 || w[0] != "at" || !toInt(w[1], c.frame) || c.frame < 0)
     return "expected: at FRAME COMMAND ...";
+  // Counted from a scene's arrival, a larger frame would overflow; no run is this long.
+  if (c.frame > kMaxScriptFrame)
+    return "frame " + w[1] + " is out of range (at most " + std::to_string(kMaxScriptFrame) + ")";
   const std::string& verb = w[2];
   std::size_t n = w.size() - 3;
   if (verb == "joystick") {

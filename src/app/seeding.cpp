@@ -104,6 +104,12 @@ bool seedSave(const std::filesystem::path& file, const UserFolders& folders, std
     error = "--save: cannot read " + file.string();
     return false;
   }
+  // The store moves a larger file aside as damaged when the game starts.
+  if (text.size() > kMaxStoredFileBytes) {
+    error = "--save: " + file.string() + " holds " + std::to_string(text.size()) +
+            " bytes; a save file holds at most " + std::to_string(kMaxStoredFileBytes) + " bytes";
+    return false;
+  }
   if (std::string why = decodeSave(text).error; !why.empty()) {
     error = "--save: " + file.string() + " is not a save file: " + why;
     return false;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/debug_overlay.h"
@@ -279,6 +280,16 @@ int runWindowed(Run& run, const WindowOptions& options) {
   std::unique_ptr<GlWindow> window = GlWindow::open(w, error);
   if (!window) {
     std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+    return 1;
+  }
+  // Without a display SDL falls back to a driver that shows nothing, and the
+  // game would play unseen for ever; asked for by name, it is meant.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr,
+                 "quorvale: --windowed: no display to open a window on (set DISPLAY or "
+                 "WAYLAND_DISPLAY, or play with --headless)\n");
     return 1;
   }
   run.log().info("window: " + window->description());

@@ -66,6 +66,9 @@ inline constexpr Bounded<int> kInvertYaw{"反转水平视角", 0, 0, 1};
 // stored stays what it was.
 inline constexpr Bounded<float> kMouseSensitivity{"鼠标灵敏度", 0.1f, 0.01f, 1};
 inline constexpr Bounded<float> kControllerSensitivity{"手柄灵敏度", 0.1f, 0.01f, 1};
+// The range the footsteps' volume is read within: NaN or below 0 would
+// silence them without a word.
+inline constexpr Bounded<float> kFootstepVolume{kVolume.name, kVolume.fallback, 0, 1};
 // The range touch look's sensitivity is read within.
 inline constexpr Bounded<float> kTouchSensitivity{kSensitivity.name, kSensitivity.fallback, 0.01f,
                                                   1};

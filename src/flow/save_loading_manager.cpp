@@ -1,5 +1,6 @@
 #include "flow/save_loading_manager.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/fault.h"
@@ -62,6 +63,31 @@ std::optional<加载存档管理器::Snapshot> 加载存档管理器::read(const
   return snapshot;
 }
 
+namespace {
+
+// Farther than any level reaches; a resealed save can hold anything.
+constexpr float kFarthest = 1e5f;
+
+// Why a stored placement cannot be put back, or empty.
+std::string placementFault(const qv::TransformRecord& r) {
+  const qv::Vec3 p = r.localPosition, s = r.localScale;
+  const qv::Quat q = r.localRotation;
+  for (float v : {p.x, p.y, p.z}) {
+    if (!std::isfinite(v) || std::fabs(v) > kFarthest)
+      return "holds a position that is not a number or lies past 100 km";
+  }
+  for (float v : {q.x, q.y, q.z, q.w, s.x, s.y, s.z}) {
+    if (!std::isfinite(v))
+      return "holds a rotation or scale that is not a number";
+  }
+  const float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (!(std::fabs(length - 1) < 0.01f))
+    return "holds a rotation that is not one";
+  return {};
+}
+
+}  // namespace
+
 bool 加载存档管理器::readSavedLevel(const qv::SaveStore& store, Snapshot& snapshot) {
   if (!玩家) {
     common::reportMissing(*this, "玩家 (the object 角色)");
@@ -70,6 +96,8 @@ bool 加载存档管理器::readSavedLevel(const qv::SaveStore& store, Snapshot&
   std::optional<qv::TransformRecord> placement = store.loadTransform(saveFile::kPlayerPlacement);
   if (!placement)
     return refuse(saveFile::kPlayerPlacement, "is missing");
+  if (std::string why = placementFault(*placement); !why.empty())
+    return refuse(saveFile::kPlayerPlacement, why);
   snapshot.placement = *placement;
   std::optional<std::vector<bool>> presence = store.loadBools(saveFile::kPresence);
   if (!presence)
@@ -79,6 +107,10 @@ bool 加载存档管理器::readSavedLevel(const qv::SaveStore& store, Snapshot&
     std::optional<std::vector<qv::TransformRecord>> doors = store.loadTransforms(saveFile::kDoors);
     if (!doors)
       return refuse(saveFile::kDoors, "is missing");
+    for (const qv::TransformRecord& door : *doors) {
+      if (std::string why = placementFault(door); !why.empty())
+        return refuse(saveFile::kDoors, why);
+    }
     if (doors->size() != 门.size())
       return refuse(saveFile::kDoors, "holds " + std::to_string(doors->size()) +
                                           " door placements, the level has " +

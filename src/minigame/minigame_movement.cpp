@@ -56,7 +56,7 @@ void 小游戏移动::walk() {
     return;
   }
   if (!音->isPlaying()) {
-    音->setVolume(common::preference(run(), prefs::kVolume));
+    音->setVolume(common::preference(run(), prefs::kFootstepVolume));
     音->play();
   }
 }

@@ -100,7 +100,7 @@ void 移动::footsteps() {
     return;
   if (v3.x != 0 || v3.z != 0) {
     if (!音->isPlaying()) {
-      音->setVolume(common::preference(run(), prefs::kVolume));
+      音->setVolume(common::preference(run(), prefs::kFootstepVolume));
       音->play();
     }
   } else if (音->isPlaying()) {

@@ -73,7 +73,7 @@ void 移动第二人称::_移动() {
     faceTravel();
     setWalking(true);
     if (音 && !音->isPlaying()) {
-      音->setVolume(common::preference(run(), prefs::kVolume));
+      音->setVolume(common::preference(run(), prefs::kFootstepVolume));
       音->play();
     }
   } else if (音 && 音->isPlaying()) {

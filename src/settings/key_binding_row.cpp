@@ -1,6 +1,7 @@
 #include "settings/key_binding_row.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "common/keys.h"
 #include "common/stores.h"
@@ -66,6 +67,8 @@ std::vector<std::pair<std::string, std::string>> merged(const qv::JsonValue& def
                                                         const qv::JsonValue& own,
                                                         std::string_view name) {
   std::vector<std::pair<std::string, std::string>> out;
+  // Where each key stands in `out`: a table of 30,000 entries took half a minute one by one.
+  std::unordered_map<std::string_view, std::size_t> at;
   for (const qv::JsonValue* table : {&defaults, &own}) {
     const qv::JsonValue* s = table->get(name);
     if (!s)
@@ -73,12 +76,11 @@ std::vector<std::pair<std::string, std::string>> merged(const qv::JsonValue& def
     for (const qv::JsonMember& m : s->members) {
       if (!m.value.isString())
         continue;
-      auto it =
-          std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == m.key; });
-      if (it == out.end())
+      auto [it, added] = at.try_emplace(m.key, out.size());
+      if (added)
         out.emplace_back(m.key, m.value.string);
       else
-        it->second = m.value.string;
+        out[it->second].second = m.value.string;
     }
   }
   return out;
@@ -90,7 +92,8 @@ qv::JsonValue 按键绑定项::defaults() {
   qv::JsonValue table = emptyObject();
   const qv::SceneManager* scenes = run().system<qv::SceneManager>();
   std::string text;
-  if (!scenes || !qv::readTextFile(scenes->content().dir() / "input" / "bindings.json", text))
+  // Opened like every content file: a link out of the content folder is refused.
+  if (!scenes || !qv::readContentFile(scenes->content().dir(), "input/bindings.json", text))
     return table;
   qv::JsonParseError error;
   if (!qv::parseJson(text, table, error) || !table.isObject())

@@ -62,9 +62,13 @@ bool isWhole(const SettingInfo& s) {
   return s.kind == Flag || s.kind == FrameCap;
 }
 
-// Any stored value but 0 and 2 counts as high.
+// Any stored value but 0 and 2 counts as high; one outside 0 to 2 is damage, said once.
 int qualityShown(qv::Run& run) {
   int q = common::preference(run, prefs::kQuality);
+  if (q < kLowQuality || q > kHighestQuality)
+    run.log().errorOnce("preference:" + std::string(prefs::kQuality.name),
+                        "the preference \"" + std::string(prefs::kQuality.name) + "\" holds " +
+                            std::to_string(q) + ", outside 0 to 2; it shows as high");
   return q == kLowQuality || q == kHighestQuality ? q : kHighQuality;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/strings.h"
 #include "platform/ui/text.h"
 #include "temp_folder.h"
 
@@ -47,6 +49,50 @@ TEST_F(DesktopControlsTest, APlayersTableInThePreferencesGoesOverTheContentsOne)
   EXPECT_EQ(bindings.forKey(SDL_SCANCODE_Q), nullptr);
   ASSERT_NE(bindings.forKey(SDL_SCANCODE_E), nullptr) << "what the player's table leaves alone";
   EXPECT_EQ(bindings.forKey(SDL_SCANCODE_E)->name, "interact");
+}
+
+// A string table or the key table reached through a link, at the file or at
+// its folder, is refused like any content file linked out of the folder.
+TEST_F(DesktopControlsTest, TablesLinkedOutOfTheContentFolderAreRefused) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    const char* link;    // in the content folder
+    const char* target;  // outside it
+  };
+  const Case cases[] = {
+      {"a linked table", "strings/en.json", "outside/en.json"},
+      {"a linked strings folder", "strings", "outside"},
+      {"a linked key table", "input/bindings.json", "outside/bindings.json"},
+      {"a linked input folder", "input", "outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path root = data / "links";
+    fs::remove_all(root);
+    fs::create_directories(root / "content/strings");
+    fs::create_directories(root / "content/input");
+    fs::create_directories(root / "outside");
+    std::ofstream(root / "outside/en.json") << R"({"strings": {"开始": "SECRET"}})";
+    std::ofstream(root / "outside/bindings.json") << R"({"keys": {"R": "secret"}})";
+    fs::remove_all(root / "content" / c.link);
+    fs::create_symlink(root / c.target, root / "content" / c.link);
+
+    StringTables tables;
+    ContentErrors errors;
+    tables.load(root / "content", errors);
+    EXPECT_EQ(tables.table("en"), nullptr);
+    InputBindings bindings = loadBindings(run, (root / "content").string());
+    EXPECT_EQ(bindings.forKey(SDL_SCANCODE_R), nullptr);
+    bool strings = std::string(c.link).starts_with("strings");
+    if (strings) {
+      ASSERT_FALSE(errors.empty());
+      EXPECT_NE(errors[0].text().find("strings/"), std::string::npos) << errors[0].text();
+      EXPECT_NE(errors[0].text().find("symbolic link"), std::string::npos) << errors[0].text();
+    } else {
+      EXPECT_TRUE(run.log().contains("input/bindings.json ("));
+    }
+  }
 }
 
 TEST_F(DesktopControlsTest, TheWindowIsRecalledAsLeftAndADamagedSizeIsNot) {

@@ -289,9 +289,21 @@ TEST(InputScriptTest, ParsesCommandsInFrameOrderAndNamesBadLines) {
   EXPECT_EQ(commands[2].kind, InputCommand::Kind::Scene);
 
   const char* bad[] = {
-      "press 画布",           "at x press 画布",         "at 1 jump",     "at 1 joystick 1",
-      "at 1 touch 1 tap 0 0", "at 1 pointer a sideways", "at 1 call a b", "at 1 press \"a b",
-      "at 1 set a b c",       "at 1 active a maybe",     "scene",         "scene a b",
+      "press 画布",
+      "at x press 画布",
+      "at 1 jump",
+      "at 1 joystick 1",
+      "at 1 touch 1 tap 0 0",
+      "at 1 pointer a sideways",
+      "at 1 call a b",
+      "at 1 press \"a b",
+      "at 1 set a b c",
+      "at 1 active a maybe",
+      "scene",
+      "scene a b",
+      "at 9223372036854775807 press a",
+      "at 9223372036854775808 press a",
+      "at -1 press a",
   };
   for (const char* line : bad) {
     errors.clear();
@@ -300,6 +312,13 @@ TEST(InputScriptTest, ParsesCommandsInFrameOrderAndNamesBadLines) {
     ASSERT_EQ(errors.size(), 1u) << line;
     EXPECT_EQ(errors[0].rfind("in.txt:2: ", 0), 0u) << errors[0];
   }
+  // After a scene line the frame counts from its arrival and would overflow.
+  errors.clear();
+  EXPECT_FALSE(
+      parseInputScript("scene 门厅\nat 9223372036854775807 press a\n", "in.txt", commands, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0],
+            "in.txt:2: frame 9223372036854775807 is out of range (at most 1099511627776)");
 }
 
 }  // namespace

@@ -219,6 +219,12 @@ TEST_F(WatchTest, SeededPreferencesAndSaveAreWhatTheGameReads) {
   options.saveFile = write("bad.qvsave", "not a save");
   options.prefs = {};
   play("", 2);
+  // So is one past what the store reads (it would move it aside at the start).
+  testing::internal::CaptureStderr();
+  options.saveFile = write("big.qvsave", encodeSave(values) + std::string(5 << 20, ' '));
+  play("", 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("a save file holds at most 4194304 bytes"),
+            std::string::npos);
   options.saveFile = "";
   EXPECT_NE(play().find("存档=7"), std::string::npos);
 }

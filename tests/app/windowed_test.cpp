@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -165,6 +167,37 @@ TEST_F(WindowedTest, RunsUntilTheGameQuitsAndWritesTheLastFrame) {
   EXPECT_EQ(image.width, 96);
   EXPECT_EQ(image.height, 64);
   EXPECT_GT(image.pixel(48, 32).g, 0.9f) << "the camera's clear colour";
+}
+
+// With no display SDL falls back to the offscreen driver on its own: the
+// window would never be seen, so the run fails at once and says why. In a
+// child process, so SDL's state stays the other tests' own.
+TEST_F(WindowedTest, WithoutADisplayTheRunFailsAndSaysWhy) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+    GTEST_SKIP() << "this machine has a display";
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(out[1], 2);
+    unsetenv("SDL_VIDEODRIVER");
+    WindowOptions o;
+    o.width = 32;
+    o.height = 32;
+    o.contentDir = "";
+    ::_exit(runWindowed(run, o) == 1 ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, std::size_t(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit code 1 expected";
+  EXPECT_NE(said.find("--windowed: no display"), std::string::npos) << said;
 }
 
 TEST_F(WindowedTest, StopsAfterTheGivenFramesAndShootsHeadlessToo) {

@@ -1,5 +1,7 @@
 #include "flow_fixture.h"
 
+#include <limits>
+
 #include "flow/area_save.h"
 #include "flow/death_save_reload.h"
 #include "flow/save_loading_manager.h"
@@ -147,13 +149,26 @@ TEST_F(SavePointTest, RestoreInAnotherLevelReplacesOnlyTheBackpack) {
 // another length from older content) restores nothing at all: the taken
 // pick-up is neither gone from the world nor left out of the backpack.
 TEST_F(SavePointTest, ARestoreThatCannotReadEveryKeyChangesNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* what;
     std::size_t savedDoors;
     const char* fault;
+    qv::Vec3 resealedAt{};  // the player's position as a resealed file has it
+    bool resealed = false;
   } cases[] = {
       {"no doors saved", 0, "\"门状态\" is missing"},
       {"doors of another length", 3, "\"门状态\" holds 3 door placements, the level has 2"},
+      {"a position that is not a number",
+       0,
+       "\"玩家位置信息\" holds a position that is not a number",
+       {0, nan, 4},
+       true},
+      {"a position of 3e38 m",
+       0,
+       "\"玩家位置信息\" holds a position that is not a number",
+       {3e38f, 0, 4},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,6 +181,8 @@ TEST_F(SavePointTest, ARestoreThatCannotReadEveryKeyChangesNothing) {
     walkTo(4.0f);
     if (c.savedDoors > 0)
       saves->saveTransforms(saveFile::kDoors, std::vector<qv::TransformRecord>(c.savedDoors));
+    if (c.resealed)
+      saves->saveTransform(saveFile::kPlayerPlacement, qv::TransformRecord{c.resealedAt});
     qv::SaveValues before = saves->values();
     open(k关卡A);
     step();
@@ -173,7 +190,9 @@ TEST_F(SavePointTest, ARestoreThatCannotReadEveryKeyChangesNothing) {
     EXPECT_EQ(backpack().可拾取物品存在判定, (std::vector<bool>{false, false, false}));
     EXPECT_NEAR(player().position().z, 0.0f, 1e-5f);
     EXPECT_TRUE(run->log().contains(c.fault));
-    EXPECT_EQ(saves->values(), before) << "the file is left as it is";
+    // As text: a NaN is never equal to itself.
+    EXPECT_EQ(qv::encodeSave(saves->values()), qv::encodeSave(before))
+        << "the file is left as it is";
   }
 }
 

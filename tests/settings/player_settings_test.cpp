@@ -1,8 +1,10 @@
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "common/keys.h"
+#include "common/stores.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/content_files.h"
 #include "platform/core/json_value.h"
@@ -21,6 +23,7 @@
 #include "settings/key_binding_row.h"
 #include "settings/quality_presets.h"
 #include "settings/run_settings.h"
+#include "settings/setting_catalog.h"
 #include "settings/setting_item.h"
 #include "settings/sound_caption.h"
 #include "settings_fixture.h"
@@ -310,6 +313,13 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeOrCorruptReadAsTheNearestValidO
   };
   auto deadZone = [](PlayerSettingsTest& t) { return t.input().layout().stickDeadZone; };
   auto textScale = [](PlayerSettingsTest& t) { return t.game().system<qv::UiSystem>()->textScale; };
+  // What every walker's steps play at.
+  auto footsteps = [](PlayerSettingsTest& t) {
+    return common::preference(t.game(), prefs::kFootstepVolume);
+  };
+  auto quality = [](PlayerSettingsTest& t) {
+    return readSetting(t.game(), *findSetting(prefs::kQuality.name));
+  };
   const Case cases[] = {
       {"摇杆死区", [](qv::Preferences& p) { p.setFloat("摇杆死区", 5); }, deadZone, 0.9f},
       {"摇杆死区", [](qv::Preferences& p) { p.setFloat("摇杆死区", -1); }, deadZone, 0},
@@ -323,6 +333,10 @@ TEST_F(PlayerSettingsTest, StoredValuesOutOfRangeOrCorruptReadAsTheNearestValidO
        },
        1},
       {"文字大小", [](qv::Preferences& p) { p.setFloat("文字大小", 40); }, textScale, 1.5f},
+      {"音量", [](qv::Preferences& p) { p.setFloat("音量", std::nanf("")); }, footsteps, 1},
+      {"音量", [](qv::Preferences& p) { p.setFloat("音量", -0.5f); }, footsteps, 0},
+      {"画质", [](qv::Preferences& p) { p.setInt("画质", 7); }, quality, 1},
+      {"画质", [](qv::Preferences& p) { p.setInt("画质", -3); }, quality, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

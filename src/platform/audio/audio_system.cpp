@@ -199,22 +199,24 @@ void AudioSystem::prepareOgg(AudioClip& clip, const std::filesystem::path& path,
                   "audio clip '" + clip.name + "': " + clip.file + ": " + error);
     clip.markBroken();
   };
+  std::vector<std::uint8_t> bytes;
   std::string why;
-  if (!isReadableContentFile(contentRoot_, clip.file, &why)) {
+  if (!readContentFile(contentRoot_, clip.file, bytes, &why)) {
     log.errorOnce("clip:" + clip.name, "audio clip '" + clip.name +
                                            "': cannot read content file '" + clip.file + "' (" +
                                            why + ")");
     clip.markBroken();
     return;
   }
-  auto info = probeOgg(path, error);
+  auto info = probeOgg(bytes, error);
   if (!info)
     return fail();
-  if (double(info->frames) / info->sampleRate > streamThreshold_) {
+  if (double(info->frames) / info->sampleRate > streamThreshold_ ||
+      info->frames > kMaxWholeOggFrames) {
     clip.setStream(path, info->sampleRate, info->channels, info->frames);
     return;
   }
-  auto whole = readOgg(path, error);
+  auto whole = decodeOgg(bytes, error);
   if (!whole)
     return fail();
   clip.setSamples(std::move(whole->samples), whole->sampleRate);

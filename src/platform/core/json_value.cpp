@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_set>
 
 #include "platform/core/trace.h"
 
@@ -77,22 +79,22 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   bool start_object(std::size_t) override { return open(JsonValue::Type::Object); }
   bool key(string_t& k) override {
     JsonValue& o = *stack_.back();
-    for (const auto& m : o.members) {
-      if (m.key == k) {
-        error_ = {line_ + 1, "the key \"" + k + "\" appears twice"};
-        return false;
-      }
+    if (!firstUse(o, keys_.back(), k)) {
+      error_ = {line_ + 1, "the key \"" + k + "\" appears twice"};
+      return false;
     }
     o.members.push_back(JsonMember{std::move(k), JsonValue{}});
     return true;
   }
   bool end_object() override {
     stack_.pop_back();
+    keys_.pop_back();
     return true;
   }
   bool start_array(std::size_t) override { return open(JsonValue::Type::Array); }
   bool end_array() override {
     stack_.pop_back();
+    keys_.pop_back();
     return true;
   }
   bool parse_error(std::size_t, const std::string&,
@@ -117,6 +119,23 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
       v->integer = i;
     }
     return v;
+  }
+
+  static bool firstUse(const JsonValue& o, std::unordered_set<std::string>& seen,
+                       const std::string& k) {
+    constexpr std::size_t kScanned = 16;
+    if (o.members.size() < kScanned) {
+      for (const auto& m : o.members) {
+        if (m.key == k)
+          return false;
+      }
+      return true;
+    }
+    if (seen.empty()) {
+      for (const auto& m : o.members)
+        seen.insert(m.key);
+    }
+    return seen.insert(k).second;
   }
 
   JsonValue* value(JsonValue::Type type, int line) {
@@ -149,6 +168,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     if (!v)
       return false;
     stack_.push_back(v);
+    keys_.emplace_back();
     return true;
   }
 
@@ -157,6 +177,9 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   const char& last_;
   JsonParseError& error_;
   std::vector<JsonValue*> stack_;
+  // The keys of each open object, once it has too many to compare one by
+  // one: a table of 100,000 keys would take half a minute.
+  std::vector<std::unordered_set<std::string>> keys_;
   bool started_ = false;
 };
 

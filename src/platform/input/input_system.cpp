@@ -125,6 +125,12 @@ bool InputSystem::apply(const Event& e) {
       }
       if (endedThisFrame(e.id))
         return false;
+      // No hand has more fingers; beyond them a flood of landings would make
+      // every later event search all of them.
+      if (records_.size() >= kMaxTouches) {
+        ++droppedTouches_;
+        return true;
+      }
       records_.push_back({{e.id, e.position, {}, TouchPhase::Began}, e.position});
       return true;
     case Event::Move:
@@ -151,7 +157,7 @@ bool InputSystem::apply(const Event& e) {
   return true;
 }
 
-void InputSystem::beginFrame(Run&) {
+void InputSystem::beginFrame(Run& run) {
   commands_.swap(pendingCommands_);
   pendingCommands_.clear();
 
@@ -170,6 +176,12 @@ void InputSystem::beginFrame(Run&) {
     }
   }
   events_.swap(deferred_);
+  if (droppedTouches_ > 0 && !reportedDrop_) {
+    reportedDrop_ = true;
+    run.log().warning("input: more than " + std::to_string(kMaxTouches) +
+                      " fingers at once; the ones past them are ignored");
+  }
+  droppedTouches_ = 0;
 
   touches_.clear();
   for (Record& r : records_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -44,6 +45,9 @@ struct TouchLayout {
 // what the sources (SDL, the input script) fed in since the previous one.
 // A finger that ends is listed once with phase Ended (or Cancelled) and is
 // gone the frame after; the fingers behind it then move up one index.
+// Fingers listed at once; a landing past them is ignored (and reported once).
+inline constexpr std::size_t kMaxTouches = 32;
+
 class InputSystem : public System {
  public:
   // Fingers from kMouseFinger up are the devices' stand-ins, not a hand on
@@ -157,6 +161,8 @@ class InputSystem : public System {
   std::vector<int> deferredIds_;
   std::vector<Record> records_;
   std::vector<Touch> touches_;
+  int droppedTouches_ = 0;
+  bool reportedDrop_ = false;
   std::vector<PointerCommand> pendingCommands_;
   std::vector<PointerCommand> commands_;
   bool touchControlsShown_ = true;

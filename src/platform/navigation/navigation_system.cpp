@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/game_object.h"
 #include "platform/core/run.h"
+#include "platform/core/scene.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navmesh_data.h"
 
@@ -57,14 +59,32 @@ void setAvoidanceLevels(dtCrowd& crowd) {
   }
 }
 
+// Out of range the crowd's neighbour search grows with the radius (1e4
+// takes seconds a frame); content checks report it, the crowd keeps it sane.
+float agentRadius(const NavMeshAgent& a) {
+  return std::isnan(a.radius) ? 0.5f : std::clamp(a.radius, kMinAgentRadius, kMaxAgentRadius);
+}
+float agentHeight(const NavMeshAgent& a) {
+  return std::isnan(a.height) ? 2.0f : std::clamp(a.height, kMinAgentHeight, kMaxAgentHeight);
+}
+
+std::string sizeFault(const char* field, float value, float lo, float hi) {
+  if (value >= lo && value <= hi)
+    return {};
+  char text[160];
+  std::snprintf(text, sizeof text, "%s %g m is outside %g to %g m", field, double(value),
+                double(lo), double(hi));
+  return text;
+}
+
 dtCrowdAgentParams paramsOf(const NavMeshAgent& a, int avoidance) {
   dtCrowdAgentParams p{};
-  p.radius = a.radius;
-  p.height = a.height;
+  p.radius = agentRadius(a);
+  p.height = agentHeight(a);
   p.maxAcceleration = a.acceleration;
   p.maxSpeed = a.speed;
-  p.collisionQueryRange = a.radius * 12;
-  p.pathOptimizationRange = a.radius * 30;
+  p.collisionQueryRange = p.radius * 12;
+  p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -113,15 +133,16 @@ struct NavigationSystem::Crowd {
   ~Crowd() { dtFreeCrowd(crowd); }
 };
 
-NavigationSystem::NavigationSystem(NavMeshSettings settings, int maxAgents)
-    : settings_(settings), maxAgents_(maxAgents) {
+NavigationSystem::NavigationSystem(NavMeshSettings settings, Log* log)
+    : settings_(settings), log_(log) {
+  settings_.crowdCapacity = std::clamp(settings_.crowdCapacity, 1, kMaxCrowdCapacity);
   dtAssertFailSetCustom(&detourCheckFailed);
 }
 
 NavigationSystem::~NavigationSystem() = default;
 
 NavigationSystem& installNavigation(Run& run, NavMeshSettings settings) {
-  return run.addSystem(std::make_unique<NavigationSystem>(settings));
+  return run.addSystem(std::make_unique<NavigationSystem>(settings, &run.log()));
 }
 
 void NavigationSystem::handOver(const Scene* scene, std::shared_ptr<const NavMesh> mesh) {
@@ -137,8 +158,8 @@ void NavigationSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
   if (!mesh_)
     return;
   crowd_ = std::make_unique<Crowd>();
-  float maxRadius = std::max(2.0f, settings_.agentRadius * 4);
-  crowd_->crowd->init(maxAgents_, maxRadius, mesh_->data().mesh);
+  float maxRadius = std::clamp(settings_.agentRadius * 4, 2.0f, kMaxAgentRadius);
+  crowd_->crowd->init(settings_.crowdCapacity, maxRadius, mesh_->data().mesh);
   setAvoidanceLevels(*crowd_->crowd);
   for (NavMeshAgent* a : agents_)
     enterCrowd(*a);
@@ -199,6 +220,20 @@ void NavigationSystem::enterCrowd(NavMeshAgent& a) {
     return;  // off every mesh: it stays where it is
   dtCrowdAgentParams p = paramsOf(a, avoidanceFor(static_cast<int>(agents_.size())));
   a.slot_.index = crowd_->crowd->addAgent(placed, &p);
+  if (log_) {
+    std::string path = a.gameObject().path();
+    for (auto [field, fault] :
+         {std::pair{"radius", sizeFault("radius", a.radius, kMinAgentRadius, kMaxAgentRadius)},
+          std::pair{"height", sizeFault("height", a.height, kMinAgentHeight, kMaxAgentHeight)}}) {
+      if (!fault.empty())
+        log_->errorOnce("navigation:" + std::string(field) + ":" + path,
+                        path + ": NavMeshAgent." + field + ": " + fault + "; kept inside it");
+    }
+    if (!a.slot_.valid())
+      log_->errorOnce("navigation:crowd:" + path,
+                      path + ": the crowd is full (" + std::to_string(settings_.crowdCapacity) +
+                          " agents, project.json navAgent.crowdCapacity); it stands still");
+  }
   if (!a.slot_.valid())
     return;
   a.transform().setPosition({placed[0], placed[1], placed[2]});
@@ -299,6 +334,44 @@ void NavigationSystem::beginFrame(Run& run) {
     if (a->slot_.valid())
       writeBack(*a, dt);
   }
+}
+
+}  // namespace qv
+
+namespace qv {
+
+std::vector<NavAgentFault> checkNavAgents(const Scene& scene, const NavMeshSettings& settings) {
+  std::vector<NavAgentFault> faults;
+  int count = 0;
+  const GameObject* first = nullptr;
+  // Inactive ones too: any of them may be switched on while the scene plays.
+  auto visit = [&](auto& self, const GameObject& o) -> void {
+    for (const auto& c : o.components()) {
+      auto* a = dynamic_cast<const NavMeshAgent*>(c.get());
+      if (!a)
+        continue;
+      if (!first)
+        first = &o;
+      ++count;
+      if (auto f = sizeFault("radius", a->radius, kMinAgentRadius, kMaxAgentRadius); !f.empty())
+        faults.push_back({&o, "radius", f});
+      if (auto f = sizeFault("height", a->height, kMinAgentHeight, kMaxAgentHeight); !f.empty())
+        faults.push_back({&o, "height", f});
+    }
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i)
+      self(self, o.transform().child(i)->gameObject());
+  };
+  for (const auto& root : scene.roots())
+    visit(visit, *root);
+  if (count > settings.crowdCapacity) {
+    faults.push_back({first, "",
+                      "the scene has " + std::to_string(count) +
+                          " navigation agents; the crowd "
+                          "holds " +
+                          std::to_string(settings.crowdCapacity) +
+                          " (project.json navAgent.crowdCapacity)"});
+  }
+  return faults;
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,12 +11,15 @@
 
 namespace qv {
 
+class GameObject;
+class Log;
 class NavMeshAgent;
+class Scene;
 
 // The scene's navigation mesh and the crowd of agents walking on it.
 class NavigationSystem : public System {
  public:
-  explicit NavigationSystem(NavMeshSettings settings = {}, int maxAgents = 128);
+  explicit NavigationSystem(NavMeshSettings settings = {}, Log* log = nullptr);
   ~NavigationSystem() override;
 
   // A mesh baked elsewhere (a loader thread) for the next scene that
@@ -49,7 +53,7 @@ class NavigationSystem : public System {
   void writeBack(NavMeshAgent& agent, float dt);
 
   NavMeshSettings settings_;
-  int maxAgents_;
+  Log* log_;
   std::shared_ptr<const NavMesh> mesh_;
   std::mutex handOverMutex_;
   std::vector<std::pair<const Scene*, std::shared_ptr<const NavMesh>>> handedOver_;
@@ -58,5 +62,15 @@ class NavigationSystem : public System {
 };
 
 NavigationSystem& installNavigation(Run& run, NavMeshSettings settings = {});
+
+// A NavMeshAgent the crowd cannot take as it is configured.
+struct NavAgentFault {
+  const GameObject* object = nullptr;
+  std::string field;  // "radius", "height", or empty for the crowd's count
+  std::string message;
+};
+// Content checks: agents whose size is out of range, and a scene with more
+// agents than the crowd holds.
+std::vector<NavAgentFault> checkNavAgents(const Scene& scene, const NavMeshSettings& settings);
 
 }  // namespace qv

@@ -69,6 +69,10 @@ namespace {
 // Largest grid a bake takes, in cells along x and along z: past it a level
 // is refused as content, not left to exhaust memory inside Recast.
 constexpr double kMaxGridCells = 8192;
+// Largest surface a bake rasterises, in cells summed over every stacked
+// floor (both faces of a slab count): two floors of the widest grid. Memory
+// and time grow with it; eight stacked 1,600 m floors would take minutes.
+constexpr double kMaxBakeCells = 2 * kMaxGridCells * kMaxGridCells;
 // Detour's polygon references share 22 bits between tile and polygon.
 constexpr int kRefBits = 22;
 
@@ -331,7 +335,56 @@ bool fail(std::string* error, const char* why) {
 
 }  // namespace
 
+std::string navSettingsFault(const NavMeshSettings& s) {
+  char text[200];
+  auto outside = [&](const char* what, float v, float lo, float hi) {
+    if (v >= lo && v <= hi)
+      return false;
+    std::snprintf(text, sizeof text, "the agent %s %g m is outside %g to %g m", what, double(v),
+                  double(lo), double(hi));
+    return true;
+  };
+  if (outside("radius", s.agentRadius, kMinAgentRadius, kMaxAgentRadius) ||
+      outside("height", s.agentHeight, kMinAgentHeight, kMaxAgentHeight) ||
+      outside("step height", s.agentClimb, 0, s.agentHeight))
+    return text;
+  if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope <= 90))
+    return "the agent's steepest slope must lie between 0 and 90 degrees";
+  if (!(s.cellSize >= 0.01f && s.cellSize <= 10) || !(s.cellHeight >= 0.01f && s.cellHeight <= 10))
+    return "the navigation grid's cells must measure 0.01 to 10 m";
+  if (s.crowdCapacity < 1 || s.crowdCapacity > kMaxCrowdCapacity)
+    return "the crowd holds 1 to " + std::to_string(kMaxCrowdCapacity) + " agents";
+  return {};
+}
+
+namespace {
+
+// The floor a bake rasterises, in cells: each triangle as seen from above.
+double surfaceCells(const NavGeometry& g, float cellSize) {
+  double area = 0;
+  for (std::size_t i = 0; i + 2 < g.triangles.size(); i += 3) {
+    Vec3 a = g.vertices[g.triangles[i]], b = g.vertices[g.triangles[i + 1]],
+         c = g.vertices[g.triangles[i + 2]];
+    area += std::fabs(double(b.x - a.x) * (c.z - a.z) - double(c.x - a.x) * (b.z - a.z)) / 2;
+  }
+  return area / (double(cellSize) * cellSize);
+}
+
+std::string tooMuchFloor(double cells, float cellSize) {
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "the static colliders hold %.4g m² of floor, stacked; a bake takes at most "
+                "%.4g m² (%.0f million cells of %.2g m)",
+                cells * cellSize * cellSize, kMaxBakeCells * cellSize * cellSize,
+                kMaxBakeCells / 1e6, double(cellSize));
+  return text;
+}
+
+}  // namespace
+
 std::string navBoundsFault(const NavGeometry& g, const NavMeshSettings& s) {
+  if (std::string fault = navSettingsFault(s); !fault.empty())
+    return fault;
   double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
   for (Vec3 v : g.vertices) {
     const float c[3] = {v.x, v.y, v.z};
@@ -346,8 +399,11 @@ std::string navBoundsFault(const NavGeometry& g, const NavMeshSettings& s) {
     return {};
   double across = std::max(hi[0] - lo[0], hi[2] - lo[2]);
   double limit = kMaxGridCells * s.cellSize;
-  if (across / s.cellSize <= kMaxGridCells && hi[1] - lo[1] <= limit)
+  if (across / s.cellSize <= kMaxGridCells && hi[1] - lo[1] <= limit) {
+    if (double cells = surfaceCells(g, s.cellSize); cells > kMaxBakeCells)
+      return tooMuchFloor(cells, s.cellSize);
     return {};
+  }
   char text[200];
   std::snprintf(text, sizeof text,
                 "the static colliders span %.4g m; navigation covers at most %.0f m "
@@ -504,6 +560,9 @@ NavGeometry collectNavGeometry(const Scene& scene) {
 }
 
 std::optional<NavBoundsFault> checkNavBounds(const Scene& scene, const NavMeshSettings& s) {
+  // Settings out of range are the project file's fault, reported with it.
+  if (!navSettingsFault(s).empty())
+    return std::nullopt;
   struct Placed {
     const GameObject* object;
     Bounds bounds;
@@ -511,6 +570,8 @@ std::optional<NavBoundsFault> checkNavBounds(const Scene& scene, const NavMeshSe
   std::vector<Placed> placed;
   std::optional<NavBoundsFault> fault;
   Bounds all;
+  double floor = 0, largestCells = -1;
+  const GameObject* largest = nullptr;
   for (const auto& root : scene.roots()) {
     forEachActive(*root, [&](const GameObject& o) {
       NavGeometry one;
@@ -523,13 +584,20 @@ std::optional<NavBoundsFault> checkNavBounds(const Scene& scene, const NavMeshSe
       }
       placed.push_back({&o, boundsOf(one)});
       all.add(placed.back().bounds);
+      double cells = surfaceCells(one, s.cellSize);
+      floor += cells;
+      if (cells > largestCells)
+        largest = &o, largestCells = cells;
     });
   }
   if (fault || placed.empty())
     return fault;
   std::string why = navBoundsFault(NavGeometry{{all.lo, all.hi}, {}}, s);
-  if (why.empty())
+  if (why.empty()) {
+    if (floor > kMaxBakeCells)
+      return NavBoundsFault{largest, tooMuchFloor(floor, s.cellSize)};
     return std::nullopt;
+  }
   // Each collider is fine alone: levels are built round the origin, so the
   // one lying farthest from it is the stray.
   const Placed* far = &placed[0];

@@ -13,6 +13,16 @@ namespace qv {
 class GameObject;
 class Scene;
 
+// What an agent may measure, metres: past these a bake's border and a
+// crowd's neighbour search grow without bound (a radius of 1e4 takes seconds
+// a frame), and below them the grid cannot see it.
+constexpr float kMinAgentRadius = 0.05f;
+constexpr float kMaxAgentRadius = 5.0f;
+constexpr float kMinAgentHeight = 0.1f;
+constexpr float kMaxAgentHeight = 20.0f;
+// Agents a crowd may hold: each one costs every frame, whether it moves or not.
+constexpr int kMaxCrowdCapacity = 4096;
+
 // How the walkable surface is found: the agent it is made for and the grid
 // it is sampled on. Metres and degrees.
 struct NavMeshSettings {
@@ -24,7 +34,13 @@ struct NavMeshSettings {
   float cellHeight = 0.1f;
   // Cells along each side of a tile; tiles bake in parallel and in bounded memory.
   int tileCells = 256;
+  // Agents the crowd walks at once; one past it stands where it was put.
+  int crowdCapacity = 128;
 };
+
+// Why the settings cannot bake (an agent out of range, a grid that is not
+// positive), or empty.
+std::string navSettingsFault(const NavMeshSettings& settings);
 
 // World-space triangles to bake from: three indices per triangle.
 struct NavGeometry {
@@ -63,7 +79,8 @@ std::shared_ptr<NavMesh> bakeNavMesh(const NavGeometry& geometry, const NavMeshS
                                      const std::function<void(float)>& progress = {});
 
 // Why geometry cannot be baked at all (a coordinate that is not finite, a
-// level wider than the grid allows), or empty. Content checks use it too.
+// level wider than the grid allows, more floor stacked than a bake's budget
+// of cells), or empty. Content checks use it too.
 std::string navBoundsFault(const NavGeometry& geometry, const NavMeshSettings& settings);
 
 // A collider that keeps a scene from being baked, and why.
@@ -72,7 +89,8 @@ struct NavBoundsFault {
   std::string message;
 };
 // Content checks: the first collider whose coordinates are not finite or
-// that puts the level past the grid a bake takes, or nothing.
+// that puts the level past the grid a bake takes (for too much floor, the
+// largest one), or nothing.
 std::optional<NavBoundsFault> checkNavBounds(const Scene& scene, const NavMeshSettings& settings);
 
 // The solid static colliders of a scene (boxes and triangle meshes on active

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/json_value.h"
 
@@ -93,19 +94,53 @@ class ProjectReader {
       fail(v, "navAgent", std::string("expected an object, found ") + v.describe());
       return;
     }
+    const JsonValue* heightAt = &v;
     for (const auto& [key, value] : v.members) {
       std::string field = "navAgent." + key;
       if (key == "radius")
-        number(value, field, out.radius);
+        ranged(value, field, out.radius, kNavAgentMinRadius, kNavAgentMaxRadius, "m");
       else if (key == "height")
-        number(value, field, out.height);
+        ranged(value, field, out.height, kNavAgentMinHeight, kNavAgentMaxHeight, "m"),
+            heightAt = &value;
       else if (key == "stepHeight")
-        number(value, field, out.stepHeight);
+        ranged(value, field, out.stepHeight, 0, kNavAgentMaxHeight, "m");
       else if (key == "maxSlope")
-        number(value, field, out.maxSlope);
+        ranged(value, field, out.maxSlope, 0, 90, "degrees");
+      else if (key == "crowdCapacity")
+        count(value, field, out.crowdCapacity, 1, kNavMaxCrowdCapacity);
       else
         fail(value, field, "unknown setting");
     }
+    if (out.stepHeight > out.height) {
+      fail(*heightAt, "navAgent.stepHeight", "an agent cannot step higher than it is tall");
+      out.stepHeight = std::min(out.stepHeight, out.height);
+    }
+  }
+
+  // A number in [lo, hi]; out of it is a fault and the default stays.
+  void ranged(const JsonValue& v, const std::string& field, float& out, float lo, float hi,
+              const char* unit) {
+    float f = 0;
+    if (!number(v, field, f))
+      return;
+    if (f >= lo && f <= hi) {
+      out = f;
+      return;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "%g %s is outside %g to %g %s", double(f), unit, double(lo),
+                  double(hi), unit);
+    fail(v, field, text);
+  }
+
+  void count(const JsonValue& v, const std::string& field, int& out, int lo, int hi) {
+    if (!v.isNumber() || !(v.number >= lo && v.number <= hi) || v.number != std::floor(v.number)) {
+      fail(v, field,
+           "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+               ", found " + v.describe());
+      return;
+    }
+    out = int(v.number);
   }
 
   void read(const JsonValue& root, ProjectSettings& out) {

@@ -18,7 +18,16 @@ struct NavAgentSettings {
   float stepHeight = 0.4f;
   // Steepest walkable slope, degrees.
   float maxSlope = 45.0f;
+  // Agents the navigation crowd walks at once.
+  int crowdCapacity = 128;
 };
+
+// What navAgent may say, metres; the navigation module keeps to the same.
+constexpr float kNavAgentMinRadius = 0.05f;
+constexpr float kNavAgentMaxRadius = 5.0f;
+constexpr float kNavAgentMinHeight = 0.1f;
+constexpr float kNavAgentMaxHeight = 20.0f;
+constexpr int kNavMaxCrowdCapacity = 4096;
 
 // The physics step project.json may ask for, seconds.
 constexpr float kMinFixedTimestep = 0.001f;

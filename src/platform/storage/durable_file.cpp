@@ -33,10 +33,38 @@ std::string DurableFile::describe(const Path& file, std::string_view what,
   return label_ + " " + file.string() + ": " + std::string(what) + ": " + ec.message();
 }
 
+void DurableFile::finishInterruptedReplace(const StorageReport& report, ReadOutcome& met) {
+  const Path temp = tempPath();
+  std::string text;
+  std::error_code ec = ops_->read(temp, text);
+  if (isMissing(ec))
+    return;
+  // Only whole, sealed text is taken: a replace killed while writing it
+  // leaves a part, which is dropped.
+  std::string why = ec ? ec.message() : validate_(text);
+  if (!why.empty()) {
+    ops_->remove(temp);
+    return;
+  }
+  // Flushed before either rename, so it is newer than the file and the backup.
+  std::error_code failure;
+  if (retireCurrent(report, failure) == Rotation::Failed)
+    return;
+  if ((ec = ops_->rename(temp, path_))) {
+    report(LogLevel::Error, describe(temp, "cannot finish the interrupted save", ec));
+    return;
+  }
+  ops_->flushFolder(path_.parent_path());
+  met.finishedReplace = true;
+  report(LogLevel::Warning, label_ + " " + path_.string() +
+                                ": the save interrupted last time is complete; it is read");
+}
+
 std::optional<std::string> DurableFile::read(const StorageReport& report, ReadOutcome* outcome) {
   ReadOutcome ignored;
   ReadOutcome& met = outcome ? *outcome : ignored;
   met = {};
+  finishInterruptedReplace(report, met);
   for (const Path& candidate : {path_, backupPath()}) {
     std::string text;
     std::error_code ec = ops_->read(candidate, text);

@@ -30,10 +30,13 @@ class DurableFile {
 
   // What a read met, for telling the player.
   struct ReadOutcome {
-    bool damaged = false;     // a file was moved aside
-    bool fromBackup = false;  // the text is the backup's
+    bool damaged = false;          // a file was moved aside
+    bool fromBackup = false;       // the text is the backup's
+    bool finishedReplace = false;  // a replace killed between its steps was finished
   };
-  // The good file's text, else the good backup's, else nothing. A damaged
+  // The good file's text, else the good backup's, else nothing. A replace
+  // killed after its temporary file was flushed is finished first, when that
+  // file is whole (it is newer than both); a part of one is dropped. A damaged
   // file (or anything else in its place) is moved aside (`.corrupt-<time>`)
   // and reported, so it is reported once.
   std::optional<std::string> read(const StorageReport& report, ReadOutcome* outcome = nullptr);
@@ -49,6 +52,7 @@ class DurableFile {
  private:
   Path suffixed(std::string_view suffix) const;
   std::error_code writeTemp(std::string_view text, const StorageReport& report);
+  void finishInterruptedReplace(const StorageReport& report, ReadOutcome& met);
   // Keeps the current file as the backup when it is good, moves it aside when
   // it is not, so a damaged file never takes the backup's place.
   enum class Rotation { None, ToBackup, Failed };

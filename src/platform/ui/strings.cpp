@@ -70,10 +70,12 @@ void StringTables::load(const std::filesystem::path& contentDir, ContentErrors& 
   }
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
-    std::string text;
-    if (!readTextFile(path, text)) {
-      errors.push_back(
-          {std::string(kFolder) + "/" + path.filename().string(), "", "", 0, "cannot read"});
+    // Opened like every other content file: a table linked from outside the
+    // content folder is refused, not shown.
+    const std::string name = std::string(kFolder) + "/" + path.filename().string();
+    std::string text, why;
+    if (!readContentFile(contentDir, name, text, &why)) {
+      errors.push_back({name, "", "", 0, "cannot read (" + why + ")"});
       continue;
     }
     read(path.stem().string(), text, errors);

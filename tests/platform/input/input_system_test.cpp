@@ -47,6 +47,24 @@ TEST_F(InputSystemTest, AFingerLandsMovesHoldsAndLifts) {
   EXPECT_EQ(input.touchCount(), 0);
 }
 
+// A flood of landings in one frame (100,000) keeps the first fingers, says
+// so once, and the fingers kept still move and lift.
+TEST_F(InputSystemTest, AFloodOfLandingsKeepsTheFirstFingersAndSaysSo) {
+  for (int id = 0; id < 100000; ++id)
+    input.scriptTouch(id, TouchAction::Down, float(id % 800), 300);
+  frame();
+  ASSERT_EQ(input.touchCount(), int(kMaxTouches));
+  EXPECT_EQ(input.touch(int(kMaxTouches) - 1).fingerId, int(kMaxTouches) - 1);
+  EXPECT_TRUE(run.log().contains("more than 32 fingers at once"));
+  for (int id = 0; id < 100000; ++id)
+    input.scriptTouch(id, TouchAction::Up, 1, 1);
+  frame();
+  ASSERT_EQ(input.touchCount(), int(kMaxTouches));
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+  frame();
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
 TEST_F(InputSystemTest, FingersKeepLandingOrderAndCloseUpWhenOneEnds) {
   input.fingerDown(0, {100, 100});
   input.fingerDown(1, {700, 100});

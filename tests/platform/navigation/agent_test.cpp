@@ -281,3 +281,115 @@ TEST(NavMeshBake, TheNextScenesAgentsStartOnItsOwnMesh) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Agent sizes out of range are named by the content check and kept inside
+// the range by the crowd, which then still steps in bounded time.
+TEST(NavAgentSize, AbsurdSizesAreNamedAndTheCrowdKeepsThemSane) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float radius, height;
+    const char* field;  // null: fine
+  };
+  const Case cases[] = {
+      {0.4f, 1.8f, nullptr}, {5, 20, nullptr},      {1e4f, 2, "radius"}, {1e30f, 2, "radius"},
+      {0, 2, "radius"},      {-1, 2, "radius"},     {nan, 2, "radius"},  {0.5f, 1e6f, "height"},
+      {0.5f, 0, "height"},   {0.5f, nan, "height"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.radius << " " << c.height);
+    qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
+    installPhysics(run);
+    installNavigation(run);
+    run.activateScene(walledScene());
+    GameObject& o = run.createObject("巨人");
+    o.setActive(false);
+    o.transform().setPosition({-5, 0, 0});
+    auto& a = o.addComponent<NavMeshAgent>();
+    a.radius = c.radius;
+    a.height = c.height;
+    o.setActive(true);
+    a.setDestination({5, 0, 0});
+    for (int i = 0; i < 30; ++i)
+      run.frame(1.0f / 60);
+    auto faults = checkNavAgents(run.activeScene(), {});
+    if (!c.field) {
+      EXPECT_TRUE(faults.empty());
+      EXPECT_FALSE(run.log().contains("NavMeshAgent"));
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].field, c.field);
+    EXPECT_EQ(faults[0].object, &o);
+    EXPECT_TRUE(run.log().contains(std::string("巨人: NavMeshAgent.") + c.field));
+    EXPECT_TRUE(std::isfinite(o.transform().position().x));
+  }
+}
+
+// The crowd holds what the project says; one agent more is a content fault
+// naming the count, and at run time the one left out is reported.
+TEST(NavCrowd, MoreAgentsThanTheCrowdHoldsAreNamedAndReported) {
+  NavMeshSettings settings;
+  settings.crowdCapacity = 3;
+  qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
+  installPhysics(run);
+  installNavigation(run, settings);
+  run.activateScene(walledScene());
+  for (int i = 0; i < 4; ++i) {
+    GameObject& o = run.createObject("agent" + std::to_string(i));
+    o.transform().setPosition({-5, 0, float(i) * 2 - 3});
+    o.addComponent<NavMeshAgent>();
+  }
+  run.frame(1.0f / 60);
+  auto faults = checkNavAgents(run.activeScene(), settings);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].message.find("has 4 navigation agents; the crowd holds 3"), std::string::npos)
+      << faults[0].message;
+  EXPECT_TRUE(run.log().contains("agent3: the crowd is full (3 agents"));
+  settings.crowdCapacity = 4;
+  EXPECT_TRUE(checkNavAgents(run.activeScene(), settings).empty());
+}
+
+// Settings past their range and floors stacked past the bake's budget are
+// refused before Recast sees them, at once.
+TEST(NavMeshBake, AbsurdSettingsAndTooMuchStackedFloorAreRefused) {
+  struct Case {
+    const char* what;
+    NavMeshSettings settings;
+    int floors;  // stacked 1,600 m slabs
+    const char* message;
+  };
+  NavMeshSettings huge, nanRadius, tall;
+  huge.agentRadius = 1e30f;
+  nanRadius.agentRadius = std::numeric_limits<float>::quiet_NaN();
+  tall.agentHeight = 1e6f;
+  const Case cases[] = {
+      {"radius 1e30", huge, 0, "the agent radius 1e+30 m is outside"},
+      {"radius NaN", nanRadius, 0, "the agent radius nan m is outside"},
+      {"height 1e6", tall, 0, "the agent height 1e+06 m is outside"},
+      {"eight stacked floors", {}, 8, "of floor, stacked; a bake takes at most"},
+      {"forty stacked floors", {}, 40, "of floor, stacked; a bake takes at most"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Scene> scene = walledScene();
+    for (int i = 0; i < c.floors; ++i)
+      addBox(*scene, "层", {0, float(i) * 4, 0}, {1600, 0.5f, 1600});
+    std::string error;
+    EXPECT_EQ(bakeNavMesh(collectNavGeometry(*scene), c.settings, &error), nullptr);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    auto fault = checkNavBounds(*scene, c.settings);
+    if (c.floors) {
+      ASSERT_TRUE(fault.has_value());
+      EXPECT_EQ(fault->object->name(), "层");
+      EXPECT_EQ(fault->message, error);
+    } else {
+      EXPECT_FALSE(fault.has_value());  // the project file's fault, named with it
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -470,6 +470,16 @@ TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
       R"({"fixedTimestep": 5})",
       R"({"gravity": [0, -1e300, 0]})",
       R"({"navAgent": {"radius": 1e300}})",
+      R"({"navAgent": {"radius": 1e30}})",
+      R"({"navAgent": {"radius": 1e4}})",
+      R"({"navAgent": {"radius": 0}})",
+      R"({"navAgent": {"radius": -1}})",
+      R"({"navAgent": {"height": 1e6}})",
+      R"({"navAgent": {"maxSlope": 120}})",
+      R"({"navAgent": {"height": 1, "stepHeight": 2}})",
+      R"({"navAgent": {"crowdCapacity": 0}})",
+      R"({"navAgent": {"crowdCapacity": 1e9}})",
+      R"({"navAgent": {"crowdCapacity": 12.5}})",
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);
@@ -478,7 +488,20 @@ TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
     EXPECT_FALSE(parseProjectSettings(text, "project.json", kept, errors));
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_FLOAT_EQ(kept.fixedDeltaTime, 0.02f);
+    EXPECT_FLOAT_EQ(kept.navAgent.radius, 0.5f);
+    EXPECT_EQ(kept.navAgent.crowdCapacity, 128);
   }
+  errors.clear();
+  ProjectSettings crowd;
+  EXPECT_TRUE(parseProjectSettings(R"({"navAgent": {"radius": 0.3, "crowdCapacity": 512}})",
+                                   "project.json", crowd, errors));
+  EXPECT_EQ(crowd.navAgent.crowdCapacity, 512);
+  EXPECT_FLOAT_EQ(crowd.navAgent.radius, 0.3f);
+  ProjectSettings named;
+  parseProjectSettings("{\n\"navAgent\": {\"radius\": 1e4}}", "project.json", named, errors);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back().text(),
+            "project.json:2: navAgent.radius: 10000 m is outside 0.05 to 5 m");
 
   BuildList list;
   errors.clear();

@@ -277,6 +277,63 @@ TEST_F(StorageTest, NoSingleBitFlipIsReadAsOtherValues) {
 
 // ---------------------------------------------------------------- crashes
 
+// A kill at each step of a replace leaves these files; the next start reads
+// the newest whole snapshot among them and leaves no temporary file behind.
+TEST_F(StorageTest, EachKillPointOfAReplaceReadsTheNewestWholeSnapshot) {
+  std::string older, newer;
+  {
+    auto store = open();
+    writeSnapshot(*store, 1);
+    store->flush();
+    older = readBytes(saveFile());
+    writeSnapshot(*store, 2);
+    store->flush();
+    newer = readBytes(saveFile());
+  }
+  std::string flipped = newer;
+  flipped[flipped.size() / 2] ^= 0x10;
+  const auto tempFile = [&] { return dir.path / "QuorvaleSaveFile.qvsave.tmp"; };
+  struct Case {
+    const char* killed;
+    const char *file, *backup, *temp;  // null: absent
+    int reads;
+    const char* logged;
+  };
+  const std::string part = newer.substr(0, newer.size() / 2);
+  const Case cases[] = {
+      {"while writing the temporary file", older.c_str(), nullptr, part.c_str(), 1, ""},
+      {"before the first rename", older.c_str(), nullptr, newer.c_str(), 2, "is complete"},
+      {"between the renames", nullptr, older.c_str(), newer.c_str(), 2, "is complete"},
+      {"between the renames of the first save", nullptr, nullptr, newer.c_str(), 2, "is complete"},
+      {"between the renames, the temporary file damaged", nullptr, older.c_str(), flipped.c_str(),
+       1, "reading the backup"},
+      {"after the second rename", newer.c_str(), older.c_str(), nullptr, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.killed);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+      std::filesystem::remove(e.path());
+    if (c.file)
+      writeBytes(saveFile(), c.file);
+    if (c.backup)
+      writeBytes(backupFile(), c.backup);
+    if (c.temp)
+      writeBytes(tempFile(), c.temp);
+    log.clearLines();
+    auto store = open();
+    EXPECT_EQ(generationOf(*store), c.reads);
+    if (*c.logged)
+      EXPECT_TRUE(log.contains(c.logged));
+    EXPECT_FALSE(std::filesystem::exists(tempFile()));
+    EXPECT_EQ(countMatching(dir.path, ".corrupt-"), 0);
+    if (c.reads == 2 && c.backup)
+      EXPECT_EQ(readBytes(backupFile()), older) << "the older one stays the backup";
+    writeSnapshot(*store, 3);
+    store->flush();
+    EXPECT_EQ(generationOnDisk(), 3);
+  }
+}
+
 // The writer is killed at random moments of its commits; the next start must
 // read one whole snapshot, never a mix, and never an older one than before.
 TEST_F(StorageTest, AKilledWriterLeavesAWholeSnapshot) {

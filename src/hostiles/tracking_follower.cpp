@@ -24,8 +24,11 @@ void 追踪摄像机::update() {
   // The braking distance only drives the animation; the agent keeps the target.
   if (导航)
     导航->setDestination(玩家->position());
-  if (动画) {
-    const float d = qv::distance(transform().position(), 玩家->position());
+  const float d = qv::distance(transform().position(), 玩家->position());
+  if (动画)
     动画->setBool(kWalking, d >= 距离刹车);
-  }
+  // Its steps sound with its gait's walk, so only a figure that walks is heard.
+  const bool heard = 动画 && d >= 距离刹车;
+  sighting_.watch(*this, kBy, transform().position() + qv::Vec3{0, kHeadHeight, 0},
+                  玩家->position(), kNoticeReach, heard ? kHearingReach : 0);
 }

@@ -3,8 +3,9 @@
 // it is at least the braking distance away.
 
 #include <string_view>
-#include "common/fault.h"
 
+#include "common/fault.h"
+#include "common/threat.h"
 #include "platform/core/run.h"
 
 namespace qv {
@@ -17,6 +18,13 @@ class 追踪摄像机 : public qv::Component {
  public:
   // The animator bool that says it walks.
   static constexpr std::string_view kWalking = "qqq";
+  static constexpr const char* kBy = "follower";
+  // How far a player makes out its grey shape in the level's dim light, and
+  // the height of its head.
+  static constexpr float kNoticeReach = 8.0f;
+  static constexpr float kHeadHeight = 1.7f;
+  // Its steps, while its gait walks, carry round a corner this far.
+  static constexpr float kHearingReach = 5.0f;
 
   qv::Ref<qv::NavMeshAgent> 导航;
   qv::Ref<qv::Transform> 玩家;  // the target
@@ -28,4 +36,5 @@ class 追踪摄像机 : public qv::Component {
 
  private:
   common::FaultMemo faults_;
+  common::ThreatSighting sighting_;
 };

@@ -84,6 +84,45 @@ TEST_F(TvRoomTest, TheFollowerWalksFromTheBrakingDistanceOnAndFollowsWithoutAnAn
   EXPECT_NEAR(agent.destination().z, 2, 1e-3f);
 }
 
+// The follower is met when the player could see it (a clear line within
+// its notice reach) or hear its steps (while its gait walks, through walls).
+TEST_F(TvRoomTest, TheFollowerIsMetInSightOrByItsStepsOnceEachTimeThePlayerComesNear) {
+  struct Case {
+    const char* what;
+    qv::Vec3 follower, player;
+    bool gait;
+    std::size_t seen;
+  } cases[] = {
+      {"in sight, 7 m away", {0, 0, -6}, {0, 1, 1}, true, 1},
+      {"out of reach in the open", {0, 0, -8}, {0, 1, 8}, true, 0},
+      {"behind the wall, its steps heard", {0, 0, -8}, {0, 1, -11.5f}, true, 1},
+      {"behind the wall, standing still", {0, 0, -8}, {0, 1, -11.5f}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(k电视);
+    auto& follower = component<追踪摄像机>("跟随者");
+    auto& agent = component<qv::NavMeshAgent>("跟随者");
+    agent.isStopped = true;
+    if (!c.gait)
+      follower.动画 = nullptr;
+    follower.transform().setPosition(c.follower);
+    player().setPosition(c.player);
+    step(10);
+    EXPECT_EQ(events("threat").size(), c.seen);
+  }
+
+  // Once while the player stays near, again after they were out of reach.
+  load(k电视);
+  component<qv::NavMeshAgent>("跟随者").isStopped = true;
+  object("跟随者").transform().setPosition({0, 0, -6});
+  for (float z : {1.0f, 0.0f, 8.0f, 1.0f})
+    player().setPosition({0, 1, z}), step(5);
+  std::vector<std::string> seen = events("threat");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].find(R"("by":"follower","kind":"seen")"), std::string::npos) << seen[0];
+}
+
 TEST_F(TvRoomTest, TheGlideClosesAFractionOfTheGapCappedAtAll) {
   struct Case {
     float speed;

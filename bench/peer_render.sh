@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Draws the peer's render scene in our engine (bench_render_peer) and in the
+# peer engine (godot3, from Debian's packages, under Xvfb) by turns, for each
+# window size and light count, a few rounds, and prints each mean frame and
+# the ratio. Both run on the same software rasteriser with the same threads.
+#
+#   bench/peer_render.sh [--rounds N] [--peer DIR] [--sizes "WxH ..."] [--lights "N ..."] [--threads N]
+#
+# DIR is the peer's render project (default ../shared/peer/godot-render beside
+# the repository); it is copied to a temporary folder, since the peer writes
+# beside its project. bench_render_peer comes from the bench preset's build.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=3
+peer="$root/../shared/peer/godot-render"
+sizes="1280x720 640x360 1920x1080"
+light_counts="4 8 16"
+threads=8
+while (($#)); do
+  case "$1" in
+    --rounds) rounds=$2 ;;
+    --peer) peer=$2 ;;
+    --sizes) sizes=$2 ;;
+    --lights) light_counts=$2 ;;
+    --threads) threads=$2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+
+ours="$root/build/bench/bin/bench_render_peer"
+if [[ ! -x $ours ]]; then
+  echo "build it first: cmake --preset bench && cmake --build --preset bench --target bench_render_peer" >&2
+  exit 1
+fi
+if ! command -v godot3 >/dev/null || ! command -v xvfb-run >/dev/null; then
+  sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends godot3 xvfb xauth >/dev/null
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$peer" "$work/peer"
+export LP_NUM_THREADS=$threads
+
+echo "render scene: rasteriser threads $threads, 600 frames measured after 60"
+for ((r = 1; r <= rounds; ++r)); do
+  for size in $sizes; do
+    w=${size%x*} h=${size#*x}
+    for n in $light_counts; do
+      filter="BM_PeerRenderScene/lights:$n/w:$w/h:$h/"
+      ours_out=$("$ours" --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null || true)
+      ours_ms=$(awk -F, -v f="$filter" 'index($1, f) {print $3}' <<<"$ours_out")
+      peer_out=$(xvfb-run -a -s "-screen 0 ${w}x${h}x24" godot3 --path "$work/peer" --audio-driver Dummy \
+        --resolution "${w}x${h}" --lights="$n" --frames=660 2>&1 || true)
+      peer_ms=$(awk '/mean_ms/ {for (i = 1; i < NF; ++i) if ($i == "mean_ms") print $(i + 1)}' <<<"$peer_out")
+      if [[ -z $ours_ms || -z $peer_ms ]]; then
+        echo "round $r ${w}x${h} lights $n: a run failed" >&2
+        echo "$ours_out" | tail -3 >&2
+        echo "$peer_out" | tail -5 >&2
+        exit 1
+      fi
+      awk -v r="$r" -v s="${w}x${h}" -v n="$n" -v o="$ours_ms" -v p="$peer_ms" 'BEGIN {
+        printf "round %d: %-9s lights %2d | ours %7.3f ms | peer %7.3f ms | %.2fx cheaper\n", r, s, n, o, p, p / o }'
+    done
+  done
+done

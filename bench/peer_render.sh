@@ -46,25 +46,48 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$peer" "$work/peer"
 export LP_NUM_THREADS=$threads
 
+results="$work/results"
 echo "render scene: rasteriser threads $threads, 600 frames measured after 60"
 for ((r = 1; r <= rounds; ++r)); do
   for size in $sizes; do
     w=${size%x*} h=${size#*x}
     for n in $light_counts; do
       filter="BM_PeerRenderScene/lights:$n/w:$w/h:$h/"
-      ours_out=$("$ours" --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null || true)
+      # Wall time of the measured frames, and the CPU of the whole process
+      # (every rasteriser thread, start-up and warm-up included) over its 660 frames.
+      ours_out=$(/usr/bin/time -f 'cpu_s %U %S' "$ours" --benchmark_filter="$filter" \
+        --benchmark_format=csv 2>&1 || true)
       ours_ms=$(awk -F, -v f="$filter" 'index($1, f) {print $3}' <<<"$ours_out")
-      peer_out=$(xvfb-run -a -s "-screen 0 ${w}x${h}x24" godot3 --path "$work/peer" --audio-driver Dummy \
-        --resolution "${w}x${h}" --lights="$n" --frames=660 2>&1 || true)
+      ours_cpu=$(awk '/^cpu_s/ {printf "%.3f", ($2 + $3) * 1000 / 660}' <<<"$ours_out")
+      peer_out=$(/usr/bin/time -f 'cpu_s %U %S' xvfb-run -a -s "-screen 0 ${w}x${h}x24" godot3 \
+        --path "$work/peer" --audio-driver Dummy --resolution "${w}x${h}" --lights="$n" --frames=660 2>&1 || true)
       peer_ms=$(awk '/mean_ms/ {for (i = 1; i < NF; ++i) if ($i == "mean_ms") print $(i + 1)}' <<<"$peer_out")
+      peer_cpu=$(awk '/^cpu_s/ {printf "%.3f", ($2 + $3) * 1000 / 660}' <<<"$peer_out")
       if [[ -z $ours_ms || -z $peer_ms ]]; then
         echo "round $r ${w}x${h} lights $n: a run failed" >&2
         echo "$ours_out" | tail -3 >&2
         echo "$peer_out" | tail -5 >&2
         exit 1
       fi
-      awk -v r="$r" -v s="${w}x${h}" -v n="$n" -v o="$ours_ms" -v p="$peer_ms" 'BEGIN {
-        printf "round %d: %-9s lights %2d | ours %7.3f ms | peer %7.3f ms | %.2fx cheaper\n", r, s, n, o, p, p / o }'
+      echo "${w}x${h} $n $ours_ms $peer_ms $ours_cpu $peer_cpu" >>"$results"
+      awk -v r="$r" -v s="${w}x${h}" -v n="$n" -v o="$ours_ms" -v p="$peer_ms" -v oc="$ours_cpu" \
+        -v pc="$peer_cpu" 'BEGIN {
+        printf "round %d: %-9s lights %2d | wall: ours %7.3f ms peer %7.3f ms %5.2fx cheaper | cpu: ours %7.3f ms peer %7.3f ms %5.2fx\n",
+          r, s, n, o, p, p / o, oc, pc, pc / oc }'
     done
   done
 done
+# Medians over the rounds (xvfb-run's server counts in the peer's CPU, not in ours).
+echo "medians of $rounds rounds:"
+sort -k1,1 -k2,2n "$results" | awk '
+  function median(list, k,   n, a, i, j, t) {
+    n = split(list, a, " ")
+    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  { key = $1 " " $2; if (!(key in seen)) { seen[key] = 1; order[++keys] = key }
+    o[key] = o[key] " " $3; p[key] = p[key] " " $4; oc[key] = oc[key] " " $5; pc[key] = pc[key] " " $6 }
+  END { for (i = 1; i <= keys; ++i) { k = order[i]; split(k, f, " ")
+    mo = median(o[k]); mp = median(p[k]); moc = median(oc[k]); mpc = median(pc[k])
+    printf "%-9s lights %2d | wall: ours %7.3f ms peer %7.3f ms %5.2fx cheaper | cpu: ours %7.3f ms peer %7.3f ms %5.2fx\n",
+      f[1], f[2], mo, mp, mp / mo, moc, mpc, mpc / moc } }'

@@ -5,7 +5,8 @@
 // walking a square of 24 m side in the aisles, one lap every 600 frames:
 // every number shared with the peer's scene. Each iteration is one frame at
 // the next pose, so the 600 iterations are one lap, as the peer measures.
-// Arguments: lights, then the window's width and height.
+// Arguments: lights, then the window's width and height. Besides the wall
+// time, all_threads_cpu_ms is the CPU time of every thread per frame.
 //
 //   QV_RENDER_PEER_SHOT=DIR bench_render_peer   also writes each run's last
 //                                               frame to DIR/peer_L_WxH.png
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
@@ -35,6 +38,15 @@ constexpr float kEye = 1.7f;
 constexpr float kLightHeight = 2.75f;
 constexpr float kLightRange = 10;
 constexpr float kSquareHalf = 12;
+
+// User and system time of every thread of this process (the rasteriser's
+// too), in seconds: steadier than the wall clock on a loaded machine.
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
 
 const Registry& registry() {
   static const Registry r = [] {
@@ -152,12 +164,15 @@ void BM_PeerRenderScene(benchmark::State& state) {
     run.frame(1.0f / 60);
   }
   gl.Finish();
+  double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     place(eye, frame++);
     run.frame(1.0f / 60);
     // Wait for the rasteriser, so the time is the picture's and not the queue's.
     gl.Finish();
   }
+  state.counters["all_threads_cpu_ms"] =
+      (processCpuSeconds() - cpuBefore) * 1e3 / double(state.iterations());
   if (const char* dir = std::getenv("QV_RENDER_PEER_SHOT")) {
     std::string path = std::string(dir) + "/peer_" + std::to_string(lights) + "_" +
                        std::to_string(width) + "x" + std::to_string(height) + ".png";

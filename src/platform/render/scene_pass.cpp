@@ -534,14 +534,15 @@ void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* con
     std::uint32_t transparent = m && m->color.a < 0.999f ? 1u : 0u;
     std::uint32_t key =
         transparent << 31 | std::uint32_t(mesh & 0x7fff) << 16 | std::uint32_t(material & 0xffff);
-    // A non-negative float's bits sort as its value; blended ones go far to near.
+    // A non-negative float's bits (below 2^31) sort as its value.
     float d = std::max(0.0f, dot(center - eye, forward));
     std::uint32_t depth;
     std::memcpy(&depth, &d, sizeof depth);
-    if (transparent)
-      depth = ~depth;
+    std::uint64_t order =
+        transparent ? std::uint64_t(1) << 63 | std::uint64_t(0x7fffffffu - depth) << 32 | key
+                    : std::uint64_t(key) << 32 | depth;
     bool occluder = !transparent && r->worldRadius_ >= kOccluderSize * std::max(d, 1e-3f);
-    items_.push_back({std::uint64_t(key) << 32 | depth, std::uint32_t(visible_.size()), occluder});
+    items_.push_back({order, key, std::uint32_t(visible_.size()), occluder});
     visible_.push_back(r);
   }
   std::sort(items_.begin(), items_.end());

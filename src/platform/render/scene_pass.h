@@ -51,13 +51,16 @@ class ScenePass {
     std::string textureName;
     GLuint texture = 0;
   };
-  // Batch key (transparent, mesh, material) above, distance below: opaque
-  // batches draw near to far so hidden pixels fail the depth test early.
+  // Opaque: batch key (mesh, material) above, distance below, so batches
+  // draw near to far and hidden pixels fail the depth test early.
+  // Transparent: after every opaque one, far to near whatever the batch, so
+  // each blends over what lies behind it.
   struct DrawItem {
     std::uint64_t order;
+    std::uint32_t batch;  // transparent, mesh, material
     std::uint32_t index;
     bool occluder;
-    std::uint32_t key() const { return std::uint32_t(order >> 32); }
+    std::uint32_t key() const { return batch; }
     friend bool operator<(DrawItem a, DrawItem b) { return a.order < b.order; }
   };
 

@@ -205,6 +205,27 @@ TEST_F(RenderTest, TheDepthPassLeavesThePictureAsItIs) {
   EXPECT_EQ(first.rgba, with.rgba) << "a second frame draws the same";
 }
 
+// Blended objects go after the opaque ones and far to near across
+// materials: the nearer red pane (whose material comes first) blends over
+// the blue one, which blends over the white wall behind both.
+TEST_F(RenderTest, TransparentPanesBlendFarToNearOverTheOpaque) {
+  Material& red = material("red glass", {1, 0, 0, 0.5f});
+  Material& blue = material("blue glass", {0, 0, 1, 0.5f});
+  box("red pane", {0, 0, 3}, {4, 4, 0.05f}, red);
+  box("blue pane", {0, 0, 4}, {4, 4, 0.05f}, blue);
+  box("wall", {0, 0, 6}, {20, 20, 0.1f}, material("white", {1, 1, 1, 1}));
+  camera("main", {0, 0, 0}, {0, 0, 0}, 0);
+  run->activeScene().renderSettings = {.ambient = {1, 1, 1, 1}};
+  renderer->sceneActivated(*run, run->activeScene());
+
+  Image image = frame();
+  // White, then half blue (0.5, 0.5, 1), then half red: (0.75, 0.25, 0.5).
+  Color c = meanColor(image, kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3);
+  EXPECT_NEAR(c.r, 0.75f, 0.03f);
+  EXPECT_NEAR(c.g, 0.25f, 0.03f);
+  EXPECT_NEAR(c.b, 0.5f, 0.03f);
+}
+
 // Lights are listed per object by its world box: a long wall turned a
 // quarter round is still lit at its end by a short-reach lamp there.
 TEST_F(RenderTest, AShortLightLightsTheEndOfATurnedWall) {

@@ -120,7 +120,13 @@ void Renderer::render(Run& run) {
   shown_ = pickCamera();
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   RenderSettings look = quality_.applied(settings_);
-  float fogCull = quality_.fogCulling ? fogOpaqueDistance(look) : 0;
+  // Under linear fog what lies wholly past its end is drawn in the fog's
+  // colour alone, so where the camera clears to that colour leaving it out
+  // changes no pixel, at any quality.
+  bool clearsToFog =
+      shown_ && look.fog && look.fogDensity <= 0 && shown_->clearColor.r == look.fogColor.r &&
+      shown_->clearColor.g == look.fogColor.g && shown_->clearColor.b == look.fogColor.b;
+  float fogCull = quality_.fogCulling || clearsToFog ? fogOpaqueDistance(look) : 0;
   float scale = std::clamp(quality_.resolutionScale, 0.25f, 1.0f);
   bool scaled = scale < 0.999f;
   int sceneWidth = scaled ? std::max(1, int(float(width_) * scale + 0.5f)) : width_;

@@ -76,6 +76,8 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
+// Compiled with QV_TEXTURED (0/1), QV_FOG (0 none, 1 linear, 2 exponential)
+// and QV_SPOTS (0/1) defined.
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -83,7 +85,6 @@ in vec2 vUv;
 flat in vec4 vLights;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform vec4 uLightPos[16];
@@ -97,14 +98,26 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
+#if QV_TEXTURED
   vec3 an = abs(n);
   vec2 worldUv = an.x > an.y && an.x > an.z ? vWorld.zy : (an.y > an.z ? vWorld.xz : vWorld.xy);
   vec2 uv = mix(vUv, worldUv, uWorldMapping) * uTiling;
   vec4 albedo = uColor * texture(uTexture, uv);
+#else
+  vec4 albedo = uColor;
+#endif
+  float keep = 1.0;
+#if QV_FOG == 1
+  float dist = length(vWorld - uCameraPos);
+  keep = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+#elif QV_FOG == 2
+  float dist = length(vWorld - uCameraPos);
+  keep = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
+#endif
   vec3 light = uAmbient;
-  // Only the lights that reach this object: a software rasteriser pays for
-  // every iteration, even one every pixel skips.
-  int count = int(vLights.w);
+  // Only the lights that reach this object, and none where the fog hides all:
+  // a software rasteriser pays for every iteration, even one every pixel skips.
+  int count = keep > 0.0 ? int(vLights.w) : 0;
   for (int k = 0; k < 16; ++k) {
     if (k >= count) break;
     int word = k / 6;
@@ -117,17 +130,15 @@ void main() {
     vec3 l = toLight / max(d, 1e-4);
     float falloff = 1.0 - d / range;
     float spot = 1.0;
+#if QV_SPOTS
     if (uLightSpot[i].w > -1.5) {
       float c = dot(-l, uLightSpot[i].xyz);
       spot = smoothstep(uLightSpot[i].w, min(1.0, uLightSpot[i].w + 0.08), c);
     }
+#endif
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * falloff * falloff * spot);
   }
   vec3 color = albedo.rgb * light + uEmission;
-  float dist = length(vWorld - uCameraPos);
-  float keep = 1.0;
-  if (uFogMode == 1) keep = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-  if (uFogMode == 2) keep = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
   fragColor = vec4(mix(uFogColor, color, keep), albedo.a);
 }
 )";
@@ -193,22 +204,8 @@ float boxDistanceSquared(Vec3 low, Vec3 high, Vec3 p) {
 }  // namespace
 
 ScenePass::ScenePass(const GlApi& gl, const RenderOptions& options) : gl_(gl), options_(options) {
-  if (!lit_.build(gl, "lit shader", kLitVertex, kLitFragment, error_))
+  if (!buildLitShaders())
     return;
-  uViewProjection_ = lit_.uniform("uViewProjection");
-  uCameraPos_ = lit_.uniform("uCameraPos");
-  uAmbient_ = lit_.uniform("uAmbient");
-  uFogMode_ = lit_.uniform("uFogMode");
-  uFogColor_ = lit_.uniform("uFogColor");
-  uFogParams_ = lit_.uniform("uFogParams");
-  uLightPos_ = lit_.uniform("uLightPos");
-  uLightColor_ = lit_.uniform("uLightColor");
-  uLightSpot_ = lit_.uniform("uLightSpot");
-  uColor_ = lit_.uniform("uColor");
-  uEmission_ = lit_.uniform("uEmission");
-  uTiling_ = lit_.uniform("uTiling");
-  uWorldMapping_ = lit_.uniform("uWorldMapping");
-  uTexture_ = lit_.uniform("uTexture");
   if (!depth_.build(gl, "depth shader", kDepthVertex, kDepthFragment, error_))
     return;
   uDepthViewProjection_ = depth_.uniform("uViewProjection");
@@ -239,6 +236,59 @@ ScenePass::~ScenePass() {
     gl_.DeleteTextures(1, &id);
   gl_.DeleteTextures(1, &white_);
   gl_.DeleteBuffers(1, &instanceBuffer_);
+}
+
+bool ScenePass::buildLitShaders() {
+  for (int textured = 0; textured < 2; ++textured) {
+    for (int fog = 0; fog < 3; ++fog) {
+      for (int spots = 0; spots < 2; ++spots) {
+        std::string source = "#define QV_TEXTURED " + std::to_string(textured) +
+                             "\n#define QV_FOG " + std::to_string(fog) + "\n#define QV_SPOTS " +
+                             std::to_string(spots) + "\n" + kLitFragment;
+        LitShader& s = lit_[litShaderIndex(textured, fog, spots)];
+        if (!s.program.build(gl_, "lit shader", kLitVertex, source.c_str(), error_))
+          return false;
+        const ShaderProgram& p = s.program;
+        s.uViewProjection = p.uniform("uViewProjection");
+        s.uCameraPos = p.uniform("uCameraPos");
+        s.uAmbient = p.uniform("uAmbient");
+        s.uFogColor = p.uniform("uFogColor");
+        s.uFogParams = p.uniform("uFogParams");
+        s.uLightPos = p.uniform("uLightPos");
+        s.uLightColor = p.uniform("uLightColor");
+        s.uLightSpot = p.uniform("uLightSpot");
+        s.uColor = p.uniform("uColor");
+        s.uEmission = p.uniform("uEmission");
+        s.uTiling = p.uniform("uTiling");
+        s.uWorldMapping = p.uniform("uWorldMapping");
+        s.uTexture = p.uniform("uTexture");
+      }
+    }
+  }
+  return true;
+}
+
+// The camera, lights and fog go to a shader once a frame, when it is first used.
+ScenePass::LitShader& ScenePass::useLitShader(int index) {
+  LitShader& s = lit_[index];
+  if (index != current_) {
+    s.program.use();
+    current_ = index;
+  }
+  if (s.frame == frame_)
+    return s;
+  s.frame = frame_;
+  const RenderSettings& look = look_;
+  gl_.UniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, viewProjection_.m);
+  gl_.Uniform3f(s.uCameraPos, eye_.x, eye_.y, eye_.z);
+  gl_.Uniform3f(s.uAmbient, look.ambient.r, look.ambient.g, look.ambient.b);
+  gl_.Uniform3f(s.uFogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+  gl_.Uniform3f(s.uFogParams, look.fogStart, look.fogEnd, look.fogDensity);
+  gl_.Uniform4fv(s.uLightPos, kMaxShaderLights, lightPos_.data());
+  gl_.Uniform4fv(s.uLightColor, kMaxShaderLights, lightColor_.data());
+  gl_.Uniform4fv(s.uLightSpot, kMaxShaderLights, lightSpot_.data());
+  gl_.Uniform1i(s.uTexture, 0);
+  return s;
 }
 
 bool ScenePass::ready(std::string& error) const {
@@ -394,11 +444,13 @@ void ScenePass::gatherLights(std::span<Light* const> lights, Vec3 eye, double se
                     lightPicks_.end(),
                     [](const LightPick& a, const LightPick& b) { return a.score < b.score; });
   lightCount_ = int(keep);
+  spots_ = false;
   for (std::size_t i = 0; i < keep; ++i) {
     const Light& l = *lightPicks_[i].light;
     Vec3 p = l.transform().position();
     float k = l.intensityAt(seconds);
     Vec3 dir = l.transform().forward();
+    spots_ = spots_ || l.isSpot();
     float cutoff =
         l.isSpot() ? std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad) : -2.0f;
     float* pos = &lightPos_[i * 4];
@@ -433,15 +485,15 @@ void ScenePass::appendLightList(const MeshRenderer& r) {
   instances_.insert(instances_.end(), {words[0], words[1], words[2], float(count)});
 }
 
-void ScenePass::bindMaterial(int slot) {
+void ScenePass::bindMaterial(const LitShader& shader, int slot) {
   const Material* m = materials_[std::size_t(slot)].material;
   Color c = m ? m->color : Color{0.7f, 0.7f, 0.7f, 1};
   Color e = m ? m->emission : Color{0, 0, 0, 1};
   Vec2 tiling = m ? m->tiling : Vec2{1, 1};
-  gl_.Uniform4f(uColor_, c.r, c.g, c.b, c.a);
-  gl_.Uniform3f(uEmission_, e.r, e.g, e.b);
-  gl_.Uniform2f(uTiling_, tiling.x, tiling.y);
-  gl_.Uniform1f(uWorldMapping_, !m || m->worldMapping ? 1.0f : 0.0f);
+  gl_.Uniform4f(shader.uColor, c.r, c.g, c.b, c.a);
+  gl_.Uniform3f(shader.uEmission, e.r, e.g, e.b);
+  gl_.Uniform2f(shader.uTiling, tiling.x, tiling.y);
+  gl_.Uniform1f(shader.uWorldMapping, !m || m->worldMapping ? 1.0f : 0.0f);
   gl_.BindTexture(GL_TEXTURE_2D, m ? materials_[std::size_t(slot)].texture : white_);
 }
 
@@ -482,14 +534,15 @@ void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* con
     std::uint32_t transparent = m && m->color.a < 0.999f ? 1u : 0u;
     std::uint32_t key =
         transparent << 31 | std::uint32_t(mesh & 0x7fff) << 16 | std::uint32_t(material & 0xffff);
-    // A non-negative float's bits sort as its value; blended ones go far to near.
+    // A non-negative float's bits (below 2^31) sort as its value.
     float d = std::max(0.0f, dot(center - eye, forward));
     std::uint32_t depth;
     std::memcpy(&depth, &d, sizeof depth);
-    if (transparent)
-      depth = ~depth;
+    std::uint64_t order =
+        transparent ? std::uint64_t(1) << 63 | std::uint64_t(0x7fffffffu - depth) << 32 | key
+                    : std::uint64_t(key) << 32 | depth;
     bool occluder = !transparent && r->worldRadius_ >= kOccluderSize * std::max(d, 1e-3f);
-    items_.push_back({std::uint64_t(key) << 32 | depth, std::uint32_t(visible_.size()), occluder});
+    items_.push_back({order, key, std::uint32_t(visible_.size()), occluder});
     visible_.push_back(r);
   }
   std::sort(items_.begin(), items_.end());
@@ -534,18 +587,11 @@ void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* con
   if (prepass)
     drawDepth(stats);
 
-  lit_.use();
-  gl_.UniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
-  gl_.Uniform3f(uCameraPos_, eye.x, eye.y, eye.z);
-  gl_.Uniform3f(uAmbient_, settings.ambient.r, settings.ambient.g, settings.ambient.b);
-  int fogMode = !settings.fog ? 0 : settings.fogDensity > 0 ? 2 : 1;
-  gl_.Uniform1i(uFogMode_, fogMode);
-  gl_.Uniform3f(uFogColor_, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-  gl_.Uniform3f(uFogParams_, settings.fogStart, settings.fogEnd, settings.fogDensity);
-  gl_.Uniform4fv(uLightPos_, kMaxShaderLights, lightPos_.data());
-  gl_.Uniform4fv(uLightColor_, kMaxShaderLights, lightColor_.data());
-  gl_.Uniform4fv(uLightSpot_, kMaxShaderLights, lightSpot_.data());
-  gl_.Uniform1i(uTexture_, 0);
+  ++frame_;
+  current_ = -1;
+  eye_ = eye;
+  look_ = settings;
+  fogMode_ = !settings.fog ? 0 : settings.fogDensity > 0 ? 2 : 1;
   gl_.ActiveTexture(GL_TEXTURE0);
 
   // Occluders meet their own depth again; the rest still write theirs.
@@ -599,6 +645,7 @@ void ScenePass::drawDepth(RenderStats& stats) {
 
 void ScenePass::drawBatches(std::size_t begin, std::size_t end, RenderStats& stats) {
   int boundMaterial = -1;
+  int boundShader = -1;
   for (std::size_t i = begin; i < end;) {
     std::size_t j = i + 1;
     std::uint32_t key = items_[i].key();
@@ -606,9 +653,14 @@ void ScenePass::drawBatches(std::size_t begin, std::size_t end, RenderStats& sta
       ++j;
     int material = int(key & 0xffff);
     const GpuMesh& mesh = meshes_[key >> 16 & 0x7fff];
-    if (material != boundMaterial) {
-      bindMaterial(material);
+    // A missing or plain texture samples white: the plain shader draws the same.
+    bool textured = materials_[std::size_t(material)].material &&
+                    materials_[std::size_t(material)].texture != white_;
+    int shader = litShaderIndex(textured, fogMode_, spots_);
+    if (material != boundMaterial || shader != boundShader) {
+      bindMaterial(useLitShader(shader), material);
       boundMaterial = material;
+      boundShader = shader;
     }
     bindInstances(mesh, i);
     gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

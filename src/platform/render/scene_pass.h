@@ -51,13 +51,16 @@ class ScenePass {
     std::string textureName;
     GLuint texture = 0;
   };
-  // Batch key (transparent, mesh, material) above, distance below: opaque
-  // batches draw near to far so hidden pixels fail the depth test early.
+  // Opaque: batch key (mesh, material) above, distance below, so batches
+  // draw near to far and hidden pixels fail the depth test early.
+  // Transparent: after every opaque one, far to near whatever the batch, so
+  // each blends over what lies behind it.
   struct DrawItem {
     std::uint64_t order;
+    std::uint32_t batch;  // transparent, mesh, material
     std::uint32_t index;
     bool occluder;
-    std::uint32_t key() const { return std::uint32_t(order >> 32); }
+    std::uint32_t key() const { return batch; }
     friend bool operator<(DrawItem a, DrawItem b) { return a.order < b.order; }
   };
 
@@ -67,7 +70,6 @@ class ScenePass {
   int materialSlot(Run& run, const Material* m);
   GLuint texture(Run& run, const std::string& name, const std::string& owner);
   void gatherLights(std::span<Light* const> lights, Vec3 eye, double seconds, int maxLights);
-  void bindMaterial(int slot);
   void appendLightList(const MeshRenderer& r);
   void bindInstances(const GpuMesh& mesh, std::size_t first);
   void drawDepth(RenderStats& stats);
@@ -76,9 +78,31 @@ class ScenePass {
   const GlApi& gl_;
   RenderOptions options_;
   std::string error_;
-  ShaderProgram lit_;
-  GLint uViewProjection_, uCameraPos_, uAmbient_, uFogMode_, uFogColor_, uFogParams_, uLightPos_,
-      uLightColor_, uLightSpot_, uColor_, uEmission_, uTiling_, uWorldMapping_, uTexture_;
+  // The lit shader built for each case a frame or a material may need, so a
+  // software rasteriser never runs (and pays for) the branches it skips:
+  // textured or plain, no/linear/exponential fog, with or without spots.
+  struct LitShader {
+    ShaderProgram program;
+    GLint uViewProjection, uCameraPos, uAmbient, uFogColor, uFogParams, uLightPos, uLightColor,
+        uLightSpot, uColor, uEmission, uTiling, uWorldMapping, uTexture;
+    // The frame whose camera, lights and fog it holds.
+    unsigned frame = 0;
+  };
+  static constexpr int kLitShaders = 12;
+  static int litShaderIndex(bool textured, int fogMode, bool spots) {
+    return (textured ? 6 : 0) + fogMode * 2 + (spots ? 1 : 0);
+  }
+  bool buildLitShaders();
+  LitShader& useLitShader(int index);
+  void bindMaterial(const LitShader& shader, int slot);
+
+  LitShader lit_[kLitShaders];
+  int current_ = -1;
+  unsigned frame_ = 0;
+  int fogMode_ = 0;
+  bool spots_ = false;
+  Vec3 eye_;
+  RenderSettings look_;
   ShaderProgram depth_;
   GLint uDepthViewProjection_ = -1;
   GLuint instanceBuffer_ = 0;

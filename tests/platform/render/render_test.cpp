@@ -207,6 +207,50 @@ TEST_F(RenderTest, TheDepthPassLeavesThePictureAsItIs) {
   EXPECT_EQ(first.rgba, with.rgba) << "a second frame draws the same";
 }
 
+// A camera that clears to the colour of a linear fog skips what lies past
+// the fog's end at the full quality too: those pixels are the fog's colour
+// either way. Clearing to another colour, it is drawn.
+TEST_F(RenderTest, WhatTheFogWhollyHidesIsSkippedWhereTheClearIsTheFog) {
+  box("near", {0, 0, 4}, {2, 2, 1}, material("white", {1, 1, 1, 1}));
+  box("far", {20, 0, 40}, {4, 4, 1}, material("red", {1, 0, 0, 1}));
+  Camera& c = camera("main", {0, 0, 0}, {0, 0, 0}, 0);
+  c.farClipPlane = 100;
+  run->activeScene().renderSettings = {
+      .ambient = {1, 1, 1, 1}, .fog = true, .fogColor = {0, 0, 1, 1}, .fogStart = 5, .fogEnd = 20};
+  renderer->sceneActivated(*run, run->activeScene());
+
+  frame();
+  EXPECT_EQ(renderer->stats().visibleObjects, 2) << "a black clear shows past the fog";
+  c.clearColor = {0, 0, 1, 1};
+  Image image = frame();
+  EXPECT_EQ(renderer->stats().visibleObjects, 1);
+  // The far box lands some 52 pixels right of the middle: pure fog there.
+  Color far = meanColor(image, kWidth / 2 + 50, kHeight / 2 - 2, kWidth / 2 + 54, kHeight / 2 + 2);
+  EXPECT_EQ(far.r, 0.0f);
+  EXPECT_EQ(far.b, 1.0f);
+}
+
+// Blended objects go after the opaque ones and far to near across
+// materials: the nearer red pane (whose material comes first) blends over
+// the blue one, which blends over the white wall behind both.
+TEST_F(RenderTest, TransparentPanesBlendFarToNearOverTheOpaque) {
+  Material& red = material("red glass", {1, 0, 0, 0.5f});
+  Material& blue = material("blue glass", {0, 0, 1, 0.5f});
+  box("red pane", {0, 0, 3}, {4, 4, 0.05f}, red);
+  box("blue pane", {0, 0, 4}, {4, 4, 0.05f}, blue);
+  box("wall", {0, 0, 6}, {20, 20, 0.1f}, material("white", {1, 1, 1, 1}));
+  camera("main", {0, 0, 0}, {0, 0, 0}, 0);
+  run->activeScene().renderSettings = {.ambient = {1, 1, 1, 1}};
+  renderer->sceneActivated(*run, run->activeScene());
+
+  Image image = frame();
+  // White, then half blue (0.5, 0.5, 1), then half red: (0.75, 0.25, 0.5).
+  Color c = meanColor(image, kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3);
+  EXPECT_NEAR(c.r, 0.75f, 0.03f);
+  EXPECT_NEAR(c.g, 0.25f, 0.03f);
+  EXPECT_NEAR(c.b, 0.5f, 0.03f);
+}
+
 // Lights are listed per object by its world box: a long wall turned a
 // quarter round is still lit at its end by a short-reach lamp there.
 TEST_F(RenderTest, AShortLightLightsTheEndOfATurnedWall) {

@@ -4,7 +4,7 @@
 # reports an error fails here rather than when its figures are next wanted.
 # bench_level is played by peer_level.sh; bench_levels, whose iterations are
 # fixed, runs every scene to its first frame and one scene's memory and
-# window.
+# window; bench_render_peer, whose laps are fixed too, its smallest picture.
 #
 #   bench/smoke.sh
 set -euo pipefail
@@ -22,6 +22,8 @@ for b in "$bin"/bench_*; do
   case "$name" in
     bench_level) continue ;;
     bench_levels) args+=(--benchmark_filter='BM_LoadToInteractive|/scene:3/') ;;
+    # Its laps are fixed: the smallest picture shows it still draws.
+    bench_render_peer) args+=(--benchmark_filter='lights:4/w:640/') ;;
   esac
   start=$(date +%s.%N)
   rc=0

@@ -89,6 +89,16 @@ inline constexpr Bounded<int> kBatterySaver{"省电模式", 0, 0, 1};
 inline constexpr int kBatteryFrameCap = 30;
 // A factor on every UI text's size.
 inline constexpr Bounded<float> kTextScale{"文字大小", 1, 0.75f, 1.5f};
+// A gamma on the 3D picture (never the UI): above 1 lifts the dark.
+inline constexpr Bounded<float> kBrightness{"亮度", 1, 0.5f, 2.5f};
+// Set once the first start's brightness and flashing screen was confirmed.
+inline constexpr Bounded<int> kComfortConfirmed{"亮度已校准", 0, 0, 1};
+// A factor on camera shake: 0 holds the camera still.
+inline constexpr Bounded<float> kShakeScale{"镜头晃动", 1, 0, 1};
+// Horizontal degrees at 16:9; only once the player has stored one, until then
+// each camera keeps the field of view its level authored. The fallback is the
+// player prefab's 65 vertical degrees.
+inline constexpr Bounded<float> kFieldOfView{"视野", 97.1f, 60, 100};
 // The string table shown: a file name under content/strings without ".json".
 inline constexpr Key<std::string_view> kLanguage{"语言", "zh"};
 
@@ -147,6 +157,8 @@ inline constexpr Typed kAll[] = {
     typed(kFrameCap),         typed(kBatterySaver),
     typed(kTextScale),        typed(kLanguage),
     typed(kBindings),         typed(kLastEnding),
+    typed(kBrightness),       typed(kComfortConfirmed),
+    typed(kShakeScale),       typed(kFieldOfView),
 };
 
 }  // namespace prefs

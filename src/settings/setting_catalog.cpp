@@ -36,6 +36,7 @@ const SettingInfo kSettings[] = {
     from(prefs::kFrameCap, FrameCap, applyFramePace),
     from(prefs::kBatterySaver, Flag, applyFramePace),
     from(prefs::kTextScale, Percent, applyTextScale),
+    from(prefs::kBrightness, Range, applyBrightness),
     // 操作 (controls)
     from(prefs::kTouchSensitivity, Range, player::applyLookSettings),
     from(prefs::kMouseSensitivity, Range, player::applyLookSettings),
@@ -47,6 +48,8 @@ const SettingInfo kSettings[] = {
     from(prefs::kStickOpacity, Percent, player::applyTouchLayout),
     from(prefs::kStickFixed, Flag, player::applyTouchLayout),
     from(prefs::kLeftHanded, Flag, player::applyTouchLayout),
+    from(prefs::kShakeScale, Percent, player::applyLookSettings),
+    from(prefs::kFieldOfView, Degrees, player::applyLookSettings),
     // 声音 (sound)
     volume(qv::audio_keys::kMaster),
     volume(qv::audio_keys::kMusic),
@@ -193,6 +196,9 @@ std::string settingLabel(qv::Run& run, const SettingInfo& s) {
       return number;
     case Range:
       std::snprintf(number, sizeof number, "%.2f", double(value));
+      return number;
+    case Degrees:
+      std::snprintf(number, sizeof number, "%d°", int(std::lround(value)));
       return number;
   }
   return {};

@@ -11,6 +11,10 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
 #include "settings/collision_display.h"
 #include "settings/drawing_board.h"
 #include "settings/highest_quality_only.h"
@@ -18,11 +22,26 @@
 #include "settings/orbit.h"
 #include "settings/quality_material.h"
 #include "settings/quality_presets.h"
+#include "settings/run_settings.h"
 #include "settings/self_rotation.h"
 #include "settings_fixture.h"
 
 namespace settings::test {
 namespace {
+
+// Mean luma, 0 to 255, of a box of pixels, rows from the top.
+float meanLuma(const qv::Image& image, int x0, int y0, int x1, int y1) {
+  double sum = 0;
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t* p = &image.rgba[(std::size_t(y) * image.width + x) * 4];
+      sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      ++n;
+    }
+  }
+  return n ? float(sum / n) : 0;
+}
 
 class FrontEndTest : public SettingsTest {
  protected:
@@ -41,6 +60,49 @@ class FrontEndTest : public SettingsTest {
     auto m = std::make_unique<qv::Material>();
     m->name = name;
     return static_cast<qv::Material&>(run->assets().add(std::move(m)));
+  }
+  // A room of boxes under more lights than the saver keeps, in fog, seen
+  // through a 160 x 120 offscreen window; null without GL.
+  qv::Renderer* litRoom(std::unique_ptr<qv::GlWindow>& window) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    window =
+        qv::GlWindow::open({.width = 160, .height = 120, .hidden = true, .vsync = false}, error);
+    if (!window)
+      return nullptr;
+    qv::Renderer& renderer = qv::installRenderer(
+        *run, window->gl(), {.contentDir = QV_SOURCE_DIR "/content", .fontFile = ""});
+    renderer.setScreenSize(160, 120);
+    auto box = [&](const char* name, qv::Vec3 at, qv::Vec3 size, qv::Color c) {
+      qv::GameObject& o = object(name);
+      o.transform().setPosition(at);
+      o.transform().setLocalScale(size);
+      auto& r = o.addComponent<qv::MeshRenderer>();
+      r.mesh = "box";
+      qv::Material& m = material(name);
+      m.color = c;
+      r.material = &m;
+    };
+    box("地", {0, -0.05f, 4}, {8, 0.1f, 12}, {0.8f, 0.8f, 0.8f, 1});
+    box("墙", {0, 1.5f, 9}, {8, 3, 0.1f}, {0.9f, 0.85f, 0.6f, 1});
+    box("箱", {0, 1, 3}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    const qv::Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},
+                                 {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+    for (int i = 0; i < 6; ++i) {
+      qv::GameObject& o = object("灯" + std::to_string(i));
+      o.transform().setPosition({-3.5f + 1.4f * float(i), 2.5f, 1.5f * float(i)});
+      auto& l = o.addComponent<qv::Light>();
+      l.range = 6;
+      l.color = colours[i];
+    }
+    qv::GameObject& eye = object("摄像机");
+    eye.transform().setPosition({0, 1.5f, -3});
+    eye.addComponent<qv::Camera>();
+    qv::RenderSettings& look = run->activeScene().renderSettings;
+    look.fog = true;
+    look.fogStart = 2;
+    look.fogEnd = 14;
+    return &renderer;
   }
 };
 
@@ -130,45 +192,11 @@ TEST_F(FrontEndTest, LoadTimeQualityComponentsFollowTheStoredValue) {
 // authored: the quality swaps materials and extra objects only. The battery
 // saver alone draws less, from the next scene on like the quality.
 TEST_F(FrontEndTest, EveryPictureQualityDrawsTheSceneAsAuthoredAndOnlyTheBatterySaverLess) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  auto window =
-      qv::GlWindow::open({.width = 160, .height = 120, .hidden = true, .vsync = false}, error);
-  if (!window)
-    GTEST_SKIP() << "no GL context on this machine: " << error;
-  qv::Renderer& renderer = qv::installRenderer(
-      *run, window->gl(), {.contentDir = QV_SOURCE_DIR "/content", .fontFile = ""});
-  renderer.setScreenSize(160, 120);
-  // A room of boxes under more lights than the saver keeps, in fog.
-  auto box = [&](const char* name, qv::Vec3 at, qv::Vec3 size, qv::Color c) {
-    qv::GameObject& o = object(name);
-    o.transform().setPosition(at);
-    o.transform().setLocalScale(size);
-    auto& r = o.addComponent<qv::MeshRenderer>();
-    r.mesh = "box";
-    qv::Material& m = material(name);
-    m.color = c;
-    r.material = &m;
-  };
-  box("地", {0, -0.05f, 4}, {8, 0.1f, 12}, {0.8f, 0.8f, 0.8f, 1});
-  box("墙", {0, 1.5f, 9}, {8, 3, 0.1f}, {0.9f, 0.85f, 0.6f, 1});
-  box("箱", {0, 1, 3}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
-  const qv::Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},
-                               {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
-  for (int i = 0; i < 6; ++i) {
-    qv::GameObject& o = object("灯" + std::to_string(i));
-    o.transform().setPosition({-3.5f + 1.4f * float(i), 2.5f, 1.5f * float(i)});
-    auto& l = o.addComponent<qv::Light>();
-    l.range = 6;
-    l.color = colours[i];
-  }
-  qv::GameObject& eye = object("摄像机");
-  eye.transform().setPosition({0, 1.5f, -3});
-  eye.addComponent<qv::Camera>();
-  qv::RenderSettings& look = run->activeScene().renderSettings;
-  look.fog = true;
-  look.fogStart = 2;
-  look.fogEnd = 14;
+  std::unique_ptr<qv::GlWindow> window;
+  qv::Renderer* shown = litRoom(window);
+  if (!shown)
+    GTEST_SKIP() << "no GL context on this machine";
+  qv::Renderer& renderer = *shown;
   auto picture = [&] {
     step();
     return renderer.readPixels().rgba;
@@ -202,6 +230,60 @@ TEST_F(FrontEndTest, EveryPictureQualityDrawsTheSceneAsAuthoredAndOnlyTheBattery
   EXPECT_EQ(renderer.quality().maxLights, kBatterySaverRendering.maxLights);
   EXPECT_EQ(renderer.quality().resolutionScale, kBatterySaverRendering.resolutionScale);
   run.reset();  // GL objects go while the context lives
+}
+
+// The brightness is a gamma on the 3D picture alone: at 1, its default,
+// every pixel stays as it was; above 1 the dark lifts and the UI drawn over
+// it keeps its colour. The stored value reaches the next run's renderer.
+TEST_F(FrontEndTest, TheBrightnessLiftsTheWorldButNotTheUiAndAtOneLeavesEveryPixel) {
+  std::unique_ptr<qv::GlWindow> window;
+  auto open = [&] {
+    qv::Renderer* r = litRoom(window);
+    if (!r)
+      return r;
+    qv::installUi(*run);
+    qv::GameObject& ui = object("界面");
+    ui.addComponent<qv::Canvas>();
+    qv::GameObject& square = object("方块", &ui);
+    auto& rect = square.addComponent<qv::Rect>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.size = {400, 400};
+    square.addComponent<qv::UiImage>().color = {0.1f, 0.1f, 0.1f, 1};
+    return r;
+  };
+  qv::Renderer* renderer = open();
+  if (!renderer)
+    GTEST_SKIP() << "no GL context on this machine";
+  auto picture = [&] {
+    step();
+    return renderer->readPixels();
+  };
+  const qv::Image authored = picture();  // before any setting reached the renderer
+  auto world = [](const qv::Image& i) { return meanLuma(i, 60, 10, 150, 80); };
+  auto ui = [](const qv::Image& i) { return meanLuma(i, 2, 112, 8, 118); };
+  ASSERT_GT(world(authored), 5);
+
+  installQualityPresets(*run);
+  for (bool stored : {false, true}) {
+    if (stored)
+      prefs->setFloat("亮度", 1);
+    applyBrightness(*run);
+    EXPECT_TRUE(picture().rgba == authored.rgba) << (stored ? "stored 1" : "absent");
+  }
+  prefs->setFloat("亮度", 2);
+  applyBrightness(*run);
+  const qv::Image lifted = picture();
+  EXPECT_GT(world(lifted), world(authored) * 1.2f);
+  EXPECT_NEAR(ui(lifted), ui(authored), 1);
+
+  run.reset();  // GL objects go while the context lives
+  window.reset();
+  restart();
+  installQualityPresets(*run);
+  renderer = open();
+  ASSERT_TRUE(renderer);
+  EXPECT_NEAR(world(picture()), world(lifted), 1);
+  run.reset();
 }
 
 TEST_F(FrontEndTest, TheDrawingBoardReplacesThePictureWithAClick) {

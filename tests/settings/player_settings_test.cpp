@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "platform/input/input_bindings.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/character_controller.h"
+#include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer_event.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/strings.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "player/camera_shake.h"
 #include "player/first_person_movement.h"
 #include "settings/captions.h"
 #include "settings/key_binding_row.h"
@@ -27,6 +30,7 @@
 
 namespace {
 constexpr int kBatteryCap = prefs::kBatteryFrameCap;
+constexpr float kSwitchOn = -1;
 }  // namespace
 
 namespace settings::test {
@@ -61,6 +65,8 @@ class PlayerSettingsTest : public SettingsTest {
     look->速度 = 1000;
     look->玩家 = &run->find("角色")->transform();
     look->x旋转机 = &run->find("角色/空")->transform();
+    look->gameObject().addComponent<qv::Camera>().fieldOfView = 65;
+    look->gameObject().addComponent<Shake>();
     stick = &object("摇杆").addComponent<qv::Joystick>();
     step();
   }
@@ -110,6 +116,22 @@ class PlayerSettingsTest : public SettingsTest {
     return looking ? 1 : 0;
   }
 
+  // 1 while a hostile's shake moves the camera in its first ten frames.
+  float shakeMoves() {
+    Shake* shake = look->gameObject().getComponent<Shake>();
+    shake->攻击 = true;
+    shake->cameraShake = 5;
+    float furthest = 0;
+    for (int i = 0; i < 10; ++i) {
+      step();
+      const qv::Vec3 p = look->transform().localPosition();
+      furthest = std::max({furthest, std::abs(p.x), std::abs(p.y)});
+    }
+    shake->攻击 = false;
+    step();
+    return furthest > 0 ? 1 : 0;
+  }
+
   滑动* look = nullptr;
   qv::Joystick* stick = nullptr;
 };
@@ -117,13 +139,14 @@ class PlayerSettingsTest : public SettingsTest {
 TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
   struct Case {
     const char* key;
-    float value;  // for a slider; 0 for a flag, which is switched on
+    float value;  // for a slider; kSwitchOn for a flag
     float before, after;
     std::function<float(PlayerSettingsTest&)> effect;
   };
   // In this order: each setting stays as the case before it left it.
   const Case cases[] = {
-      {"反转竖直视角", 0, -5, 5, [](PlayerSettingsTest& t) { return t.pitchAfterUpwardDrag(); }},
+      {"反转竖直视角", kSwitchOn, -5, 5,
+       [](PlayerSettingsTest& t) { return t.pitchAfterUpwardDrag(); }},
       {"摇杆大小", 2, 0.5f, 0.25f,
        [](PlayerSettingsTest& t) {
          t.frame();  // the stick follows the layout on its next frame
@@ -142,13 +165,19 @@ TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
        }},
       {"audio.volume.master", 0.25f, 1, 0.25f,
        [](PlayerSettingsTest& t) { return t.game().system<qv::AudioSystem>()->volumes().master; }},
-      {"左手布局", 0, 0, 1, [](PlayerSettingsTest& t) { return t.leftFingerLooks(); }},
+      {"左手布局", kSwitchOn, 0, 1, [](PlayerSettingsTest& t) { return t.leftFingerLooks(); }},
+      // 90 degrees across at 16:9 is 58.7 up and down; until then the authored 65
+      {"视野", 90, 65, 58.7155f,
+       [](PlayerSettingsTest& t) {
+         return t.look->gameObject().getComponent<qv::Camera>()->fieldOfView;
+       }},
+      {"镜头晃动", 0, 1, 0, [](PlayerSettingsTest& t) { return t.shakeMoves(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_NEAR(c.effect(*this), c.before, 1e-4f);
     设置项& item = row(c.key);
-    if (c.value == 0) {
+    if (c.value == kSwitchOn) {
       item.切换();
       EXPECT_EQ(prefs->getInt(c.key, -1), 1);
       EXPECT_EQ(item.数值->text, "开");

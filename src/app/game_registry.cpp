@@ -18,6 +18,7 @@
 #include "player/register_types.h"
 #include "settings/captions.h"
 #include "settings/quality_presets.h"
+#include "settings/reduced_flashing.h"
 #include "settings/register_types.h"
 #include "settings/run_settings.h"
 #include "settings/settings_lint.h"
@@ -73,6 +74,7 @@ void addGameLintChecks(LintChecks& checks, const std::filesystem::path& contentD
 
 void installGameSystems(Run& run) {
   settings::installQualityPresets(run);
+  settings::installReducedFlashing(run);
   settings::installCaptions(run);
   settings::installSettingsReadout(run);
   settings::applyRunSettings(run);

@@ -99,6 +99,8 @@ inline constexpr Bounded<float> kShakeScale{"镜头晃动", 1, 0, 1};
 // each camera keeps the field of view its level authored. The fallback is the
 // player prefab's 65 vertical degrees.
 inline constexpr Bounded<float> kFieldOfView{"视野", 97.1f, 60, 100};
+// Flashes and glitches drawn as soft changes below three a second.
+inline constexpr Bounded<int> kReducedFlashing{"减少闪烁", 0, 0, 1};
 // The string table shown: a file name under content/strings without ".json".
 inline constexpr Key<std::string_view> kLanguage{"语言", "zh"};
 
@@ -159,6 +161,7 @@ inline constexpr Typed kAll[] = {
     typed(kBindings),         typed(kLastEnding),
     typed(kBrightness),       typed(kComfortConfirmed),
     typed(kShakeScale),       typed(kFieldOfView),
+    typed(kReducedFlashing),
 };
 
 }  // namespace prefs

@@ -19,6 +19,7 @@
 #include "settings/settings_panel.h"
 #include "settings/settings_readout.h"
 #include "settings/settings_tab.h"
+#include "settings/soft_flash.h"
 #include "settings/sound_caption.h"
 #include "settings/timed_self_destruct.h"
 
@@ -44,4 +45,5 @@ void registerSettingsTypes(qv::Registry& registry) {
   registry.add<碰撞显示>();
   registry.add<画板>();
   registry.add<亮度校准>();
+  registry.add<闪光>();
 }

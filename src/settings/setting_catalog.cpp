@@ -11,6 +11,7 @@
 #include "player/control_settings.h"
 #include "settings/home_page.h"
 #include "settings/quality_presets.h"
+#include "settings/reduced_flashing.h"
 #include "settings/run_settings.h"
 
 namespace settings {
@@ -37,6 +38,7 @@ const SettingInfo kSettings[] = {
     from(prefs::kBatterySaver, Flag, applyFramePace),
     from(prefs::kTextScale, Percent, applyTextScale),
     from(prefs::kBrightness, Range, applyBrightness),
+    from(prefs::kReducedFlashing, Flag, applyReducedFlashing),
     // 操作 (controls)
     from(prefs::kTouchSensitivity, Range, player::applyLookSettings),
     from(prefs::kMouseSensitivity, Range, player::applyLookSettings),

@@ -28,11 +28,13 @@ uniform float uGlitch;
 uniform float uTime;
 uniform vec2 uResolution;
 uniform float uBrightness;
+uniform float uTearRate;
+uniform float uGrain;
 out vec4 fragColor;
 float hash(float n) { return fract(sin(n) * 43758.5453); }
 void main() {
   vec2 uv = vUv;
-  float tick = floor(uTime * 24.0);
+  float tick = floor(uTime * uTearRate);
   float band = floor(uv.y * 48.0);
   float tear = step(1.0 - 0.35 * uGlitch, hash(band * 7.13 + tick));
   uv.x += (hash(band + tick * 3.1) - 0.5) * 0.12 * uGlitch * tear;
@@ -40,7 +42,7 @@ void main() {
   vec3 c = vec3(texture(uScene, uv + vec2(split, 0.0)).r, texture(uScene, uv).g,
                 texture(uScene, uv - vec2(split, 0.0)).b);
   float grain = hash(dot(floor(vUv * uResolution), vec2(12.9898, 78.233)) + tick);
-  c = mix(c, vec3(grain), 0.15 * uGlitch * tear);
+  c = mix(c, vec3(grain), uGrain * uGlitch * tear);
 
   float grey = dot(c, vec3(0.299, 0.587, 0.114));
   c = mix(c, vec3(grey), 0.85 * uExhaustion);
@@ -64,6 +66,8 @@ EffectPass::EffectPass(const GlApi& gl) : gl_(gl) {
   uTime_ = program_.uniform("uTime");
   uResolution_ = program_.uniform("uResolution");
   uBrightness_ = program_.uniform("uBrightness");
+  uTearRate_ = program_.uniform("uTearRate");
+  uGrain_ = program_.uniform("uGrain");
   gl.GenVertexArrays(1, &emptyVao_);
 }
 
@@ -142,6 +146,9 @@ void EffectPass::finish(Run& run, int screenWidth, int screenHeight, RenderStats
   gl_.Uniform1f(uTime_, float(run.time().unscaledTime));
   gl_.Uniform2f(uResolution_, float(width_), float(height_));
   gl_.Uniform1f(uBrightness_, brightness_);
+  // Calm: tears move twice a second, under the three flashes that hurt.
+  gl_.Uniform1f(uTearRate_, reducedFlashing_ ? 2.0f : 24.0f);
+  gl_.Uniform1f(uGrain_, reducedFlashing_ ? 0.04f : 0.15f);
   gl_.BindVertexArray(emptyVao_);
   gl_.DrawArrays(GL_TRIANGLES, 0, 3);
   gl_.BindVertexArray(0);

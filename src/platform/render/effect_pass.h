@@ -35,6 +35,8 @@ class EffectPass {
   // dark, 1 leaves every pixel as it was.
   void setBrightness(float gamma);
   float brightness() const { return brightness_; }
+  // Glitches tear at a calm pace with less grain.
+  void setReducedFlashing(bool on) { reducedFlashing_ = on; }
 
  private:
   void readVolumes(Run& run);
@@ -44,10 +46,11 @@ class EffectPass {
   const GlApi& gl_;
   std::string error_;
   ShaderProgram program_;
-  GLint uScene_, uExhaustion_, uGlitch_, uTime_, uResolution_, uBrightness_;
+  GLint uScene_, uExhaustion_, uGlitch_, uTime_, uResolution_, uBrightness_, uTearRate_, uGrain_;
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, emptyVao_ = 0;
   int width_ = 0, height_ = 0;
   float exhaustion_ = 0, glitch_ = 0, brightness_ = 1;
+  bool reducedFlashing_ = false;
 };
 
 }  // namespace qv

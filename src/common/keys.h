@@ -81,6 +81,10 @@ inline constexpr Bounded<int> kStickFixed{"摇杆固定", 0, 0, 1};
 inline constexpr Bounded<int> kLeftHanded{"左手布局", 0, 0, 1};
 // Captions for the sounds that matter, with their direction.
 inline constexpr Bounded<int> kCaptions{"字幕", 0, 0, 1};
+// A factor on the captions' own size, beside the UI's text size, and a dark
+// box behind them (1).
+inline constexpr Bounded<float> kCaptionSize{"字幕大小", 1, 0.75f, 2};
+inline constexpr Bounded<int> kCaptionBox{"字幕背景", 0, 0, 1};
 // Frames per second, 0 for the platform's own pace; only these values.
 inline constexpr Bounded<int> kFrameCap{"帧率上限", 0, 0, 120};
 inline constexpr int kFrameCaps[] = {0, 25, 60, 90, 120};
@@ -161,7 +165,8 @@ inline constexpr Typed kAll[] = {
     typed(kBindings),         typed(kLastEnding),
     typed(kBrightness),       typed(kComfortConfirmed),
     typed(kShakeScale),       typed(kFieldOfView),
-    typed(kReducedFlashing),
+    typed(kReducedFlashing),  typed(kCaptionSize),
+    typed(kCaptionBox),
 };
 
 }  // namespace prefs

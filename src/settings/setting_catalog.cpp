@@ -9,6 +9,7 @@
 #include "platform/audio/audio_preferences.h"
 #include "platform/ui/strings.h"
 #include "player/control_settings.h"
+#include "settings/captions.h"
 #include "settings/home_page.h"
 #include "settings/quality_presets.h"
 #include "settings/reduced_flashing.h"
@@ -59,6 +60,8 @@ const SettingInfo kSettings[] = {
     volume(qv::audio_keys::kFootsteps),
     // 字幕 (captions): read as each captioned sound starts
     from(prefs::kCaptions, Flag, noEffect),
+    from(prefs::kCaptionSize, Percent, applyCaptionLook),
+    from(prefs::kCaptionBox, Flag, applyCaptionLook),
     // 语言 (language)
     {prefs::kLanguage.name, Language, 0, 0, 0, applyLanguage},
 };

@@ -293,6 +293,46 @@ TEST_F(CaptionsTest, ACaptionedSoundWithinHearingShowsItsLineWithItsDirection) {
   }
 }
 
+// The captions' size and box are set from their rows, shown at once and
+// again after a restart; by default the line is as it always was.
+TEST_F(CaptionsTest, TheCaptionsSizeAndBoxComeFromTheirRowsAndLast) {
+  prefs->setInt("字幕", 1);
+  struct Shown {
+    float fontSize;
+    bool box;
+  };
+  auto shown = [&] {
+    qv::AudioSource& source = chase({-5, 0, 0});
+    step();
+    source.play();
+    step();
+    qv::GameObject* line = run->find("字幕层/文字");
+    qv::GameObject* box = run->find("字幕层/底");
+    const Shown s{line ? line->getComponent<qv::Text>()->fontSize : 0,
+                  box && box->activeInHierarchy()};
+    run->destroyImmediate(source.gameObject());
+    step(int(Captions::kSeconds * 60) + 2);
+    return s;
+  };
+  Shown before = shown();
+  EXPECT_EQ(before.fontSize, 38);
+  EXPECT_FALSE(before.box);
+
+  设置项& size = row("字幕大小");
+  size.滑条->setValue(1.5f);
+  size.取滑条值();
+  row("字幕背景").切换();
+  EXPECT_FLOAT_EQ(prefs->getFloat("字幕大小", -1), 1.5f);
+  EXPECT_EQ(prefs->getInt("字幕背景", -1), 1);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run ? "after a restart" : "at once");
+    Shown after = shown();
+    EXPECT_FLOAT_EQ(after.fontSize, 57);
+    EXPECT_TRUE(after.box);
+    restartGame();
+  }
+}
+
 TEST_F(CaptionsTest, CaptionsOffOrAnUncaptionedClipShowNothing) {
   qv::AudioSource& source = chase({-5, 0, 0});
   step();

@@ -14,6 +14,7 @@
 #include "minigame/minigame_lint.h"
 #include "minigame/minigame_load_checks.h"
 #include "minigame/register_types.h"
+#include "platform/input/haptics.h"
 #include "player/player_load_checks.h"
 #include "player/register_types.h"
 #include "settings/captions.h"
@@ -75,6 +76,7 @@ void addGameLintChecks(LintChecks& checks, const std::filesystem::path& contentD
 void installGameSystems(Run& run) {
   settings::installQualityPresets(run);
   settings::installReducedFlashing(run);
+  installHaptics(run);
   settings::installCaptions(run);
   settings::installSettingsReadout(run);
   settings::applyRunSettings(run);

@@ -85,6 +85,8 @@ inline constexpr Bounded<int> kCaptions{"字幕", 0, 0, 1};
 // box behind them (1).
 inline constexpr Bounded<float> kCaptionSize{"字幕大小", 1, 0.75f, 2};
 inline constexpr Bounded<int> kCaptionBox{"字幕背景", 0, 0, 1};
+// A factor on every rumble and vibration; 0, as before it existed, sends none.
+inline constexpr Bounded<float> kHaptics{"震动强度", 0, 0, 1};
 // Frames per second, 0 for the platform's own pace; only these values.
 inline constexpr Bounded<int> kFrameCap{"帧率上限", 0, 0, 120};
 inline constexpr int kFrameCaps[] = {0, 25, 60, 90, 120};
@@ -166,7 +168,7 @@ inline constexpr Typed kAll[] = {
     typed(kBrightness),       typed(kComfortConfirmed),
     typed(kShakeScale),       typed(kFieldOfView),
     typed(kReducedFlashing),  typed(kCaptionSize),
-    typed(kCaptionBox),
+    typed(kCaptionBox),       typed(kHaptics),
 };
 
 }  // namespace prefs

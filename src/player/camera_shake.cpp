@@ -2,6 +2,7 @@
 
 #include "common/keys.h"
 #include "common/stores.h"
+#include "platform/input/haptics.h"
 
 QV_DEFINE_TYPE(Shake, "Shake", qv::Component)
 
@@ -24,10 +25,14 @@ void Shake::update() {
 void Shake::ShakeCamera() {
   qv::Transform& t = transform();
   if (!攻击) {
+    shaking_ = false;
     cameraShake = 5.0f;
     t.setLocalPosition(qv::Vec3::zero());
     return;
   }
+  if (!shaking_)
+    qv::hapticPulse(run(), "attack", 0.8f, 0.35f);
+  shaking_ = true;
   t.setLocalPosition(qv::Vec3::zero());
   // Offsets are taken from the parent's origin each frame, so they never add up.
   const float a = run().random().range(0.0f, cameraShake);

@@ -18,4 +18,5 @@ class Shake : public qv::Component {
   void ShakeCamera();
 
   float scale_ = 1;
+  bool shaking_ = false;
 };

@@ -6,6 +6,7 @@
 #include "common/stores.h"
 #include "platform/audio/audio_preferences.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/haptics.h"
 #include "platform/render/effect_pass.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences.h"
@@ -43,6 +44,11 @@ void applyBrightness(qv::Run& run) {
     presets->refresh();
 }
 
+void applyHaptics(qv::Run& run) {
+  if (qv::Haptics* haptics = run.system<qv::Haptics>())
+    haptics->intensity = common::preference(run, prefs::kHaptics);
+}
+
 bool batterySaver(qv::Run& run) {
   return common::preference(run, prefs::kBatterySaver) != 0;
 }
@@ -69,6 +75,7 @@ void applyRunSettings(qv::Run& run) {
   applyFramePace(run);
   applyVolumes(run);
   applyBrightness(run);
+  applyHaptics(run);
   player::applyTouchLayout(run);
 }
 

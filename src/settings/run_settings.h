@@ -14,6 +14,7 @@ void applyTextScale(qv::Run& run);
 void applyFramePace(qv::Run& run);
 void applyVolumes(qv::Run& run);
 void applyBrightness(qv::Run& run);
+void applyHaptics(qv::Run& run);
 void applyRunSettings(qv::Run& run);
 
 bool batterySaver(qv::Run& run);

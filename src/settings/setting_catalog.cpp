@@ -51,6 +51,7 @@ const SettingInfo kSettings[] = {
     from(prefs::kStickOpacity, Percent, player::applyTouchLayout),
     from(prefs::kStickFixed, Flag, player::applyTouchLayout),
     from(prefs::kLeftHanded, Flag, player::applyTouchLayout),
+    from(prefs::kHaptics, Percent, applyHaptics),
     from(prefs::kShakeScale, Percent, player::applyLookSettings),
     from(prefs::kFieldOfView, Degrees, player::applyLookSettings),
     // 声音 (sound)

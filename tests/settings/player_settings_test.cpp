@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "common/keys.h"
+#include "common/threat.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/content_files.h"
 #include "platform/core/json_value.h"
+#include "platform/input/haptics.h"
 #include "platform/input/input_bindings.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/character_controller.h"
@@ -60,6 +62,7 @@ class PlayerSettingsTest : public SettingsTest {
     tables.read("en", kEnglish, errors);
     ASSERT_TRUE(errors.empty());
     installCaptions(*run);
+    qv::installHaptics(*run);
     applyRunSettings(*run);
     look = &player();
     look->速度 = 1000;
@@ -132,8 +135,24 @@ class PlayerSettingsTest : public SettingsTest {
     return furthest > 0 ? 1 : 0;
   }
 
+  // The strength of the last pulse felt, 0 with none since the last call.
+  float lastPulse(const char* kind) {
+    std::vector<std::string> pulses = run->trace().events("haptic");
+    float strength = 0;
+    for (std::size_t i = pulsesSeen_; i < pulses.size(); ++i) {
+      const std::string& p = pulses[i];
+      if (p.find(std::string("\"kind\":\"") + kind + "\"") == std::string::npos)
+        continue;
+      const std::size_t at = p.find("\"strength\":");
+      strength = std::stof(p.substr(at + 11));
+    }
+    pulsesSeen_ = pulses.size();
+    return strength;
+  }
+
   滑动* look = nullptr;
   qv::Joystick* stick = nullptr;
+  std::size_t pulsesSeen_ = 0;
 };
 
 TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
@@ -172,6 +191,13 @@ TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
          return t.look->gameObject().getComponent<qv::Camera>()->fieldOfView;
        }},
       {"镜头晃动", 0, 1, 0, [](PlayerSettingsTest& t) { return t.shakeMoves(); }},
+      // An attack's pulse is 0.8 at full intensity; none by default
+      {"震动强度", 0.5f, 0, 0.4f,
+       [](PlayerSettingsTest& t) {
+         t.lastPulse("attack");
+         t.shakeMoves();
+         return t.lastPulse("attack");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -190,6 +216,32 @@ TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
 
     restartGame();
     EXPECT_NEAR(c.effect(*this), c.after, 1e-4f);
+  }
+}
+
+// What the player feels, by what happens: a hostile closing in and its
+// catch, an attack's shake; nothing at all at intensity 0.
+TEST_F(PlayerSettingsTest, EachDangerIsFeltAtItsStrengthTimesTheIntensity) {
+  struct Case {
+    const char* kind;
+    std::function<void(PlayerSettingsTest&)> happen;
+    float felt;  // at intensity 1
+  };
+  const Case cases[] = {
+      {"close call", [](PlayerSettingsTest& t) { common::noteThreat(*t.look, "怪", "chase"); },
+       0.6f},
+      {"catch", [](PlayerSettingsTest& t) { common::noteThreat(*t.look, "怪", "catch"); }, 1},
+      {"attack", [](PlayerSettingsTest& t) { t.shakeMoves(); }, 0.8f},
+  };
+  for (float intensity : {0.0f, 1.0f, 0.25f}) {
+    prefs->setFloat("震动强度", intensity);
+    applyRunSettings(*run);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(intensity));
+      lastPulse(c.kind);
+      c.happen(*this);
+      EXPECT_NEAR(lastPulse(c.kind), c.felt * intensity, 1e-4f);
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "app/layout_report.h"
@@ -112,7 +114,9 @@ float overlapArea(const ScreenRect& a, const ScreenRect& b) {
 // itself must lay out upright.
 class LayoutTableTest : public ::testing::TestWithParam<Case> {
  protected:
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "layout_table";
+  // One folder a process: ctest runs the cases side by side.
+  std::filesystem::path data =
+      std::filesystem::path(::testing::TempDir()) / ("layout_table_" + std::to_string(::getpid()));
   qv::Run run{gameRegistry(), RunOptions{.echoLog = false}};
   FontFace face;
 

@@ -14,10 +14,12 @@
 #include "minigame/minigame_lint.h"
 #include "minigame/minigame_load_checks.h"
 #include "minigame/register_types.h"
+#include "platform/input/haptics.h"
 #include "player/player_load_checks.h"
 #include "player/register_types.h"
 #include "settings/captions.h"
 #include "settings/quality_presets.h"
+#include "settings/reduced_flashing.h"
 #include "settings/register_types.h"
 #include "settings/run_settings.h"
 #include "settings/settings_lint.h"
@@ -74,6 +76,8 @@ void addGameLintChecks(LintChecks& checks, const std::filesystem::path& contentD
 
 void installGameSystems(Run& run) {
   settings::installQualityPresets(run);
+  settings::installReducedFlashing(run);
+  installHaptics(run);
   settings::installCaptions(run);
   settings::installSettingsReadout(run);
   settings::applyRunSettings(run);

@@ -16,6 +16,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
 #include "platform/core/stopwatch.h"
+#include "platform/input/haptics.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/render/gl_window.h"
@@ -299,6 +300,7 @@ int runWindowed(Run& run, const WindowOptions& options) {
     run.addSystem(std::make_unique<DebugOverlay>());
   if (!run.system<LiveReload>())
     run.addSystem(std::make_unique<LiveReload>());
+  installHaptics(run, makeSdlHaptics());
   Renderer& renderer = installRenderer(
       run, std::move(window),
       RenderOptions{.contentDir = options.contentDir, .fontFile = options.fontFile});

@@ -84,6 +84,12 @@ inline constexpr Bounded<int> kStickFixed{"摇杆固定", 0, 0, 1};
 inline constexpr Bounded<int> kLeftHanded{"左手布局", 0, 0, 1};
 // Captions for the sounds that matter, with their direction.
 inline constexpr Bounded<int> kCaptions{"字幕", 0, 0, 1};
+// A factor on the captions' own size, beside the UI's text size, and a dark
+// box behind them (1).
+inline constexpr Bounded<float> kCaptionSize{"字幕大小", 1, 0.75f, 2};
+inline constexpr Bounded<int> kCaptionBox{"字幕背景", 0, 0, 1};
+// A factor on every rumble and vibration; 0, as before it existed, sends none.
+inline constexpr Bounded<float> kHaptics{"震动强度", 0, 0, 1};
 // Frames per second, 0 for the platform's own pace; only these values.
 inline constexpr Bounded<int> kFrameCap{"帧率上限", 0, 0, 120};
 inline constexpr int kFrameCaps[] = {0, 25, 60, 90, 120};
@@ -92,6 +98,18 @@ inline constexpr Bounded<int> kBatterySaver{"省电模式", 0, 0, 1};
 inline constexpr int kBatteryFrameCap = 30;
 // A factor on every UI text's size.
 inline constexpr Bounded<float> kTextScale{"文字大小", 1, 0.75f, 1.5f};
+// A gamma on the 3D picture (never the UI): above 1 lifts the dark.
+inline constexpr Bounded<float> kBrightness{"亮度", 1, 0.5f, 2.5f};
+// Set once the first start's brightness and flashing screen was confirmed.
+inline constexpr Bounded<int> kComfortConfirmed{"亮度已校准", 0, 0, 1};
+// A factor on camera shake: 0 holds the camera still.
+inline constexpr Bounded<float> kShakeScale{"镜头晃动", 1, 0, 1};
+// Horizontal degrees at 16:9; only once the player has stored one, until then
+// each camera keeps the field of view its level authored. The fallback is the
+// player prefab's 65 vertical degrees.
+inline constexpr Bounded<float> kFieldOfView{"视野", 97.1f, 60, 100};
+// Flashes and glitches drawn as soft changes below three a second.
+inline constexpr Bounded<int> kReducedFlashing{"减少闪烁", 0, 0, 1};
 // The string table shown: a file name under content/strings without ".json".
 inline constexpr Key<std::string_view> kLanguage{"语言", "zh"};
 
@@ -150,6 +168,10 @@ inline constexpr Typed kAll[] = {
     typed(kFrameCap),         typed(kBatterySaver),
     typed(kTextScale),        typed(kLanguage),
     typed(kBindings),         typed(kLastEnding),
+    typed(kBrightness),       typed(kComfortConfirmed),
+    typed(kShakeScale),       typed(kFieldOfView),
+    typed(kReducedFlashing),  typed(kCaptionSize),
+    typed(kCaptionBox),       typed(kHaptics),
 };
 
 }  // namespace prefs

@@ -2,13 +2,20 @@
 
 #include "common/names.h"
 #include "platform/core/run.h"
+#include "platform/input/haptics.h"
 #include "platform/physics/physics_world.h"
 
 namespace common {
 
 void noteThreat(const qv::Component& c, std::string_view by, std::string_view kind) {
-  if (qv::Run* run = c.gameObject().run())
+  if (qv::Run* run = c.gameObject().run()) {
     run->trace().emit("threat", {{"by", by}, {"kind", kind}, {"object", c.gameObject().path()}});
+    // Felt as well as seen: a hostile that closes in, and its catch.
+    if (kind == "catch")
+      qv::hapticPulse(*run, "catch", 1, 0.6f);
+    else if (kind == "chase")
+      qv::hapticPulse(*run, "close call", 0.6f, 0.3f);
+  }
 }
 
 void ThreatSighting::watch(const qv::Component& c, std::string_view by, qv::Vec3 head,

@@ -9,8 +9,14 @@ class Shake : public qv::Component {
   float cameraShake = 5.0f;
   bool 攻击 = false;
 
+  void start() override;
   void update() override;
+  // The player's factor on the shake, from the preferences.
+  void readSettings();
 
  private:
   void ShakeCamera();
+
+  float scale_ = 1;
+  bool shaking_ = false;
 };

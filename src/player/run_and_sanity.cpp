@@ -5,6 +5,7 @@
 #include "common/screen.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_effect.h"
+#include "platform/input/haptics.h"
 #include "platform/ui/slider.h"
 #include "player/first_person_movement.h"
 #include "player/player_canvas_settings.h"
@@ -54,6 +55,18 @@ void 跑步和san值组件::update() {
   setSpeedAndMotion();
 }
 
+void 跑步和san值组件::heartbeat(bool low) {
+  if (!low) {
+    nextBeat_ = 0;
+    return;
+  }
+  nextBeat_ -= run().time().deltaTime;
+  if (nextBeat_ > 0)
+    return;
+  nextBeat_ = kBeatSeconds;
+  qv::hapticPulse(run(), "heartbeat", 0.4f, 0.1f);
+}
+
 void 跑步和san值组件::san损伤() {
   if (!san值) {
     common::reportFault(*this, faults_, "san值", "no sanity slider (san值逻辑.san滑动条 on 画布)");
@@ -73,6 +86,7 @@ void 跑步和san值组件::san损伤() {
   } else {
     common::reportMissing(*this, faults_, "判断显示san");
   }
+  heartbeat(value <= 低于san值);
   if (value <= 0.5f) {
     if (死亡机制)
       common::openDeathScreen(*死亡机制, "sanity");

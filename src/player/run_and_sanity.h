@@ -44,8 +44,12 @@ class 跑步和san值组件 : public qv::Component {
 
  private:
   static constexpr float kDrinkSeconds = 4;
+  static constexpr float kBeatSeconds = 1;
 
   void san损伤();
+  // Low sanity is felt too: a beat a second while it lasts.
+  void heartbeat(bool low);
+  float nextBeat_ = 0;
   void setSpeedAndMotion();
   bool runFlag(bool& running);
   qv::Sequence wdwad();

@@ -1,11 +1,15 @@
 #include "player/touch_look.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/fault.h"
 #include "common/keys.h"
 #include "common/stores.h"
 #include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+#include "platform/storage/preferences.h"
+#include "player/camera_shake.h"
 
 QV_DEFINE_TYPE(滑动, "滑动", qv::Component)
 
@@ -41,6 +45,27 @@ void 滑动::readSettings() {
   手柄灵敏度 = common::preference(run(), prefs::kControllerSensitivity);
   反转竖直 = common::preference(run(), prefs::kInvertPitch) != 0;
   反转水平 = common::preference(run(), prefs::kInvertYaw) != 0;
+  applyFieldOfView();
+  if (Shake* shake = gameObject().getComponent<Shake>())
+    shake->readSettings();
+}
+
+// The stored field of view is horizontal at 16:9; until the player stores
+// one, the camera keeps the one its level authored.
+void 滑动::applyFieldOfView() {
+  qv::Camera* camera = gameObject().getComponent<qv::Camera>();
+  if (!camera)
+    return;
+  if (authoredFieldOfView_ < 0)
+    authoredFieldOfView_ = camera->fieldOfView;
+  const qv::Preferences* p = run().system<qv::Preferences>();
+  if (!p || std::isnan(p->getFloat(prefs::kFieldOfView.name, NAN))) {
+    camera->fieldOfView = authoredFieldOfView_;
+    return;
+  }
+  constexpr float kDegrees = 3.14159265f / 180;
+  const float horizontal = common::preference(run(), prefs::kFieldOfView) * kDegrees;
+  camera->fieldOfView = 2 * std::atan(std::tan(horizontal / 2) * 9 / 16) / kDegrees;
 }
 
 int 滑动::touchCount() const {

@@ -35,7 +35,8 @@ class 滑动 : public qv::Component {
   bool 反转水平 = false;
 
   // Reads the look settings from the preferences, at start and when the
-  // settings page changes one.
+  // settings page changes one: with them the camera's field of view and its
+  // shake.
   void readSettings();
 
   void start() override;
@@ -59,7 +60,9 @@ class 滑动 : public qv::Component {
   void 判断取消();
   void 设置滑动();
   void easeAndApply();
+  void applyFieldOfView();
 
   qv::InputSystem* input_ = nullptr;
   common::FaultMemo faults_;
+  float authoredFieldOfView_ = -1;
 };

@@ -12,6 +12,17 @@
 
 namespace settings {
 
+namespace {
+
+constexpr float kFontSize = 38;
+constexpr float kWidth = 1200;
+constexpr float kHeight = 180;  // three lines
+// A line's height as a share of the font size.
+constexpr float kLineHeight = 1.4f;
+constexpr float kBoxMargin = 16;
+
+}  // namespace
+
 std::string_view directionArrow(qv::Vec3 offset, qv::Vec3 forward, qv::Vec3 up) {
   const qv::Vec3 right = qv::cross(up, forward);
   const float ahead = qv::dot(offset, forward);
@@ -81,24 +92,51 @@ void Captions::show(qv::Run& run) {
     qv::Canvas& canvas = root.addComponent<qv::Canvas>();
     canvas.sortOrder = 20;
     root.addComponent<qv::Rect>();
+    // Drawn before the text, so behind it.
+    qv::GameObject& back = run.createObject("底", &root.transform());
+    qv::Rect& backRect = back.addComponent<qv::Rect>();
+    backRect.anchorMin = backRect.anchorMax = backRect.pivot = {0.5f, 0};
+    back.transform().setLocalPosition({canvas.referenceWidth / 2, 300 - kBoxMargin, 0});
+    qv::UiImage& image = back.addComponent<qv::UiImage>();
+    image.color = {0, 0, 0, 0.7f};
+    image.raycastTarget = false;
+    box_ = &image;
     qv::GameObject& label = run.createObject("文字", &root.transform());
     qv::Rect& rect = label.addComponent<qv::Rect>();
     // Low in the middle, above the buttons along the bottom edge (the HUD's,
     // the sofa's look-back) and clear of the stick.
     rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0};
-    rect.size = {1200, 180};
+    rect.size = {kWidth, kHeight};
     label.transform().setLocalPosition({canvas.referenceWidth / 2, 300, 0});
     qv::Text& text = label.addComponent<qv::Text>();
     text.shadow = true;
-    text.fontSize = 38;
+    text.fontSize = kFontSize;
     text.color = {1, 1, 1, 0.95f};
     text.alignment = "LowerCenter";
     text_ = &text;
   }
   // The key holds the whole composed text: the lines are already in the
   // player's language.
-  if (qv::Text* text = text_.get())
-    text->text = shownText();
+  qv::Text* text = text_.get();
+  if (!text)
+    return;
+  text->text = shownText();
+  const float size = common::preference(run, prefs::kCaptionSize);
+  text->fontSize = kFontSize * size;
+  if (qv::Rect* rect = text->getComponent<qv::Rect>())
+    rect->size = {kWidth, kHeight * size};
+  if (qv::UiImage* box = box_.get()) {
+    box->gameObject().setActive(common::preference(run, prefs::kCaptionBox) != 0 &&
+                                !lines_.empty());
+    if (qv::Rect* rect = box->getComponent<qv::Rect>())
+      rect->size = {kWidth + 2 * kBoxMargin,
+                    kLineHeight * text->fontSize * float(lines_.size()) + 2 * kBoxMargin};
+  }
+}
+
+void applyCaptionLook(qv::Run& run) {
+  if (Captions* captions = run.system<Captions>())
+    captions->refresh();
 }
 
 Captions& installCaptions(qv::Run& run) {

@@ -13,6 +13,7 @@
 #include "platform/core/run.h"
 #include "platform/core/system.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
 
 namespace qv {
 class AudioClip;
@@ -45,6 +46,8 @@ class Captions : public qv::System {
   std::string shownText() const;
 
   void beginFrame(qv::Run& run) override;
+  // The size or the box changed: the lines shown take it at once.
+  void refresh() { changed_ = true; }
 
  private:
   void show(qv::Run& run);
@@ -52,12 +55,16 @@ class Captions : public qv::System {
   qv::Run& run_;
   std::vector<Line> lines_;
   qv::Ref<qv::Text> text_;
+  qv::Ref<qv::UiImage> box_;
   bool changed_ = false;
 };
 
 // The arrow for a sound at `offset` from a listener facing `forward` with
 // `up` overhead: ahead, right, behind, left.
 std::string_view directionArrow(qv::Vec3 offset, qv::Vec3 forward, qv::Vec3 up);
+
+// The settings page changed the captions' size or box.
+void applyCaptionLook(qv::Run& run);
 
 // Hooks the run's audio system (if any) to a new Captions system.
 Captions& installCaptions(qv::Run& run);

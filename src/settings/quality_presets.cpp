@@ -1,6 +1,7 @@
 #include "settings/quality_presets.h"
 
 #include "common/stores.h"
+#include "platform/render/effect_pass.h"
 #include "platform/render/renderer.h"
 
 namespace settings {
@@ -28,6 +29,7 @@ void QualityPresets::beginFrame(qv::Run& run) {
   if (!renderer)
     return;
   renderer->setQuality(renderQuality(run));
+  renderer->effects().setBrightness(common::preference(run, prefs::kBrightness));
   pending_ = false;
 }
 

@@ -32,7 +32,8 @@ class QualityPresets : public qv::System {
  public:
   void beginFrame(qv::Run& run) override;
   void sceneActivated(qv::Run& run, qv::Scene& scene) override;
-  // The battery saver changed: the renderer hears of it on the next frame.
+  // The battery saver or the brightness changed: the renderer hears of it on
+  // the next frame (a renderer installed after the settings were applied too).
   void refresh() { pending_ = true; }
 
  private:

@@ -1,6 +1,7 @@
 #include "settings/register_types.h"
 
 #include "settings/auto_delete.h"
+#include "settings/brightness_calibration.h"
 #include "settings/collision_display.h"
 #include "settings/drawing_board.h"
 #include "settings/exit_game.h"
@@ -18,6 +19,7 @@
 #include "settings/settings_panel.h"
 #include "settings/settings_readout.h"
 #include "settings/settings_tab.h"
+#include "settings/soft_flash.h"
 #include "settings/sound_caption.h"
 #include "settings/timed_self_destruct.h"
 
@@ -42,4 +44,6 @@ void registerSettingsTypes(qv::Registry& registry) {
   registry.add<自杀代码几秒后自杀>();
   registry.add<碰撞显示>();
   registry.add<画板>();
+  registry.add<亮度校准>();
+  registry.add<闪光>();
 }

@@ -6,6 +6,9 @@
 #include "common/stores.h"
 #include "platform/audio/audio_preferences.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/haptics.h"
+#include "platform/render/effect_pass.h"
+#include "platform/render/renderer.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_system.h"
@@ -34,6 +37,18 @@ void applyTextScale(qv::Run& run) {
     ui->textScale = common::preference(run, prefs::kTextScale);
 }
 
+void applyBrightness(qv::Run& run) {
+  if (qv::Renderer* renderer = run.system<qv::Renderer>())
+    renderer->effects().setBrightness(common::preference(run, prefs::kBrightness));
+  if (QualityPresets* presets = run.system<QualityPresets>())
+    presets->refresh();
+}
+
+void applyHaptics(qv::Run& run) {
+  if (qv::Haptics* haptics = run.system<qv::Haptics>())
+    haptics->intensity = common::preference(run, prefs::kHaptics);
+}
+
 bool batterySaver(qv::Run& run) {
   return common::preference(run, prefs::kBatterySaver) != 0;
 }
@@ -59,6 +74,8 @@ void applyRunSettings(qv::Run& run) {
   applyTextScale(run);
   applyFramePace(run);
   applyVolumes(run);
+  applyBrightness(run);
+  applyHaptics(run);
   player::applyTouchLayout(run);
 }
 

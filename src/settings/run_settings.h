@@ -13,6 +13,8 @@ void applyTextScale(qv::Run& run);
 // The stored cap, or the battery saver's lower one while that is on.
 void applyFramePace(qv::Run& run);
 void applyVolumes(qv::Run& run);
+void applyBrightness(qv::Run& run);
+void applyHaptics(qv::Run& run);
 void applyRunSettings(qv::Run& run);
 
 bool batterySaver(qv::Run& run);

@@ -9,8 +9,10 @@
 #include "platform/audio/audio_preferences.h"
 #include "platform/ui/strings.h"
 #include "player/control_settings.h"
+#include "settings/captions.h"
 #include "settings/home_page.h"
 #include "settings/quality_presets.h"
+#include "settings/reduced_flashing.h"
 #include "settings/run_settings.h"
 
 namespace settings {
@@ -36,6 +38,8 @@ const SettingInfo kSettings[] = {
     from(prefs::kFrameCap, FrameCap, applyFramePace),
     from(prefs::kBatterySaver, Flag, applyFramePace),
     from(prefs::kTextScale, Percent, applyTextScale),
+    from(prefs::kBrightness, Range, applyBrightness),
+    from(prefs::kReducedFlashing, Flag, applyReducedFlashing),
     // 操作 (controls)
     from(prefs::kTouchSensitivity, Range, player::applyLookSettings),
     from(prefs::kMouseSensitivity, Range, player::applyLookSettings),
@@ -47,6 +51,9 @@ const SettingInfo kSettings[] = {
     from(prefs::kStickOpacity, Percent, player::applyTouchLayout),
     from(prefs::kStickFixed, Flag, player::applyTouchLayout),
     from(prefs::kLeftHanded, Flag, player::applyTouchLayout),
+    from(prefs::kHaptics, Percent, applyHaptics),
+    from(prefs::kShakeScale, Percent, player::applyLookSettings),
+    from(prefs::kFieldOfView, Degrees, player::applyLookSettings),
     // 声音 (sound)
     volume(qv::audio_keys::kMaster),
     volume(qv::audio_keys::kMusic),
@@ -54,6 +61,8 @@ const SettingInfo kSettings[] = {
     volume(qv::audio_keys::kFootsteps),
     // 字幕 (captions): read as each captioned sound starts
     from(prefs::kCaptions, Flag, noEffect),
+    from(prefs::kCaptionSize, Percent, applyCaptionLook),
+    from(prefs::kCaptionBox, Flag, applyCaptionLook),
     // 语言 (language)
     {prefs::kLanguage.name, Language, 0, 0, 0, applyLanguage},
 };
@@ -197,6 +206,9 @@ std::string settingLabel(qv::Run& run, const SettingInfo& s) {
       return number;
     case Range:
       std::snprintf(number, sizeof number, "%.2f", double(value));
+      return number;
+    case Degrees:
+      std::snprintf(number, sizeof number, "%d°", int(std::lround(value)));
       return number;
   }
   return {};

@@ -17,6 +17,7 @@ enum class SettingKind {
   Flag,      // 0 off, 1 on; a button flips it
   Range,     // a slider within [min, max]
   Percent,   // a range shown as a percentage (volumes, factors)
+  Degrees,   // a range shown in whole degrees
   FrameCap,  // one of prefs::kFrameCaps; a button steps through them
   Language,  // a string-table code; a button steps through the tables
   Quality,   // "画质": stored and confirmed through the front end's own actions

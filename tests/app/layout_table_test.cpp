@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "app/layout_report.h"

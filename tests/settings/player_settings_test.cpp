@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -5,12 +6,15 @@
 
 #include "common/keys.h"
 #include "common/stores.h"
+#include "common/threat.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/content_files.h"
 #include "platform/core/json_value.h"
+#include "platform/input/haptics.h"
 #include "platform/input/input_bindings.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/character_controller.h"
+#include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer_event.h"
@@ -18,6 +22,7 @@
 #include "platform/ui/strings.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "player/camera_shake.h"
 #include "player/first_person_movement.h"
 #include "settings/captions.h"
 #include "settings/key_binding_row.h"
@@ -30,6 +35,7 @@
 
 namespace {
 constexpr int kBatteryCap = prefs::kBatteryFrameCap;
+constexpr float kSwitchOn = -1;
 }  // namespace
 
 namespace settings::test {
@@ -59,11 +65,14 @@ class PlayerSettingsTest : public SettingsTest {
     tables.read("en", kEnglish, errors);
     ASSERT_TRUE(errors.empty());
     installCaptions(*run);
+    qv::installHaptics(*run);
     applyRunSettings(*run);
     look = &player();
     look->速度 = 1000;
     look->玩家 = &run->find("角色")->transform();
     look->x旋转机 = &run->find("角色/空")->transform();
+    look->gameObject().addComponent<qv::Camera>().fieldOfView = 65;
+    look->gameObject().addComponent<Shake>();
     stick = &object("摇杆").addComponent<qv::Joystick>();
     step();
   }
@@ -113,20 +122,53 @@ class PlayerSettingsTest : public SettingsTest {
     return looking ? 1 : 0;
   }
 
+  // 1 while a hostile's shake moves the camera in its first ten frames.
+  float shakeMoves() {
+    Shake* shake = look->gameObject().getComponent<Shake>();
+    shake->攻击 = true;
+    shake->cameraShake = 5;
+    float furthest = 0;
+    for (int i = 0; i < 10; ++i) {
+      step();
+      const qv::Vec3 p = look->transform().localPosition();
+      furthest = std::max({furthest, std::abs(p.x), std::abs(p.y)});
+    }
+    shake->攻击 = false;
+    step();
+    return furthest > 0 ? 1 : 0;
+  }
+
+  // The strength of the last pulse felt, 0 with none since the last call.
+  float lastPulse(const char* kind) {
+    std::vector<std::string> pulses = run->trace().events("haptic");
+    float strength = 0;
+    for (std::size_t i = pulsesSeen_; i < pulses.size(); ++i) {
+      const std::string& p = pulses[i];
+      if (p.find(std::string("\"kind\":\"") + kind + "\"") == std::string::npos)
+        continue;
+      const std::size_t at = p.find("\"strength\":");
+      strength = std::stof(p.substr(at + 11));
+    }
+    pulsesSeen_ = pulses.size();
+    return strength;
+  }
+
   滑动* look = nullptr;
   qv::Joystick* stick = nullptr;
+  std::size_t pulsesSeen_ = 0;
 };
 
 TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
   struct Case {
     const char* key;
-    float value;  // for a slider; 0 for a flag, which is switched on
+    float value;  // for a slider; kSwitchOn for a flag
     float before, after;
     std::function<float(PlayerSettingsTest&)> effect;
   };
   // In this order: each setting stays as the case before it left it.
   const Case cases[] = {
-      {"反转竖直视角", 0, -5, 5, [](PlayerSettingsTest& t) { return t.pitchAfterUpwardDrag(); }},
+      {"反转竖直视角", kSwitchOn, -5, 5,
+       [](PlayerSettingsTest& t) { return t.pitchAfterUpwardDrag(); }},
       {"摇杆大小", 2, 0.5f, 0.25f,
        [](PlayerSettingsTest& t) {
          t.frame();  // the stick follows the layout on its next frame
@@ -145,13 +187,26 @@ TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
        }},
       {"audio.volume.master", 0.25f, 1, 0.25f,
        [](PlayerSettingsTest& t) { return t.game().system<qv::AudioSystem>()->volumes().master; }},
-      {"左手布局", 0, 0, 1, [](PlayerSettingsTest& t) { return t.leftFingerLooks(); }},
+      {"左手布局", kSwitchOn, 0, 1, [](PlayerSettingsTest& t) { return t.leftFingerLooks(); }},
+      // 90 degrees across at 16:9 is 58.7 up and down; until then the authored 65
+      {"视野", 90, 65, 58.7155f,
+       [](PlayerSettingsTest& t) {
+         return t.look->gameObject().getComponent<qv::Camera>()->fieldOfView;
+       }},
+      {"镜头晃动", 0, 1, 0, [](PlayerSettingsTest& t) { return t.shakeMoves(); }},
+      // An attack's pulse is 0.8 at full intensity; none by default
+      {"震动强度", 0.5f, 0, 0.4f,
+       [](PlayerSettingsTest& t) {
+         t.lastPulse("attack");
+         t.shakeMoves();
+         return t.lastPulse("attack");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_NEAR(c.effect(*this), c.before, 1e-4f);
     设置项& item = row(c.key);
-    if (c.value == 0) {
+    if (c.value == kSwitchOn) {
       item.切换();
       EXPECT_EQ(prefs->getInt(c.key, -1), 1);
       EXPECT_EQ(item.数值->text, "开");
@@ -164,6 +219,32 @@ TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
 
     restartGame();
     EXPECT_NEAR(c.effect(*this), c.after, 1e-4f);
+  }
+}
+
+// What the player feels, by what happens: a hostile closing in and its
+// catch, an attack's shake; nothing at all at intensity 0.
+TEST_F(PlayerSettingsTest, EachDangerIsFeltAtItsStrengthTimesTheIntensity) {
+  struct Case {
+    const char* kind;
+    std::function<void(PlayerSettingsTest&)> happen;
+    float felt;  // at intensity 1
+  };
+  const Case cases[] = {
+      {"close call", [](PlayerSettingsTest& t) { common::noteThreat(*t.look, "怪", "chase"); },
+       0.6f},
+      {"catch", [](PlayerSettingsTest& t) { common::noteThreat(*t.look, "怪", "catch"); }, 1},
+      {"attack", [](PlayerSettingsTest& t) { t.shakeMoves(); }, 0.8f},
+  };
+  for (float intensity : {0.0f, 1.0f, 0.25f}) {
+    prefs->setFloat("震动强度", intensity);
+    applyRunSettings(*run);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(intensity));
+      lastPulse(c.kind);
+      c.happen(*this);
+      EXPECT_NEAR(lastPulse(c.kind), c.felt * intensity, 1e-4f);
+    }
   }
 }
 
@@ -264,6 +345,46 @@ TEST_F(CaptionsTest, ACaptionedSoundWithinHearingShowsItsLineWithItsDirection) {
     run->destroyImmediate(source.gameObject());
     step(int(Captions::kSeconds * 60) + 2);
     EXPECT_EQ(captions().shownText(), "");
+  }
+}
+
+// The captions' size and box are set from their rows, shown at once and
+// again after a restart; by default the line is as it always was.
+TEST_F(CaptionsTest, TheCaptionsSizeAndBoxComeFromTheirRowsAndLast) {
+  prefs->setInt("字幕", 1);
+  struct Shown {
+    float fontSize;
+    bool box;
+  };
+  auto shown = [&] {
+    qv::AudioSource& source = chase({-5, 0, 0});
+    step();
+    source.play();
+    step();
+    qv::GameObject* line = run->find("字幕层/文字");
+    qv::GameObject* box = run->find("字幕层/底");
+    const Shown s{line ? line->getComponent<qv::Text>()->fontSize : 0,
+                  box && box->activeInHierarchy()};
+    run->destroyImmediate(source.gameObject());
+    step(int(Captions::kSeconds * 60) + 2);
+    return s;
+  };
+  Shown before = shown();
+  EXPECT_EQ(before.fontSize, 38);
+  EXPECT_FALSE(before.box);
+
+  设置项& size = row("字幕大小");
+  size.滑条->setValue(1.5f);
+  size.取滑条值();
+  row("字幕背景").切换();
+  EXPECT_FLOAT_EQ(prefs->getFloat("字幕大小", -1), 1.5f);
+  EXPECT_EQ(prefs->getInt("字幕背景", -1), 1);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run ? "after a restart" : "at once");
+    Shown after = shown();
+    EXPECT_FLOAT_EQ(after.fontSize, 57);
+    EXPECT_TRUE(after.box);
+    restartGame();
   }
 }
 

@@ -27,11 +27,14 @@ uniform float uExhaustion;
 uniform float uGlitch;
 uniform float uTime;
 uniform vec2 uResolution;
+uniform float uBrightness;
+uniform float uTearRate;
+uniform float uGrain;
 out vec4 fragColor;
 float hash(float n) { return fract(sin(n) * 43758.5453); }
 void main() {
   vec2 uv = vUv;
-  float tick = floor(uTime * 24.0);
+  float tick = floor(uTime * uTearRate);
   float band = floor(uv.y * 48.0);
   float tear = step(1.0 - 0.35 * uGlitch, hash(band * 7.13 + tick));
   uv.x += (hash(band + tick * 3.1) - 0.5) * 0.12 * uGlitch * tear;
@@ -39,13 +42,15 @@ void main() {
   vec3 c = vec3(texture(uScene, uv + vec2(split, 0.0)).r, texture(uScene, uv).g,
                 texture(uScene, uv - vec2(split, 0.0)).b);
   float grain = hash(dot(floor(vUv * uResolution), vec2(12.9898, 78.233)) + tick);
-  c = mix(c, vec3(grain), 0.15 * uGlitch * tear);
+  c = mix(c, vec3(grain), uGrain * uGlitch * tear);
 
   float grey = dot(c, vec3(0.299, 0.587, 0.114));
   c = mix(c, vec3(grey), 0.85 * uExhaustion);
   vec2 centred = (vUv - 0.5) * vec2(uResolution.x / uResolution.y, 1.0);
   float vignette = smoothstep(0.95, 0.25, length(centred));
   c *= mix(1.0, vignette, uExhaustion);
+  if (uBrightness != 1.0)
+    c = pow(max(c, vec3(0.0)), vec3(1.0 / uBrightness));
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -60,6 +65,9 @@ EffectPass::EffectPass(const GlApi& gl) : gl_(gl) {
   uGlitch_ = program_.uniform("uGlitch");
   uTime_ = program_.uniform("uTime");
   uResolution_ = program_.uniform("uResolution");
+  uBrightness_ = program_.uniform("uBrightness");
+  uTearRate_ = program_.uniform("uTearRate");
+  uGrain_ = program_.uniform("uGrain");
   gl.GenVertexArrays(1, &emptyVao_);
 }
 
@@ -105,7 +113,7 @@ void EffectPass::resize(int width, int height) {
 
 bool EffectPass::begin(Run& run, int width, int height, bool always) {
   readVolumes(run);
-  if (!error_.empty() || (!always && exhaustion_ <= 0.001f && glitch_ <= 0.001f))
+  if (!error_.empty() || (!always && !shaded()))
     return false;
   resize(width, height);
   if (!error_.empty())
@@ -116,7 +124,7 @@ bool EffectPass::begin(Run& run, int width, int height, bool always) {
 
 void EffectPass::finish(Run& run, int screenWidth, int screenHeight, RenderStats& stats) {
   // No effect to show: a plain filtered copy costs far less than the shader.
-  if (exhaustion_ <= 0.001f && glitch_ <= 0.001f) {
+  if (!shaded()) {
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
@@ -137,10 +145,22 @@ void EffectPass::finish(Run& run, int screenWidth, int screenHeight, RenderStats
   gl_.Uniform1f(uGlitch_, glitch_);
   gl_.Uniform1f(uTime_, float(run.time().unscaledTime));
   gl_.Uniform2f(uResolution_, float(width_), float(height_));
+  gl_.Uniform1f(uBrightness_, brightness_);
+  // Calm: tears move twice a second, under the three flashes that hurt.
+  gl_.Uniform1f(uTearRate_, reducedFlashing_ ? 2.0f : 24.0f);
+  gl_.Uniform1f(uGrain_, reducedFlashing_ ? 0.04f : 0.15f);
   gl_.BindVertexArray(emptyVao_);
   gl_.DrawArrays(GL_TRIANGLES, 0, 3);
   gl_.BindVertexArray(0);
   ++stats.drawCalls;
+}
+
+void EffectPass::setBrightness(float gamma) {
+  brightness_ = gamma > 0 ? gamma : 1;
+}
+
+bool EffectPass::shaded() const {
+  return exhaustion_ > 0.001f || glitch_ > 0.001f || brightness_ != 1;
 }
 
 void EffectPass::readVolumes(Run& run) {

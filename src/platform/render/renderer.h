@@ -93,6 +93,7 @@ class Renderer : public System {
 
   // The screen-space layer, for drawing over a finished frame.
   UiPass& overlay() { return *uiPass_; }
+  EffectPass& effects() { return *effectPass_; }
 
   std::span<MeshRenderer* const> meshRenderers() const { return meshRenderers_.items(); }
   std::span<Light* const> lights() const { return lights_.items(); }

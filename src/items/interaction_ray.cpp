@@ -8,25 +8,16 @@
 #include "common/keys.h"
 #include "common/names.h"
 #include "common/save_faults.h"
-#include "common/scene_requests.h"
 #include "common/screen.h"
 #include "common/sound.h"
 #include "common/stores.h"
-#include "items/arcade_cabinet.h"
-#include "items/elevator_code.h"
-#include "items/elevator_refuel.h"
-#include "items/item_presence.h"
-#include "items/key_door_trigger.h"
-#include "items/key_holder.h"
-#include "items/ladder_count.h"
+#include "items/item_use.h"
 #include "items/paper_drag.h"
-#include "items/password_door_settings.h"
-#include "items/vending_machine.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/invariant.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "player/first_person_movement.h"
 #include "player/global_references.h"
@@ -250,7 +241,7 @@ bool 射线检测::inSight(const qv::GameObject& candidate) const {
   return !(hit->distance < d - kSightSlack);
 }
 
-// ------------------------------------------------ item use
+// ------------------------------------------------ the markers pressed
 
 void 射线检测::捡起1() {
   进入执行(0);
@@ -267,216 +258,8 @@ void 射线检测::进入执行(int jjx) {
   if (std::size_t(jjx) < outOfSight_.size() && outOfSight_[std::size_t(jjx)])
     return;
   qv::GameObject& o = *可拾取的物体[std::size_t(jjx)];
-  const items::Interactable* what = items::interactableNamed(o.name());
-  if (!what)
-    return;
-  switch (what->kind) {
-    case items::Interaction::PickUp:
-      pickUp(o, what->value);
-      break;
-    case items::Interaction::Ladder:
-      useLadder(o);
-      break;
-    case items::Interaction::Paper:
-      showPaper(what->value);
-      break;
-    case items::Interaction::Key:
-      pickUpKey(o);
-      break;
-    case items::Interaction::KeyDoor:
-      useKeyDoor(o);
-      break;
-    case items::Interaction::KeypadDoor:
-      useKeypadDoor(o);
-      break;
-    case items::Interaction::Elevator:
-      useElevator(o);
-      break;
-    case items::Interaction::Tv:
-      useTv(o);
-      break;
-    case items::Interaction::Arcade:
-      useArcadeCabinet(o);
-      break;
-    case items::Interaction::Vending:
-      useVendingMachine(o);
-      break;
-    case items::Interaction::Refuel:
-      useRefuelPoint(o);
-      break;
-  }
-}
-
-void 射线检测::pickUp(qv::GameObject& o, int n) {
-  markTaken(o);
-  是否检测 = true;
-  不允许等于的物体 = &o;
-  removeCandidate(o);
-  run().destroyImmediate(o);
-  播放拾取音效();
-  是否检测 = false;
-  共同部分(n);
-}
-
-void 射线检测::pickUpKey(qv::GameObject& o) {
-  钥匙器* key = o.getComponent<钥匙器>();
-  if (!key) {
-    common::reportFault(*this, "可拾取的物体",
-                        "the key " + o.path() + " has no 钥匙器: it is left where it is");
-    return;
-  }
-  pickUp(o, key->钥匙id);
-}
-
-void 射线检测::markTaken(qv::GameObject& o) {
-  物品存在* presence = o.getComponent<物品存在>();
-  if (!presence) {
-    common::reportFault(
-        *this, "可拾取的物体",
-        "the pick-up " + o.path() + " has no 物品存在: it will be back after a restore");
-    return;
-  }
-  setPresenceFlag(presence->物品编号, *presence);
-}
-
-void 射线检测::useLadder(qv::GameObject& o) {
-  梯子数量* ladder = o.getComponent<梯子数量>();
-  if (!ladder) {
-    common::reportFault(*this, "可拾取的物体", "the ladder " + o.path() + " has no 梯子数量");
-    return;
-  }
-  bool handled = false;
-  for (std::size_t k = 0; k < id.size(); ++k) {
-    if (id[k] != kLadderPiece)
-      continue;
-    ladder->梯子数 += 数量[k];
-    if (ladder->梯子数 >= kLadderPieces) {
-      common::loadScene(*this, CG);
-    } else {
-      showHint(ladderHint("还差", ladder->梯子数));
-      ladder->检测梯子();
-      播放音效(错误声音.get());
-      检测是否删除物品(int(k));
-    }
-    handled = true;
-  }
-  if (!handled && ladder->梯子数 <= kLadderPieces - 1) {
-    showHint(ladderHint("需要", ladder->梯子数));
-    ladder->检测梯子();
-    播放音效(错误声音.get());
-  }
-}
-
-std::string 射线检测::ladderHint(const char* lead, int fitted) const {
-  return std::string(lead) + std::to_string(kLadderPieces - fitted) + "个梯子碎片";
-}
-
-void 射线检测::showPaper(int q) {
-  common::setActive(*this, 画布, "画布", false);
-  common::setActive(*this, 纸质显示, "纸质显示", true);
-  playFromCollection(kPaperSound);
-  qv::MeshRenderer* page = 纸质 ? 纸质->getComponentInChildren<qv::MeshRenderer>() : nullptr;
-  if (!page)
-    common::reportFault(*this, "纸质", "no mesh renderer on 纸质 to show the page on");
-  else if (std::size_t(q) >= 纸质材质.size() || !纸质材质[std::size_t(q)])
-    common::reportFault(*this, "纸质材质", "纸质材质 has no page " + std::to_string(q));
-  else
-    page->material = 纸质材质[std::size_t(q)];
-  全局变量::setLook(run(), false, gameObject().path() + ": " + type().name);
-}
-
-void 射线检测::useKeyDoor(qv::GameObject& o) {
-  门触发器需要的钥匙* door = o.getComponent<门触发器需要的钥匙>();
-  if (!door) {
-    common::reportFault(*this, "可拾取的物体",
-                        "the door trigger " + o.path() + " has no 门触发器需要的钥匙");
-    return;
-  }
-  int k = entryOf(door->id);
-  if (k >= 0) {
-    showHint("已打开");
-    playFromCollection(kUnlockSound);
-    检测是否删除物品(k);
-    common::setActive(*door, door->钥匙, "钥匙", true);
-    door->startSequence(door->开门1());
-  } else {
-    showHint("需要" + door->钥匙名字);
-    playFromCollection(kLockedSound);
-  }
-}
-
-void 射线检测::useKeypadDoor(qv::GameObject& o) {
-  密码门设置* keypad = o.getComponent<密码门设置>();
-  if (!keypad) {
-    common::reportFault(*this, "可拾取的物体",
-                        "the keypad device " + o.path() + " has no 密码门设置");
-    return;
-  }
-  if (presenceFlag(keypad->物品编号, *keypad))
-    return;
-  keypad->显示(画布.get());
-}
-
-void 射线检测::useElevator(qv::GameObject& o) {
-  o.setTag(std::string(tags::kUntagged));
-  qv::Transform* parent = o.transform().parent();
-  电梯代码* elevator = parent ? parent->gameObject().getComponent<电梯代码>() : nullptr;
-  if (!elevator) {
-    common::reportFault(*this, "可拾取的物体",
-                        "the elevator control " + o.path() + " has no 电梯代码 on its parent");
-    return;
-  }
-  elevator->电梯启动();
-}
-
-void 射线检测::useTv(qv::GameObject& o) {
-  门触发器需要的钥匙* tv = o.getComponent<门触发器需要的钥匙>();
-  if (!tv) {
-    common::reportFault(*this, "可拾取的物体", "the TV " + o.path() + " has no 门触发器需要的钥匙");
-    return;
-  }
-  int k = entryOf(tv->id);
-  if (k >= 0) {
-    检测是否删除物品(k);
-    common::loadScene(*this, std::string_view("电视过度场景"));
-  } else {
-    showHint("需要" + tv->钥匙名字);
-    playFromCollection(kLockedSound);
-  }
-}
-
-void 射线检测::useArcadeCabinet(qv::GameObject& o) {
-  游戏机代码* cabinet = o.getComponent<游戏机代码>();
-  if (!cabinet) {
-    common::reportFault(*this, "可拾取的物体",
-                        "the arcade cabinet " + o.path() + " has no 游戏机代码");
-    return;
-  }
-  freezePlayer();
-  cabinet->打开选项画布();
-}
-
-void 射线检测::useVendingMachine(qv::GameObject& o) {
-  售卖机* machine = o.getComponent<售卖机>();
-  if (!machine) {
-    common::reportFault(*this, "可拾取的物体",
-                        "the vending machine " + o.path() + " has no 售卖机");
-    return;
-  }
-  freezePlayer();
-  machine->开启售卖界面(has(kArcadeCoin));
-}
-
-void 射线检测::useRefuelPoint(qv::GameObject& o) {
-  if (!has(kFuelCan))
-    return;
-  电梯加油* refuel = o.getComponent<电梯加油>();
-  if (!refuel) {
-    common::reportFault(*this, "可拾取的物体", "the refuel point " + o.path() + " has no 电梯加油");
-    return;
-  }
-  freezePlayer();
-  refuel->启动();
+  if (const items::Interactable* what = items::interactableNamed(o.name()))
+    items::进入执行(*this, o, *what);
 }
 
 void 射线检测::freezePlayer() {
@@ -490,7 +273,19 @@ int 射线检测::entryOf(int n) const {
   return it == id.end() ? -1 : int(it - id.begin());
 }
 
+bool 射线检测::backpackParallel() {
+  bool parallel = id.size() == 数量.size();
+  QV_INVARIANT(parallel, "the backpack's id and 数量 hold one count per item");
+  if (!parallel && faults_.first("数量 parallel"))
+    common::reportFault(*this, "数量",
+                        "数量 holds " + std::to_string(数量.size()) + " counts for " +
+                            std::to_string(id.size()) + " items: the backpack is not used");
+  return parallel;
+}
+
 void 射线检测::共同部分(int n) {
+  if (!backpackParallel())
+    return;
   int k = entryOf(n);
   if (k >= 0) {
     数量[std::size_t(k)] += 1;
@@ -522,12 +317,15 @@ void 射线检测::清空背包() {
   id = {};
 }
 
-void 射线检测::useOneAt(int k) {
+bool 射线检测::useOneAt(int k) {
+  if (!backpackParallel() || k < 0 || std::size_t(k) >= 数量.size())
+    return false;
   int c = 数量[std::size_t(k)];
   if (c >= 2)
     数量[std::size_t(k)] = c - 1;
   else
     检测是否删除物品(k);
+  return true;
 }
 
 void 射线检测::显示背包() {
@@ -589,7 +387,7 @@ void 射线检测::关闭纸质() {
 }
 
 void 射线检测::玩家喝掉杏仁水() {
-  if (!当前是否可使用杏仁水)
+  if (!当前是否可使用杏仁水 || !backpackParallel())
     return;
   int k = entryOf(kAlmondWater);
   if (k < 0) {

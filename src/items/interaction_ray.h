@@ -1,8 +1,8 @@
 #pragma once
 // The player's interaction component: the scan for interactables in front of
-// the camera and its two on-screen markers, item use on what a marker
-// points at, the backpack with its panel, the presence flags of a level, and
-// the small actions of the HUD (almond water, closing the paper view).
+// the camera and its two on-screen markers, the backpack with its panel, the
+// presence flags of a level, and the small actions of the HUD (almond water,
+// closing the paper view). What a pressed marker does is items/item_use.
 
 #include <array>
 #include <string>
@@ -79,7 +79,11 @@ class 射线检测 : public qv::Component {
   int entryOf(int n) const;
   bool has(int n) const { return entryOf(n) >= 0; }
   // One of entry k is used: its count goes down, the entry goes after the last.
-  void useOneAt(int k);
+  // False, with nothing used, when the lists are not parallel.
+  bool useOneAt(int k);
+  // True when id and 数量 hold one count per item, as every backpack step
+  // reads them; otherwise a fault reported once, and the step is skipped.
+  bool backpackParallel();
 
   // A copy of the hint template under the HUD canvas, showing `text`.
   void showHint(std::string_view text);
@@ -89,20 +93,26 @@ class 射线检测 : public qv::Component {
   bool presenceFlag(int number, const qv::Component& asker) const;
   void setPresenceFlag(int number, const qv::Component& asker);
 
+  // --- for item use
+  void 共同部分(int n);
+  void removeCandidate(const qv::GameObject& o);
+  void 播放拾取音效();
+  void 播放音效(qv::AudioClip* clip);
+  void playFromCollection(std::size_t i);
+  void freezePlayer();
+
   void start() override;
   void update() override;
 
  private:
   static constexpr float kConeDegrees = 50;
   static constexpr float kSightSlack = 0.15f;  // metres before a candidate a hit is its support
-  static constexpr int kLadderPieces = 4;
   static constexpr double kAlmondWaterCooldown = 4.1;
 
   // --- the scan and the markers
   void scan();
   void examine(qv::GameObject& o);
   bool isCandidate(const qv::GameObject& o) const;
-  void removeCandidate(const qv::GameObject& o);
   void forgetGoneCandidates();
   void 处理显示信息();
   // True when the marker is placed over its candidate in sight.
@@ -116,29 +126,11 @@ class 射线检测 : public qv::Component {
   void takePlayerCamera();
   void grantArcadePrize();
 
-  // --- item use
+  // --- the markers pressed
   void 进入执行(int jjx);
-  void pickUp(qv::GameObject& o, int n);
-  void pickUpKey(qv::GameObject& o);
-  void markTaken(qv::GameObject& o);
-  void useLadder(qv::GameObject& o);
-  void showPaper(int q);
-  void useKeyDoor(qv::GameObject& o);
-  void useKeypadDoor(qv::GameObject& o);
-  void useElevator(qv::GameObject& o);
-  void useTv(qv::GameObject& o);
-  void useArcadeCabinet(qv::GameObject& o);
-  void useVendingMachine(qv::GameObject& o);
-  void useRefuelPoint(qv::GameObject& o);
-  void freezePlayer();
-  std::string ladderHint(const char* lead, int fitted) const;
 
   // --- the backpack
-  void 共同部分(int n);
   void addSlot(int k);
-  void 播放拾取音效();
-  void 播放音效(qv::AudioClip* clip);
-  void playFromCollection(std::size_t i);
   void 使用杏仁水1();
   qv::Sequence wdwad();
 

@@ -45,11 +45,10 @@ void 售卖机::点击投币按钮() {
     return;
   }
   int coin = qingko->entryOf(射线检测::kArcadeCoin);
-  if (coin < 0)
+  if (coin < 0 || !qingko->useOneAt(coin))
     return;
   common::setActive(*this, 油桶, "油桶", true);
   common::setActive(*this, 投币按钮, "投币按钮", false);
-  qingko->useOneAt(coin);
   if (出货物品编号 >= 0)
     qingko->setPresenceFlag(出货物品编号, *this);
 }

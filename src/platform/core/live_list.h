@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/invariant.h"
+
 namespace qv {
 
 // A component's place in a LiveList. A copy starts outside every list: an
@@ -33,6 +35,8 @@ class LiveList {
 
   void remove(T& c) {
     int slot = c.liveSlot_.index;
+    QV_INVARIANT(slot < 0 || (std::size_t(slot) < items_.size() && items_[std::size_t(slot)] == &c),
+                 "a live member's slot holds that member");
     if (slot < 0 || std::size_t(slot) >= items_.size() || items_[std::size_t(slot)] != &c)
       return;
     items_[std::size_t(slot)] = items_.back();

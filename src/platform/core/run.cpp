@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/invariant.h"
+
 namespace qv {
 
 // ---------------------------------------------------------------- sequences
@@ -428,6 +430,8 @@ void Run::forget(Component& c) {
   if (unloading_)
     return;
   auto clear = [&c](std::vector<Component*>& list, int& slot) {
+    QV_INVARIANT(slot < 0 || (std::size_t(slot) < list.size() && list[std::size_t(slot)] == &c),
+                 "a component's dispatch slot holds that component");
     if (slot >= 0 && std::size_t(slot) < list.size() && list[std::size_t(slot)] == &c)
       list[std::size_t(slot)] = nullptr;
     slot = -1;
@@ -639,6 +643,13 @@ void Run::startSequence(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.release();
   if (!h)
     return;
+  // Another run would never resume it, and its waits would be timed on this one's clock.
+  bool ours = owner.owner_ && owner.owner_->run() == this;
+  QV_INVARIANT(ours, "a sequence is started by its owner's run");
+  if (!ours) {
+    h.destroy();
+    return;
+  }
   if (owner.isDestroyed() || !owner.owner_->activeInHierarchy_) {
     // As the engines do: an inactive object cannot run a sequence.
     h.destroy();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/json_value.h"
+#include "platform/input/controller_glyphs.h"
 #include "platform/input/input_system.h"
 
 namespace qv {
@@ -58,8 +59,5 @@ class InputBindings {
 
 // A controller button as the pad shows it ("Ⓐ", "LB"); empty for none.
 std::string controllerGlyph(SDL_GameControllerButton button);
-// The same by the table's name for it ("a", "leftshoulder"); an unknown
-// name stays as it is.
-std::string controllerGlyph(const std::string& tableName);
 
 }  // namespace qv

@@ -6,7 +6,7 @@
 #include "common/keys.h"
 #include "common/stores.h"
 #include "platform/core/content_files.h"
-#include "platform/input/input_bindings.h"
+#include "platform/input/controller_glyphs.h"
 #include "platform/scene/scene_manager.h"
 
 QV_DEFINE_TYPE(按键绑定项, "按键绑定项", qv::Component)

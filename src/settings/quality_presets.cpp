@@ -1,7 +1,6 @@
 #include "settings/quality_presets.h"
 
 #include "common/stores.h"
-#include "platform/render/effect_pass.h"
 #include "platform/render/renderer.h"
 
 namespace settings {
@@ -29,7 +28,7 @@ void QualityPresets::beginFrame(qv::Run& run) {
   if (!renderer)
     return;
   renderer->setQuality(renderQuality(run));
-  renderer->effects().setBrightness(common::preference(run, prefs::kBrightness));
+  renderer->setBrightness(common::preference(run, prefs::kBrightness));
   pending_ = false;
 }
 

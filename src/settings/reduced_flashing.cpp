@@ -4,7 +4,6 @@
 
 #include "common/keys.h"
 #include "common/stores.h"
-#include "platform/render/effect_pass.h"
 #include "platform/render/renderer.h"
 
 namespace settings {
@@ -29,7 +28,7 @@ void ReducedFlashing::beginFrame(qv::Run& run) {
   if (pending_) {
     pending_ = false;
     on_ = reducedFlashing(run);
-    renderer->effects().setReducedFlashing(on_);
+    renderer->setReducedFlashing(on_);
     if (!on_)
       restore();
     lightsSeen_ = 0;

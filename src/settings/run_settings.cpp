@@ -7,7 +7,6 @@
 #include "platform/audio/audio_preferences.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/haptics.h"
-#include "platform/render/effect_pass.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/strings.h"
@@ -39,7 +38,7 @@ void applyTextScale(qv::Run& run) {
 
 void applyBrightness(qv::Run& run) {
   if (qv::Renderer* renderer = run.system<qv::Renderer>())
-    renderer->effects().setBrightness(common::preference(run, prefs::kBrightness));
+    renderer->setBrightness(common::preference(run, prefs::kBrightness));
   if (QualityPresets* presets = run.system<QualityPresets>())
     presets->refresh();
 }

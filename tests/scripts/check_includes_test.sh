@@ -16,8 +16,6 @@ put platform/audio/backend.h '#include <AL/al.h>'
 put platform/audio/clip.h '#include <string>' '#include "platform/audio/backend.h"'
 put platform/audio/source.h '#include "platform/core/ref.h"'
 put hostiles/s.cpp '#include "platform/audio/source.h"'
-put settings/key_binding_row.cpp '#include "platform/input/input_bindings.h"'
-put platform/input/input_bindings.h '#include <SDL.h>'
 if ! out=$("$checker" "$tree" 2>&1); then
   echo "allowed edges were refused:"; echo "$out"; exit 1
 fi

@@ -189,4 +189,12 @@ Renderer& installRenderer(Run& run, const GlApi& gl, RenderOptions options) {
   return r;
 }
 
+void Renderer::setBrightness(float gamma) {
+  effectPass_->setBrightness(gamma);
+}
+
+void Renderer::setReducedFlashing(bool on) {
+  effectPass_->setReducedFlashing(on);
+}
+
 }  // namespace qv

@@ -94,6 +94,10 @@ class Renderer : public System {
   // The screen-space layer, for drawing over a finished frame.
   UiPass& overlay() { return *uiPass_; }
   EffectPass& effects() { return *effectPass_; }
+  // The world's gamma (1 draws as authored) and calm flashes, for settings
+  // code that must not see GL.
+  void setBrightness(float gamma);
+  void setReducedFlashing(bool on);
 
   std::span<MeshRenderer* const> meshRenderers() const { return meshRenderers_.items(); }
   std::span<Light* const> lights() const { return lights_.items(); }

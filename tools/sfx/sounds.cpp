@@ -252,25 +252,38 @@ Buffer loopedDrone(double cycle, double hz) {
 }
 
 // 3.2 seconds hold whole cycles of every part, so the loop has no seam.
+// The drone alone is too low for the ears to place, so a rasping growl and
+// a dissonant shriek above it tell the player which side it is on.
 Buffer chase() {
   const double cycle = 3.2;
+  const double pi2 = 6.283185307179586;
   Noise rng(19);
   Buffer loop = loopedDrone(cycle, 45);
   mixInto(loop, loopedDrone(cycle, 67.5), 0, 0.5f);
+  for (float& x : loop)
+    x *= 0.35f;
   // A high dissonant pair that swells and ebbs twice per loop.
   Buffer shriek = tone(Wave::Sine, cycle, 1762.5);
   Buffer rub = tone(Wave::Sine, cycle, 1868.75);
   mixInto(shriek, rub, 0, 1.0f);
-  shape(shriek,
-        [=](double t) { return float(0.5 - 0.5 * std::cos(6.283185307179586 * 2 * t / cycle)); });
-  mixInto(loop, shriek, 0, 0.12f);
+  shape(shriek, [=](double t) { return float(0.5 - 0.5 * std::cos(pi2 * 2 * t / cycle)); });
+  mixInto(loop, shriek, 0, 0.1f);
+  // The growl: throat noise rattling 25 times a second, closed at both ends.
+  Buffer growl = noise(cycle, rng);
+  bandPass(growl, 1100, 1.2);
+  shape(growl, [=](double t) {
+    double rattle = 0.6 + 0.4 * std::sin(pi2 * 25 * t);
+    double swell = 0.55 - 0.45 * std::cos(pi2 * 4 * t / cycle);
+    return float(rattle * swell * std::sin(3.14159265 * t / cycle));
+  });
+  mixInto(loop, growl, 0, 2.6f);
   for (int beat = 0; beat < 8; ++beat) {
     Buffer thump = tone(Wave::Sine, 0.25, [](double t) { return 70 - 120 * t; });
     attackDecay(thump, 0.003, 0.06);
     Buffer hit = noise(0.05, rng);
-    lowPass(hit, 500);
+    lowPass(hit, 2500);
     attackDecay(hit, 0.001, 0.01);
-    mixLooped(loop, thump, 0.4 * beat, 1.3f);
+    mixLooped(loop, thump, 0.4 * beat, 0.45f);
     mixLooped(loop, hit, 0.4 * beat, 0.6f);
   }
   normalize(loop, 0.75f);
@@ -471,9 +484,16 @@ Buffer watcherArrives() {
   Buffer whine = tone(Wave::Sine, seconds, [](double t) { return 2900 + 300 * t; });
   shape(whine, [=](double t) { return float(std::pow(std::sin(3.14159265 * t / seconds), 3)); });
   Buffer out;
-  mixInto(out, swell, 0, 1.0f);
-  mixInto(out, burst, 0.05, 0.5f);
+  mixInto(out, swell, 0, 0.35f);
+  mixInto(out, burst, 0.05, 0.6f);
   mixInto(out, whine, 0, 0.05f);
+  // Steps coming in behind: heels on a hard floor are what give its place away.
+  for (int i = 0; i < 5; ++i) {
+    Buffer step = noise(0.12, rng);
+    bandPass(step, 1400, 1.1);
+    attackDecay(step, 0.002, 0.025);
+    mixInto(out, step, 0.7 + 0.52 * i, 2.6f + 0.3f * float(i));
+  }
   normalize(out, 0.8f);
   return out;
 }
@@ -489,9 +509,10 @@ Buffer attackerAppears() {
   });
   Buffer thump = tone(Wave::Sine, 1.4, [](double t) { return 48 + 40 * std::exp(-t * 6); });
   attackDecay(thump, 0.003, 0.5);
+  // The breath is what says where it stands; the thump is felt more than placed.
   Buffer out;
-  mixInto(out, thump, 0, 1.0f);
-  mixInto(out, breath, 0, 0.45f);
+  mixInto(out, thump, 0, 0.3f);
+  mixInto(out, breath, 0, 1.0f);
   normalize(out, 0.8f);
   return out;
 }

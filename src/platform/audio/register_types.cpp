@@ -3,6 +3,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/reverb_zone.h"
+#include "platform/audio/sound_bed.h"
 
 namespace qv {
 
@@ -10,6 +11,7 @@ void registerAudioTypes(Registry& registry) {
   registry.add<AudioClip>();
   registry.add<AudioSource>();
   registry.add<ReverbZone>();
+  registry.add<SoundBed>();
 }
 
 }  // namespace qv

@@ -1,14 +1,20 @@
 #include "common/threat.h"
 
 #include "common/names.h"
+#include "platform/audio/stinger.h"
 #include "platform/core/run.h"
 #include "platform/physics/physics_world.h"
 
 namespace common {
 
 void noteThreat(const qv::Component& c, std::string_view by, std::string_view kind) {
-  if (qv::Run* run = c.gameObject().run())
-    run->trace().emit("threat", {{"by", by}, {"kind", kind}, {"object", c.gameObject().path()}});
+  qv::Run* run = c.gameObject().run();
+  if (!run)
+    return;
+  run->trace().emit("threat", {{"by", by}, {"kind", kind}, {"object", c.gameObject().path()}});
+  // The player hears the moment a hostile first shows itself.
+  if (kind == "seen")
+    qv::playStinger(*run, "threat.seen");
 }
 
 void ThreatSighting::watch(const qv::Component& c, std::string_view by, qv::Vec3 head,

@@ -531,6 +531,33 @@ Buffer endingDrone() {
   return loop;
 }
 
+// The moment a hostile shows itself: strings bowed hard on a cluster a
+// semitone apart, rising out of nothing into a struck low note.
+Buffer threatSting() {
+  Noise rng(47);
+  Buffer out;
+  const double cluster[4] = {311.1, 329.6, 349.2, 466.2};
+  for (int i = 0; i < 4; ++i) {
+    double hz = cluster[i];
+    Buffer bow =
+        tone(Wave::Saw, 2.0, [=](double t) { return hz * (1 + 0.004 * std::sin(29 * t + i)); });
+    lowPass(bow, 2600);
+    shape(bow, [](double t) {
+      return float(std::min(1.0, t / 0.12) * std::exp(-std::max(0.0, t - 0.3) * 2.2));
+    });
+    mixInto(out, bow, 0, 0.25f);
+  }
+  Buffer hit = tone(Wave::Sine, 1.8, [](double t) { return 58 + 30 * std::exp(-t * 8); });
+  attackDecay(hit, 0.003, 0.5);
+  mixInto(out, hit, 0.1, 0.6f);
+  Buffer scrape = noise(0.6, rng);
+  bandPass(scrape, 2200, 1.2);
+  attackDecay(scrape, 0.02, 0.15);
+  mixInto(out, scrape, 0.08, 0.3f);
+  normalize(out, 0.8f);
+  return out;
+}
+
 // ---------------------------------------------------------------- warehouse
 
 // A cabinet's tune: square-wave arpeggios over a bass line, 16 steps of
@@ -611,6 +638,7 @@ std::vector<Sound> allSounds() {
   s.push_back({"arcade_loop", arcadeLoop()});
   s.push_back({"wire_buzz", wireBuzz()});
   s.push_back({"attacker_appears", attackerAppears()});
+  s.push_back({"threat_sting", threatSting()});
   return s;
 }
 

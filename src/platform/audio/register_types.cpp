@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/reverb_zone.h"
 #include "platform/audio/sound_bed.h"
+#include "platform/audio/stinger.h"
 
 namespace qv {
 
@@ -12,6 +13,7 @@ void registerAudioTypes(Registry& registry) {
   registry.add<AudioSource>();
   registry.add<ReverbZone>();
   registry.add<SoundBed>();
+  registry.add<Stinger>();
 }
 
 }  // namespace qv

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
+#include "app/headless_runner.h"
 #include "flow/save_flag.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal_backend.h"
@@ -82,6 +84,35 @@ TEST_F(MusicTest, TheEndingsMusicIsGoneWithinTwoSecondsOfTheTitle) {
   AudioClip* title = run.assets().find<AudioClip>("标题音乐");
   ASSERT_TRUE(title);
   EXPECT_GT(audio->bedLevel(*title), 0.9f);
+}
+
+// The runner's --audio: a headless run writes exactly the sound of its game
+// time, and the same run writes the same bytes.
+TEST(HeardRunTest, AHeadlessRunWritesWhatThePlayerHearsFrameForFrame) {
+  testfs::TempFolder dir{"heard"};
+  auto heard = [&](const char* name) {
+    RunnerOptions o;
+    o.contentDir = QV_SOURCE_DIR "/content";
+    o.scene = "标题";
+    o.frames = 90;
+    o.dataDir = (dir / name).string();
+    o.audioFile = (dir / (std::string(name) + ".raw")).string();
+    EXPECT_EQ(runHeadless(o, gameRegistry()), 0);
+    std::ifstream in(o.audioFile, std::ios::binary);
+    std::vector<float> samples;
+    for (float x; in.read(reinterpret_cast<char*>(&x), sizeof x);)
+      samples.push_back(x);
+    return samples;
+  };
+  std::vector<float> first = heard("one");
+  if (first.empty())
+    GTEST_SKIP() << "OpenAL's loopback device does not open on this machine";
+  EXPECT_EQ(first.size(), std::size_t(90) * 800 * 2) << "1.5 s of stereo at 48 kHz";
+  double sum = 0;
+  for (std::size_t i = first.size() * 2 / 3; i < first.size(); ++i)
+    sum += double(first[i]) * first[i];
+  EXPECT_GT(std::sqrt(sum / double(first.size() / 3)), 0.02) << "the title's music by 1 s";
+  EXPECT_EQ(heard("two"), first);
 }
 
 }  // namespace

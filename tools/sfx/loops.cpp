@@ -211,14 +211,12 @@ Buffer tutorialRoom() {
   const double cycle = 16;
   Noise rng(127);
   Buffer loop = air(cycle, rng, 400, 50);
-  for (float& x : loop)
-    x *= 1.5f;
   for (double hz : {130.81, 196.0, 246.94, 329.63})
-    mixInto(loop, held(Wave::Sine, cycle, hz, 1, 0.7f), 0, 0.06f);
+    mixInto(loop, held(Wave::Sine, cycle, hz, 1, 0.5f), 0, 0.08f);
   for (double at : {2.3, 7.1, 11.8, 14.6}) {
     Buffer drip = tone(Wave::Sine, 0.15, [](double t) { return 1400 + 900 * t; });
     attackDecay(drip, 0.002, 0.03);
-    mixLooped(loop, drip, at, 0.25f);
+    mixLooped(loop, drip, at, 0.1f);
   }
   normalize(loop, 0.7f);
   return loop;

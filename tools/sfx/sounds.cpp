@@ -527,7 +527,7 @@ Buffer endingDrone() {
   mixInto(loop, tone(Wave::Sine, cycle, 330.25), 0, 0.08f);
   shape(loop,
         [=](double t) { return float(0.75 + 0.25 * std::cos(6.283185307179586 * t / cycle)); });
-  normalize(loop, 0.4f);
+  normalize(loop, 0.8f);
   return loop;
 }
 

@@ -286,7 +286,9 @@ Buffer chase() {
     mixLooped(loop, thump, 0.4 * beat, 0.45f);
     mixLooped(loop, hit, 0.4 * beat, 0.6f);
   }
-  normalize(loop, 0.75f);
+  // Pressed hard, so it carries over the room's own sound.
+  saturate(loop, 3);
+  normalize(loop, 0.8f);
   return loop;
 }
 
@@ -303,7 +305,8 @@ Buffer breathing() {
   mixInto(loop, in, 0.05, 0.8f);
   mixInto(loop, out, 1.3, 1.0f);
   loop.resize(samplesFor(3.0));
-  normalize(loop, 0.6f);
+  saturate(loop, 2);
+  normalize(loop, 0.7f);
   return loop;
 }
 
@@ -494,6 +497,7 @@ Buffer watcherArrives() {
     attackDecay(step, 0.002, 0.025);
     mixInto(out, step, 0.7 + 0.52 * i, 2.6f + 0.3f * float(i));
   }
+  saturate(out, 3);
   normalize(out, 0.8f);
   return out;
 }
@@ -513,6 +517,7 @@ Buffer attackerAppears() {
   Buffer out;
   mixInto(out, thump, 0, 0.3f);
   mixInto(out, breath, 0, 1.0f);
+  saturate(out, 2.5);
   normalize(out, 0.8f);
   return out;
 }
@@ -554,6 +559,7 @@ Buffer threatSting() {
   bandPass(scrape, 2200, 1.2);
   attackDecay(scrape, 0.02, 0.15);
   mixInto(out, scrape, 0.08, 0.3f);
+  saturate(out, 2);
   normalize(out, 0.8f);
   return out;
 }

@@ -261,7 +261,7 @@ Buffer chase() {
   Buffer loop = loopedDrone(cycle, 45);
   mixInto(loop, loopedDrone(cycle, 67.5), 0, 0.5f);
   for (float& x : loop)
-    x *= 0.35f;
+    x *= 0.25f;
   // A high dissonant pair that swells and ebbs twice per loop.
   Buffer shriek = tone(Wave::Sine, cycle, 1762.5);
   Buffer rub = tone(Wave::Sine, cycle, 1868.75);

@@ -14,6 +14,7 @@
 #include "app/watch.h"
 #include "app/windowed_game.h"
 #include "flow/save_flag.h"
+#include "platform/audio/loopback_recorder.h"
 #include "platform/audio/openal_backend.h"
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
@@ -215,15 +216,27 @@ int runGame(const RunnerOptions& options, const Registry& registry) {
   }
   addGameSceneChecks(content);
   std::unique_ptr<AudioBackend> speakers;
-  if (!options.headless) {
+  OpenAlBackend* heard = nullptr;
+  if (!options.headless || !options.audioFile.empty()) {
     // Opened with the default layout; the player's own settings follow with
     // the preferences store.
     auto device = std::make_unique<OpenAlBackend>();
-    if (device->open(run.log(), OutputSettings{}, true))
+    if (device->open(run.log(), OutputSettings{}, !options.headless)) {
+      heard = options.headless ? device.get() : nullptr;
       speakers = std::move(device);
+    }
   }
   SceneManager& scenes =
       installEngineSystems(run, std::move(content), options.dataDir, std::move(speakers));
+  if (heard) {
+    std::string error;
+    auto recorder = LoopbackRecorder::open(*heard, options.audioFile, error);
+    if (!recorder) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      return 2;
+    }
+    run.addSystem(std::move(recorder));
+  }
   scenes.setDeterministic(options.headless);
   // Before the game's systems apply the settings a run starts with.
   if (Preferences* preferences = run.system<Preferences>()) {

@@ -40,6 +40,8 @@ const char* runnerUsage() {
   --save FILE          copy FILE into the data folder as the save before the run
                        (the save it replaces is kept as the backup)
   --screenshot FILE    save a PNG of the last frame
+  --audio FILE         headless: write what the player would hear to FILE (raw
+                       32-bit float, stereo, 48 kHz, headphone settings as stored)
   --stats              print frame times (after the load), load phases and peak memory at the end
   --help               this text
   --version            the version
@@ -193,6 +195,9 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& out, s
         return false;
     } else if (flag == "--screenshot") {
       if (!value(out.screenshot))
+        return false;
+    } else if (flag == "--audio") {
+      if (!value(out.audioFile))
         return false;
     } else if (flag == "--stats") {
       out.stats = true;

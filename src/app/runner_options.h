@@ -51,6 +51,8 @@ struct RunnerOptions {
   // Empty: the game's own content folder.
   std::string contentDir;
   std::string screenshot;
+  // Headless: what the player would hear, as raw float stereo at 48 kHz.
+  std::string audioFile;
   // Frame-time percentiles, load phases and peak memory at the end.
   bool stats = false;
 };

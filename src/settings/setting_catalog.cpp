@@ -59,6 +59,9 @@ const SettingInfo kSettings[] = {
     volume(qv::audio_keys::kMusic),
     volume(qv::audio_keys::kEffects),
     volume(qv::audio_keys::kFootsteps),
+    // Headphone spatialisation and the speaker layout, on as before and the device's own.
+    {qv::audio_keys::kHrtf, Flag, 1, 0, 1, applyVolumes},
+    {qv::audio_keys::kOutputMode, Speakers, 0, 0, 5, applyVolumes},
     // 字幕 (captions): read as each captioned sound starts
     from(prefs::kCaptions, Flag, noEffect),
     from(prefs::kCaptionSize, Percent, applyCaptionLook),
@@ -66,6 +69,19 @@ const SettingInfo kSettings[] = {
     // 语言 (language)
     {prefs::kLanguage.name, Language, 0, 0, 0, applyLanguage},
 };
+
+// The order a button steps through; the first is the default.
+constexpr qv::OutputMode kLayouts[] = {qv::OutputMode::Auto,       qv::OutputMode::Stereo,
+                                       qv::OutputMode::Mono,       qv::OutputMode::Quad,
+                                       qv::OutputMode::Surround51, qv::OutputMode::Surround71};
+
+std::size_t layoutShown(qv::Run& run, const SettingInfo& s) {
+  const std::string name = common::preference(run, prefs::Key<std::string_view>{s.key, "auto"});
+  const auto mode = qv::outputModeNamed(name).value_or(qv::OutputMode::Auto);
+  return std::size_t(std::find(std::begin(kLayouts), std::end(kLayouts), mode) -
+                     std::begin(kLayouts)) %
+         std::size(kLayouts);
+}
 
 bool isWhole(const SettingInfo& s) {
   return s.kind == Flag || s.kind == FrameCap;
@@ -120,6 +136,8 @@ float readSetting(qv::Run& run, const SettingInfo& s) {
     }
     case Quality:
       return float(qualityShown(run));
+    case Speakers:
+      return float(layoutShown(run, s));
     case Flag:
       return float(common::preference(
           run, prefs::Bounded<int>{s.key, int(s.fallback), int(s.min), int(s.max)}));
@@ -142,6 +160,10 @@ void writeSetting(const qv::Component& c, const SettingInfo& s, float value) {
     const std::vector<std::string> codes = languageCodes(run);
     const std::size_t i = std::min(std::size_t(std::max(value, 0.0f)), codes.size() - 1);
     common::setPreference(c, prefs::kLanguage, codes[i]);
+  } else if (s.kind == Speakers) {
+    const std::size_t i = std::min(std::size_t(std::max(value, 0.0f)), std::size(kLayouts) - 1);
+    common::setPreference(c, prefs::Key<std::string_view>{s.key, "auto"},
+                          qv::outputModeName(kLayouts[i]));
   } else if (isWhole(s)) {
     common::setPreference(c, prefs::Bounded<int>{s.key, int(s.fallback), int(s.min), int(s.max)},
                           int(std::lround(value)));
@@ -173,6 +195,9 @@ void stepSetting(const qv::Component& c, const SettingInfo& s) {
     case Quality:
       writeSetting(c, s, float((int(now) + 1) % 3));
       return;
+    case Speakers:
+      writeSetting(c, s, float((std::size_t(now) + 1) % std::size(kLayouts)));
+      return;
     default: {
       // A button on a range steps a tenth of it and wraps round.
       const float step = (s.max - s.min) / 10;
@@ -201,6 +226,10 @@ std::string settingLabel(qv::Run& run, const SettingInfo& s) {
     }
     case Quality:
       return value == kLowQuality ? "低" : value == kHighestQuality ? "最高" : "高";
+    case Speakers: {
+      constexpr const char* kShown[] = {"自动", "立体声", "单声道", "四声道", "5.1", "7.1"};
+      return kShown[std::size_t(value) % std::size(kShown)];
+    }
     case Percent:
       std::snprintf(number, sizeof number, "%d%%", int(std::lround(value * 100)));
       return number;

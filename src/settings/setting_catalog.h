@@ -20,6 +20,7 @@ enum class SettingKind {
   Degrees,   // a range shown in whole degrees
   FrameCap,  // one of prefs::kFrameCaps; a button steps through them
   Language,  // a string-table code; a button steps through the tables
+  Speakers,  // a speaker layout by its name; a button steps through them
   Quality,   // "画质": stored and confirmed through the front end's own actions
 };
 

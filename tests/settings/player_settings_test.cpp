@@ -248,6 +248,35 @@ TEST_F(PlayerSettingsTest, EachDangerIsFeltAtItsStrengthTimesTheIntensity) {
   }
 }
 
+// Headphone spatialisation and the speaker layout: on and the device's own
+// until the player picks, applied to the sound at once, kept for next time.
+TEST_F(PlayerSettingsTest, TheSoundOutputRowsStepStoreAndApplyAtOnce) {
+  auto output = [&] { return game().system<qv::AudioSystem>()->output(); };
+  设置项& hrtf = row("audio.hrtf");
+  设置项& speakers = row("audio.outputMode");
+  EXPECT_TRUE(output().hrtf);
+  EXPECT_EQ(output().mode, qv::OutputMode::Auto);
+  EXPECT_EQ(hrtf.数值->text, "开");
+  EXPECT_EQ(speakers.数值->text, "自动");
+
+  hrtf.切换();
+  EXPECT_EQ(prefs->getInt("audio.hrtf", -1), 0);
+  EXPECT_FALSE(output().hrtf);
+  EXPECT_EQ(hrtf.数值->text, "关");
+  speakers.切换();
+  EXPECT_EQ(prefs->getString("audio.outputMode", ""), "stereo");
+  EXPECT_EQ(output().mode, qv::OutputMode::Stereo);
+  EXPECT_EQ(speakers.数值->text, "立体声");
+  for (const char* shown : {"单声道", "四声道", "5.1", "7.1", "自动", "立体声"}) {
+    speakers.切换();
+    EXPECT_EQ(speakers.数值->text, shown);
+  }
+
+  restartGame();
+  EXPECT_FALSE(output().hrtf);
+  EXPECT_EQ(output().mode, qv::OutputMode::Stereo);
+}
+
 // Any deflection walks at full speed past the stick's dead zone: the one its
 // content authors, until the player stores their own.
 TEST_F(PlayerSettingsTest, ATinyDeflectionWalksUnderTheAuthoredDeadZoneUntilThePlayerStoresOne) {

@@ -1,5 +1,6 @@
-// quorvale-sfx OUTDIR: writes every sound effect of the game as a 16-bit
-// mono WAV file into OUTDIR. The same bytes on every run.
+// quorvale-sfx OUTDIR [LOOPDIR]: writes every sound effect of the game as a
+// 16-bit mono WAV file into OUTDIR, and the music and ambience loops into
+// LOOPDIR (scripts/make-sounds encodes those). The same bytes on every run.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "loops.h"
 #include "sounds.h"
 
 namespace {
@@ -42,18 +44,11 @@ bool writeWav(const std::filesystem::path& path, const sfx::Buffer& samples) {
   return bool(out);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: quorvale-sfx OUTDIR\n");
-    return 2;
-  }
-  std::filesystem::path dir(argv[1]);
+int writeAll(const std::filesystem::path& dir, const std::vector<sfx::Sound>& sounds) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   int failed = 0;
-  for (const sfx::Sound& sound : sfx::allSounds()) {
+  for (const sfx::Sound& sound : sounds) {
     std::filesystem::path file = dir / (sound.name + ".wav");
     if (!writeWav(file, sound.samples)) {
       std::fprintf(stderr, "quorvale-sfx: cannot write %s\n", file.string().c_str());
@@ -62,5 +57,18 @@ int main(int argc, char** argv) {
     }
     std::printf("%-24s %6.2f s\n", sound.name.c_str(), double(sound.samples.size()) / sfx::kRate);
   }
+  return failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: quorvale-sfx OUTDIR [LOOPDIR]\n");
+    return 2;
+  }
+  int failed = writeAll(argv[1], sfx::allSounds());
+  if (argc == 3)
+    failed += writeAll(argv[2], sfx::allLoops());
   return failed ? 1 : 0;
 }

@@ -252,28 +252,43 @@ Buffer loopedDrone(double cycle, double hz) {
 }
 
 // 3.2 seconds hold whole cycles of every part, so the loop has no seam.
+// The drone alone is too low for the ears to place, so a rasping growl and
+// a dissonant shriek above it tell the player which side it is on.
 Buffer chase() {
   const double cycle = 3.2;
+  const double pi2 = 6.283185307179586;
   Noise rng(19);
   Buffer loop = loopedDrone(cycle, 45);
   mixInto(loop, loopedDrone(cycle, 67.5), 0, 0.5f);
+  for (float& x : loop)
+    x *= 0.25f;
   // A high dissonant pair that swells and ebbs twice per loop.
   Buffer shriek = tone(Wave::Sine, cycle, 1762.5);
   Buffer rub = tone(Wave::Sine, cycle, 1868.75);
   mixInto(shriek, rub, 0, 1.0f);
-  shape(shriek,
-        [=](double t) { return float(0.5 - 0.5 * std::cos(6.283185307179586 * 2 * t / cycle)); });
-  mixInto(loop, shriek, 0, 0.12f);
+  shape(shriek, [=](double t) { return float(0.5 - 0.5 * std::cos(pi2 * 2 * t / cycle)); });
+  mixInto(loop, shriek, 0, 0.1f);
+  // The growl: throat noise rattling 25 times a second, closed at both ends.
+  Buffer growl = noise(cycle, rng);
+  bandPass(growl, 1100, 1.2);
+  shape(growl, [=](double t) {
+    double rattle = 0.6 + 0.4 * std::sin(pi2 * 25 * t);
+    double swell = 0.55 - 0.45 * std::cos(pi2 * 4 * t / cycle);
+    return float(rattle * swell * std::sin(3.14159265 * t / cycle));
+  });
+  mixInto(loop, growl, 0, 2.6f);
   for (int beat = 0; beat < 8; ++beat) {
     Buffer thump = tone(Wave::Sine, 0.25, [](double t) { return 70 - 120 * t; });
     attackDecay(thump, 0.003, 0.06);
     Buffer hit = noise(0.05, rng);
-    lowPass(hit, 500);
+    lowPass(hit, 2500);
     attackDecay(hit, 0.001, 0.01);
-    mixLooped(loop, thump, 0.4 * beat, 1.3f);
+    mixLooped(loop, thump, 0.4 * beat, 0.45f);
     mixLooped(loop, hit, 0.4 * beat, 0.6f);
   }
-  normalize(loop, 0.75f);
+  // Pressed hard, so it carries over the room's own sound.
+  saturate(loop, 3);
+  normalize(loop, 0.8f);
   return loop;
 }
 
@@ -290,7 +305,8 @@ Buffer breathing() {
   mixInto(loop, in, 0.05, 0.8f);
   mixInto(loop, out, 1.3, 1.0f);
   loop.resize(samplesFor(3.0));
-  normalize(loop, 0.6f);
+  saturate(loop, 2);
+  normalize(loop, 0.7f);
   return loop;
 }
 
@@ -471,9 +487,17 @@ Buffer watcherArrives() {
   Buffer whine = tone(Wave::Sine, seconds, [](double t) { return 2900 + 300 * t; });
   shape(whine, [=](double t) { return float(std::pow(std::sin(3.14159265 * t / seconds), 3)); });
   Buffer out;
-  mixInto(out, swell, 0, 1.0f);
-  mixInto(out, burst, 0.05, 0.5f);
+  mixInto(out, swell, 0, 0.35f);
+  mixInto(out, burst, 0.05, 0.6f);
   mixInto(out, whine, 0, 0.05f);
+  // Steps coming in behind: heels on a hard floor are what give its place away.
+  for (int i = 0; i < 5; ++i) {
+    Buffer step = noise(0.12, rng);
+    bandPass(step, 1400, 1.1);
+    attackDecay(step, 0.002, 0.025);
+    mixInto(out, step, 0.7 + 0.52 * i, 2.6f + 0.3f * float(i));
+  }
+  saturate(out, 3);
   normalize(out, 0.8f);
   return out;
 }
@@ -489,9 +513,11 @@ Buffer attackerAppears() {
   });
   Buffer thump = tone(Wave::Sine, 1.4, [](double t) { return 48 + 40 * std::exp(-t * 6); });
   attackDecay(thump, 0.003, 0.5);
+  // The breath is what says where it stands; the thump is felt more than placed.
   Buffer out;
-  mixInto(out, thump, 0, 1.0f);
-  mixInto(out, breath, 0, 0.45f);
+  mixInto(out, thump, 0, 0.3f);
+  mixInto(out, breath, 0, 1.0f);
+  saturate(out, 2.5);
   normalize(out, 0.8f);
   return out;
 }
@@ -506,8 +532,36 @@ Buffer endingDrone() {
   mixInto(loop, tone(Wave::Sine, cycle, 330.25), 0, 0.08f);
   shape(loop,
         [=](double t) { return float(0.75 + 0.25 * std::cos(6.283185307179586 * t / cycle)); });
-  normalize(loop, 0.4f);
+  normalize(loop, 0.8f);
   return loop;
+}
+
+// The moment a hostile shows itself: strings bowed hard on a cluster a
+// semitone apart, rising out of nothing into a struck low note.
+Buffer threatSting() {
+  Noise rng(47);
+  Buffer out;
+  const double cluster[4] = {311.1, 329.6, 349.2, 466.2};
+  for (int i = 0; i < 4; ++i) {
+    double hz = cluster[i];
+    Buffer bow =
+        tone(Wave::Saw, 2.0, [=](double t) { return hz * (1 + 0.004 * std::sin(29 * t + i)); });
+    lowPass(bow, 2600);
+    shape(bow, [](double t) {
+      return float(std::min(1.0, t / 0.12) * std::exp(-std::max(0.0, t - 0.3) * 2.2));
+    });
+    mixInto(out, bow, 0, 0.25f);
+  }
+  Buffer hit = tone(Wave::Sine, 1.8, [](double t) { return 58 + 30 * std::exp(-t * 8); });
+  attackDecay(hit, 0.003, 0.5);
+  mixInto(out, hit, 0.1, 0.6f);
+  Buffer scrape = noise(0.6, rng);
+  bandPass(scrape, 2200, 1.2);
+  attackDecay(scrape, 0.02, 0.15);
+  mixInto(out, scrape, 0.08, 0.3f);
+  saturate(out, 2);
+  normalize(out, 0.8f);
+  return out;
 }
 
 // ---------------------------------------------------------------- warehouse
@@ -590,6 +644,7 @@ std::vector<Sound> allSounds() {
   s.push_back({"arcade_loop", arcadeLoop()});
   s.push_back({"wire_buzz", wireBuzz()});
   s.push_back({"attacker_appears", attackerAppears()});
+  s.push_back({"threat_sting", threatSting()});
   return s;
 }
 

@@ -140,4 +140,11 @@ void normalize(Buffer& b, float peak) {
     s *= peak / top;
 }
 
+void saturate(Buffer& b, float drive) {
+  normalize(b, 1);
+  const float scale = 1 / std::tanh(drive);
+  for (float& s : b)
+    s = std::tanh(drive * s) * scale;
+}
+
 }  // namespace sfx

@@ -55,5 +55,7 @@ void mixInto(Buffer& dst, const Buffer& src, double atSeconds, float gain = 1);
 void mixLooped(Buffer& dst, const Buffer& src, double atSeconds, float gain = 1);
 Buffer silence(double seconds);
 void normalize(Buffer& b, float peak);
+// Soft saturation: louder for the same peak; `drive` 1 is gentle, 4 hard.
+void saturate(Buffer& b, float drive);
 
 }  // namespace sfx

@@ -17,6 +17,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, std::filesystem:
   voices_.reserve(64);
   active_.reserve(64);
   audible_.reserve(64);
+  beds_.reserve(8);
   listenerFinder_ = [](Run& run) -> Transform* {
     GameObject* o = run.findWithTag("MainCamera");
     return o ? &o->transform() : nullptr;
@@ -263,6 +264,62 @@ void AudioSystem::beginFrame(Run& run) {
   lastRealtime_ = now;
   clockStarted_ = true;
   advance(frameSeconds_);
+  fadeBeds(frameSeconds_);
+}
+
+AudioSystem::Bed* AudioSystem::bed(const AudioClip& clip) {
+  for (Bed& b : beds_) {
+    if (b.clip.get() == &clip)
+      return &b;
+  }
+  return nullptr;
+}
+
+void AudioSystem::playBed(const AudioClip& clip, float volume, VolumeGroup group,
+                          float fadeSeconds) {
+  volume = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  Bed* b = bed(clip);
+  if (!b) {
+    if (clip.length() <= 0)
+      return;
+    beds_.push_back(Bed{Ref<AudioClip>(&clip), acquire()});
+    b = &beds_.back();
+    setEmitter(b->voice, nullptr, Spatial{.flat = true, .group = group});
+    // Heard from the next frame on, rising from silence.
+    start(b->voice, clip, 0, true);
+  }
+  ++b->claims;
+  b->volume = volume;
+  b->rate = fadeSeconds > 0 ? std::max(volume, 0.01f) / fadeSeconds : 1e9f;
+}
+
+void AudioSystem::fadeOutBed(const AudioClip& clip, float fadeSeconds) {
+  Bed* b = bed(clip);
+  if (!b || b->claims == 0)
+    return;
+  if (--b->claims == 0)
+    b->rate = fadeSeconds > 0 ? std::max(b->level, 0.01f) / fadeSeconds : 1e9f;
+}
+
+float AudioSystem::bedLevel(const AudioClip& clip) const {
+  Bed* b = const_cast<AudioSystem*>(this)->bed(clip);
+  return b ? b->level : 0.0f;
+}
+
+void AudioSystem::fadeBeds(double seconds) {
+  for (std::size_t i = beds_.size(); i-- > 0;) {
+    Bed& b = beds_[i];
+    float target = b.claims > 0 ? b.volume : 0.0f;
+    float step = float(b.rate * seconds);
+    b.level =
+        b.level < target ? std::min(target, b.level + step) : std::max(target, b.level - step);
+    if (b.level <= 0 && b.claims == 0) {
+      release(b.voice);
+      beds_.erase(beds_.begin() + std::ptrdiff_t(i));
+      continue;
+    }
+    setVolume(b.voice, b.level);
+  }
 }
 
 void AudioSystem::setListenerFinder(std::function<Transform*(Run&)> finder) {
@@ -342,6 +399,7 @@ void AudioSystem::shutdown(Run&) {
   // The speaker may still be asking for sound: stop every voice first.
   for (std::size_t i = active_.size(); i-- > 0;)
     deactivate(voices_[active_[i]]);
+  beds_.clear();
   zones_.clear();
 }
 

@@ -69,6 +69,17 @@ class AudioSystem : public System {
   void setOutput(const OutputSettings& output);
   const OutputSettings& output() const { return output_; }
 
+  // Beds: the music and ambience loops a scene lays under everything. The
+  // system owns their voices, so they outlive the scene that asked for them:
+  // one scene's bed fades out while the next one's fades in, and a bed both
+  // ask for plays on without a seam. Every play is matched by one fadeOut;
+  // a bed fades out once nobody asks for it, over `fadeSeconds`.
+  void playBed(const AudioClip& clip, float volume, VolumeGroup group, float fadeSeconds);
+  void fadeOutBed(const AudioClip& clip, float fadeSeconds);
+  // Where a bed's fade has got to, 0 when it is not playing.
+  float bedLevel(const AudioClip& clip) const;
+  std::size_t bedCount() const { return beds_.size(); }
+
   // The reverb zones that are live, for the room the listener is in.
   void add(ReverbZone& zone);
   void remove(ReverbZone& zone);
@@ -98,6 +109,9 @@ class AudioSystem : public System {
   void prepareOgg(AudioClip& clip, const std::filesystem::path& path, Log& log) const;
   void listen(Run& run);
   void placeInRoom();
+  struct Bed;
+  Bed* bed(const AudioClip& clip);
+  void fadeBeds(double seconds);
 
   std::unique_ptr<AudioBackend> backend_;
   std::filesystem::path contentRoot_;
@@ -105,6 +119,15 @@ class AudioSystem : public System {
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> active_;
   std::vector<Voice*> audible_;
+  struct Bed {
+    Ref<AudioClip> clip;
+    VoiceId voice;
+    int claims = 0;
+    float volume = 1;  // where it fades in to
+    float level = 0;
+    float rate = 1;  // level per second
+  };
+  std::vector<Bed> beds_;
   LiveList<ReverbZone> zones_;
   std::function<Transform*(Run&)> listenerFinder_;
   StartObserver startObserver_;

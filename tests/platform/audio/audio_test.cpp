@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "audio_registry.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/register_types.h"
@@ -19,14 +20,7 @@
 namespace qv {
 namespace {
 
-const Registry& audioRegistry() {
-  static Registry r = [] {
-    Registry reg;
-    registerAudioTypes(reg);
-    return reg;
-  }();
-  return r;
-}
+using test::audioRegistry;
 
 class AudioTest : public ::testing::Test {
  protected:

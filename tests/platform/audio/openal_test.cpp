@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio_registry.h"
 #include "platform/audio/audio_preferences.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -26,14 +27,7 @@
 namespace qv {
 namespace {
 
-const Registry& audioRegistry() {
-  static Registry r = [] {
-    Registry reg;
-    registerAudioTypes(reg);
-    return reg;
-  }();
-  return r;
-}
+using test::audioRegistry;
 
 constexpr int kRate = OpenAlBackend::kRate;
 constexpr float kFrame = 1.0f / 60;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio_registry.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal_backend.h"
@@ -17,14 +18,7 @@
 namespace qv {
 namespace {
 
-const Registry& audioRegistry() {
-  static Registry r = [] {
-    Registry reg;
-    registerAudioTypes(reg);
-    return reg;
-  }();
-  return r;
-}
+using test::audioRegistry;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFrameSamples = OpenAlBackend::kRate / 60;

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "audio_registry.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal_backend.h"
 #include "platform/audio/register_types.h"
@@ -18,14 +19,7 @@
 namespace qv {
 namespace {
 
-const Registry& audioRegistry() {
-  static Registry r = [] {
-    Registry reg;
-    registerAudioTypes(reg);
-    return reg;
-  }();
-  return r;
-}
+using test::audioRegistry;
 
 constexpr int kRate = OpenAlBackend::kRate;
 constexpr float kFrame = 1.0f / 60;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio_registry.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/register_types.h"
@@ -14,14 +15,7 @@
 namespace qv {
 namespace {
 
-const Registry& audioRegistry() {
-  static Registry r = [] {
-    Registry reg;
-    registerAudioTypes(reg);
-    return reg;
-  }();
-  return r;
-}
+using test::audioRegistry;
 
 TEST(StingerTest, ACueFiresItsStingerOnceWithinTheCooldown) {
   qv::Run run{audioRegistry(), RunOptions{.echoLog = false}};

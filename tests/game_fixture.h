@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/scene/content_library.h"
+#include "platform/scene/lint_checks.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/register_types.h"
 #include "platform/ui/register_types.h"
@@ -107,6 +110,32 @@ inline qv::GameObject* findInScene(qv::Run& run, std::string_view path) {
 inline void step(qv::Run& run, int frames, float dt) {
   for (int i = 0; i < frames; ++i)
     run.frame(dt);
+}
+
+// The faults a folder's lint checks find in the first scene of a fixture
+// content folder, each with its file and line.
+inline std::vector<std::string> lintFaults(const std::filesystem::path& dir,
+                                           const std::function<void(qv::LintChecks&)>& add) {
+  qv::ContentLibrary content;
+  qv::ContentErrors errors;
+  EXPECT_TRUE(content.open(dir, errors));
+  qv::AssetStore store;
+  qv::SourceLines lines;
+  EXPECT_TRUE(content.loadShared(registry(), store, errors, &lines));
+  qv::LintChecks checks;
+  add(checks);
+  std::unique_ptr<qv::Scene> scene =
+      content.buildScene(registry(), store, 0, errors, {}, nullptr, &lines);
+  EXPECT_TRUE(scene);
+  if (scene) {
+    for (const auto& root : scene->roots())
+      checks.checkTree(*root, content.sceneFile(0), errors);
+  }
+  lines.fill(errors);
+  std::vector<std::string> found;
+  for (const qv::ContentError& e : errors)
+    found.push_back(e.text());
+  return found;
 }
 
 }  // namespace gametest

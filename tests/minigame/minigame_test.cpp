@@ -280,23 +280,8 @@ TEST_F(MinigameTest, TheLinterNamesAnUnsetFieldOfTheManager) {
 // deeper, or outside it, is reported at its own line, as the linter does.
 TEST(MinigameLintTest, ACoinThatIsNoDirectChildOfTheCoinParentIsAFaultAtItsLine) {
   const std::filesystem::path dir = QV_SOURCE_DIR "/tests/fixtures/minigame_lint";
-  qv::ContentLibrary content;
-  qv::ContentErrors errors;
-  ASSERT_TRUE(content.open(dir, errors));
-  qv::AssetStore store;
-  qv::SourceLines lines;
-  ASSERT_TRUE(content.loadShared(gametest::registry(), store, errors, &lines));
-  qv::LintChecks checks;
-  addMinigameLintChecks(checks);
-  std::unique_ptr<qv::Scene> scene =
-      content.buildScene(gametest::registry(), store, 0, errors, {}, nullptr, &lines);
-  ASSERT_TRUE(scene);
-  for (const auto& root : scene->roots())
-    checks.checkTree(*root, content.sceneFile(0), errors);
-  lines.fill(errors);
-  std::vector<std::string> found;
-  for (const qv::ContentError& e : errors)
-    found.push_back(e.text());
+  const std::vector<std::string> found =
+      gametest::lintFaults(dir, [&](qv::LintChecks& checks) { addMinigameLintChecks(checks); });
   const std::string fault =
       ": 获得金币.(parent): the coin is not a direct child of 金币, whose children the counter "
       "counts, so taking it leaves the count as it was";

@@ -277,23 +277,8 @@ TEST_F(StoredPanelTest, OpeningEveryPageAndClosingLeavesTheStoredFileByteIdentic
 // table lacks, or none, is a fault at the row's line.
 TEST(SettingsLintTest, AKeyRowWhoseActionIsNotInTheKeyTableIsAFaultAtItsLine) {
   const std::filesystem::path dir = QV_SOURCE_DIR "/tests/fixtures/settings_lint";
-  qv::ContentLibrary content;
-  qv::ContentErrors errors;
-  ASSERT_TRUE(content.open(dir, errors));
-  qv::AssetStore store;
-  qv::SourceLines lines;
-  ASSERT_TRUE(content.loadShared(gametest::registry(), store, errors, &lines));
-  qv::LintChecks checks;
-  addSettingsLintChecks(checks, dir);
-  std::unique_ptr<qv::Scene> scene =
-      content.buildScene(gametest::registry(), store, 0, errors, {}, nullptr, &lines);
-  ASSERT_TRUE(scene);
-  for (const auto& root : scene->roots())
-    checks.checkTree(*root, content.sceneFile(0), errors);
-  lines.fill(errors);
-  std::vector<std::string> found;
-  for (const qv::ContentError& e : errors)
-    found.push_back(e.text());
+  const std::vector<std::string> found = gametest::lintFaults(
+      dir, [&](qv::LintChecks& checks) { addSettingsLintChecks(checks, dir); });
   EXPECT_EQ(found, (std::vector<std::string>{
                        "scenes/菜单.json:6: 按键/跳: 按键绑定项.动作: \"jump\" is no action of "
                        "input/bindings.json",

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-
 #include "app/engine_setup.h"
 #include "app/game_registry.h"
 #include "app/layout_report.h"

@@ -128,16 +128,17 @@ void 射线检测::scan() {
     return;
   }
   run().findAllWithTag(tags::kItem, found_);
+  qv::Vec3 eye = 摄像机->position();
+  qv::Vec3 forward = 摄像机->forward();
   for (qv::GameObject* o : found_)
-    examine(*o);
+    examine(*o, eye, forward);
 }
 
-void 射线检测::examine(qv::GameObject& o) {
-  qv::Vec3 eye = 摄像机->position();
+void 射线检测::examine(qv::GameObject& o, qv::Vec3 eye, qv::Vec3 forward) {
   qv::Vec3 at = o.transform().position();
   float d = qv::distance(eye, at);
   if (d < 射线检测距离) {
-    float angle = qv::angle(摄像机->forward(), at - eye);
+    float angle = qv::angle(forward, at - eye);
     if (std::fabs(angle) < kConeDegrees) {
       if (!isCandidate(o) && !(不允许等于的物体 == &o))
         可拾取的物体.emplace_back(&o);

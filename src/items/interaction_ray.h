@@ -111,7 +111,7 @@ class 射线检测 : public qv::Component {
 
   // --- the scan and the markers
   void scan();
-  void examine(qv::GameObject& o);
+  void examine(qv::GameObject& o, qv::Vec3 eye, qv::Vec3 forward);
   bool isCandidate(const qv::GameObject& o) const;
   void forgetGoneCandidates();
   void 处理显示信息();

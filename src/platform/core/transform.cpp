@@ -27,6 +27,7 @@ void Transform::touch() {
 
 void Transform::bumpStamps() {
   ++changeStamp_;
+  worldStale_ = true;
   for (auto& c : children_)
     c->transform_.bumpStamps();
 }
@@ -44,24 +45,47 @@ void Transform::setLocalScale(Vec3 s) {
   touch();
 }
 
+// Computed as the uncached walk up the hierarchy would, to the last bit.
+Transform::World Transform::computeWorld() const {
+  if (!parent_)
+    return {localPosition_, localRotation_, localScale_};
+  World up = parent_->world();
+  return {up.position + up.rotation * scale(up.scale, localPosition_), up.rotation * localRotation_,
+          scale(up.scale, localScale_)};
+}
+
+Transform::World Transform::world() const {
+  // Templates are read by the loader thread too, and a destroyed object no
+  // longer hears its old parent move: neither keeps a copy.
+  if (!owner_->scene_ || owner_->isDestroyed())
+    return computeWorld();
+  if (worldStale_) {
+    world_ = computeWorld();
+    worldStale_ = false;
+  }
+  return world_;
+}
+
 Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+  return world().position;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  return world().rotation;
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+  return world().scale;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scale(lossyScale(), local);
+  World w = world();
+  return w.position + w.rotation * scale(w.scale, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  return divideSafe(rotation().inverse() * (world - position()), lossyScale());
+  World w = this->world();
+  return divideSafe(w.rotation.inverse() * (world - w.position), w.scale);
 }
 
 void Transform::setPosition(Vec3 p) {

@@ -80,6 +80,14 @@ class Transform : public Object {
   // Bumps the subtree's stamps and lists this transform as moved.
   void touch();
   void bumpStamps();
+  struct World {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // World placement, kept until this transform or one above it changes.
+  World world() const;
+  World computeWorld() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -88,6 +96,8 @@ class Transform : public Object {
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   unsigned changeStamp_ = 0;
+  mutable World world_{};
+  mutable bool worldStale_ = true;
   bool listedAsMoved_ = false;  // owned by the run's MovedTransforms
 };
 

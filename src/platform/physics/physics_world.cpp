@@ -150,25 +150,33 @@ class RayCollector {
 // level behind it (Bullet's own walk keeps the full length to the end).
 class RayWalk {
  public:
-  RayWalk(const btVector3& origin, const btVector3& direction, btScalar reach,
-          std::vector<const btDbvtNode*>& stack)
+  using Stack = std::vector<std::pair<const btDbvtNode*, btScalar>>;
+  RayWalk(const btVector3& origin, const btVector3& direction, btScalar reach, Stack& stack)
       : origin_(origin), reach_(reach), stack_(stack) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       inverse_[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+      near_[i] = inverse_[i] < 0;
+    }
   }
 
   void run(const btDbvt& tree, RayCollector& hits) {
-    if (!tree.m_root || !(entry(*tree.m_root, hits) <= reach_ * hits.fraction))
+    if (!tree.m_root)
+      return;
+    btScalar rootEntry = entry(*tree.m_root, hits);
+    if (!(rootEntry <= reach_ * hits.fraction))
       return;
     stack_.clear();
-    stack_.push_back(tree.m_root);
+    stack_.emplace_back(tree.m_root, rootEntry);
     while (!stack_.empty()) {
-      const btDbvtNode* node = stack_.back();
+      auto [node, at] = stack_.back();
       stack_.pop_back();
+      // Entered with a longer ray; a closer hit may have come since, and
+      // nothing inside a box is entered before the box itself.
+      btScalar limit = reach_ * hits.fraction;
+      if (!(at <= limit))
+        continue;
       if (node->isleaf()) {
-        // The entry test was made with a longer ray; a closer hit may have come since.
-        if (entry(*node, hits) <= reach_ * hits.fraction)
-          hits.process(static_cast<const btBroadphaseProxy*>(node->data));
+        hits.process(static_cast<const btBroadphaseProxy*>(node->data));
         continue;
       }
       const btDbvtNode* a = node->childs[0];
@@ -178,12 +186,11 @@ class RayWalk {
         std::swap(a, b);
         std::swap(ta, tb);
       }
-      btScalar limit = reach_ * hits.fraction;
       // The nearer child on top, walked first.
       if (tb <= limit)
-        stack_.push_back(b);
+        stack_.emplace_back(b, tb);
       if (ta <= limit)
-        stack_.push_back(a);
+        stack_.emplace_back(a, ta);
     }
   }
 
@@ -191,14 +198,11 @@ class RayWalk {
   // Distance along the ray at which it enters the node's box; infinity when
   // it misses or the box lies behind the origin or past the closest hit.
   btScalar entry(const btDbvtNode& node, const RayCollector& hits) const {
-    const btVector3& lo = node.volume.Mins();
-    const btVector3& hi = node.volume.Maxs();
+    const btVector3* sides[2] = {&node.volume.Mins(), &node.volume.Maxs()};
     btScalar enter = 0, leave = reach_ * hits.fraction;
     for (int i = 0; i < 3; ++i) {
-      btScalar t0 = (lo[i] - origin_[i]) * inverse_[i];
-      btScalar t1 = (hi[i] - origin_[i]) * inverse_[i];
-      if (t0 > t1)
-        std::swap(t0, t1);
+      btScalar t0 = ((*sides[near_[i]])[i] - origin_[i]) * inverse_[i];
+      btScalar t1 = ((*sides[!near_[i]])[i] - origin_[i]) * inverse_[i];
       enter = std::max(enter, t0);
       leave = std::min(leave, t1);
     }
@@ -207,8 +211,9 @@ class RayWalk {
 
   btVector3 origin_;
   btVector3 inverse_;
+  bool near_[3];  // per axis, the side met first: the upper one on a ray running down it
   btScalar reach_;
-  std::vector<const btDbvtNode*>& stack_;
+  Stack& stack_;
 };
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {

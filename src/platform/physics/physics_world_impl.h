@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -154,8 +155,9 @@ struct PhysicsWorld::Impl {
 
   // Colliders added since the broadphase trees were last rebuilt.
   std::size_t addedSinceRebuild = 0;
-  // The ray walk's node stack, kept so a query allocates nothing.
-  std::vector<const btDbvtNode*> rayStack;
+  // The ray walk's node stack, each node with where the ray enters its box;
+  // kept so a query allocates nothing.
+  std::vector<std::pair<const btDbvtNode*, btScalar>> rayStack;
 
   btSphereShape probeShape{1};
   btCollisionObject probe;

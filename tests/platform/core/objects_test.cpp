@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "test_components.h"
@@ -248,6 +249,87 @@ TEST_F(ObjectsTest, SetParentKeepsWorldPlacementOrLocal) {
   EXPECT_NEAR(p.x, 11, 1e-4);  // yaw 90 turns forward to the right
   EXPECT_EQ(parent.transform().child(1), &other.transform());
   EXPECT_EQ(parent.transform().child(2), nullptr);
+}
+
+// The placement as a walk up the parents finds it, with nothing kept.
+struct Walked {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+Walked walk(const Transform& t) {
+  if (!t.parent())
+    return {t.localPosition(), t.localRotation(), t.localScale()};
+  Walked up = walk(*t.parent());
+  return {up.position + up.rotation * scale(up.scale, t.localPosition()),
+          up.rotation * t.localRotation(), scale(up.scale, t.localScale())};
+}
+
+TEST_F(ObjectsTest, KeptWorldPlacementsFollowEveryChangeAbove) {
+  GameObject& top = run.createObject("top");
+  GameObject& mid = run.createObject("mid", &top.transform());
+  GameObject& leaf = run.createObject("leaf", &mid.transform());
+  GameObject& other = run.createObject("other");
+  other.transform().setPosition({-3, 2, 7});
+  other.transform().setEulerAngles({10, -40, 5});
+  leaf.transform().setLocalPosition({0, 1, 2});
+  Transform& t = top.transform();
+  Transform& m = mid.transform();
+  Transform& l = leaf.transform();
+  // Each change, and the transform whose world position it keeps (if any).
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    const Transform* keeps = nullptr;
+  };
+  const Change changes[] = {
+      {"top moves",
+       [&] {
+         t.setPosition({5, 0, -2});
+       }},
+      {"top turns",
+       [&] {
+         t.setEulerAngles({0, 90, 0});
+       }},
+      {"top scales",
+       [&] {
+         t.setLocalScale({2, 0.5f, 3});
+       }},
+      {"mid moves in world",
+       [&] {
+         m.setPosition({1, 1, 1});
+       }},
+      {"mid turns locally",
+       [&] {
+         m.rotate({0, 30, 15});
+       }},
+      {"mid to other, world kept", [&] { m.setParent(&other.transform(), true); }, &m},
+      {"other moves",
+       [&] {
+         other.transform().translate({0, 4, 0});
+       }},
+      {"leaf to top, local kept", [&] { l.setParent(&t, false); }},
+      {"leaf to the roots, world kept", [&] { l.setParent(nullptr, true); }, &l},
+      {"leaf back under mid, world kept", [&] { l.setParent(&m, true); }, &l},
+      {"top turns again", [&] { t.setLocalRotation(Quat::euler(0, -45, 20)); }},
+  };
+  for (const Change& c : changes) {
+    for (const Transform* x : {&t, &m, &l})
+      (void)x->position();  // kept from before the change
+    Vec3 before = c.keeps ? c.keeps->position() : Vec3{};
+    c.apply();
+    for (const Transform* x : {&t, &m, &l, &other.transform()}) {
+      SCOPED_TRACE(std::string(c.what) + ": " + x->gameObject().name());
+      Walked w = walk(*x);
+      EXPECT_EQ(x->position(), w.position);
+      EXPECT_EQ(x->rotation(), w.rotation);
+      EXPECT_EQ(x->lossyScale(), w.scale);
+    }
+    if (c.keeps) {
+      SCOPED_TRACE(c.what);
+      EXPECT_NEAR(distance(c.keeps->position(), before), 0, 1e-4);
+    }
+  }
 }
 
 TEST_F(ObjectsTest, DelayedDestroyUsesScaledTime) {

@@ -28,7 +28,11 @@ void 移动::reflect(qv::TypeBuilder<移动>& type) {
       .field("音频处理", &移动::音频处理)
       .field("音", &移动::音)
       .field("是否移动", &移动::是否移动)
-      .field("摄像机", &移动::摄像机);
+      .field("摄像机", &移动::摄像机)
+      .field("混凝土", &移动::混凝土)
+      .field("水", &移动::水)
+      .field("混凝土脚步", &移动::混凝土脚步)
+      .field("水脚步", &移动::水脚步);
 }
 
 void 移动::start() {
@@ -71,13 +75,16 @@ void 移动::update() {
 }
 
 bool 移动::onGround(qv::LayerMask mask) const {
-  return physics_ && 地面位置 && physics_->checkSphere(地面位置->position(), g地面半径, mask);
+  return mask != qv::LayerMask::none() && physics_ && 地面位置 &&
+         physics_->checkSphere(地面位置->position(), g地面半径, mask);
 }
 
 void 移动::地面检测() {
   喷到 = onGround(图层);
   if (!喷到)
     喷到 = onGround(不锈钢);
+  if (!喷到)
+    喷到 = onGround(混凝土) || onGround(水);
 }
 
 void 移动::_移动() {
@@ -119,21 +126,32 @@ void 移动::检测跑步() {
                           : nullptr;
   if (!stamina || !音)
     return;
-  const bool running = stamina->跑步状态;
-  int wanted = -1;
+  const std::optional<qv::AudioClip*> clip = wantedClip(stamina->跑步状态);
+  // Heard from the next start of the footsteps, not restarted here.
+  if (clip && 音->clip() != *clip)
+    音->setClip(*clip);
+}
+
+// Water lies over another floor and concrete may meet carpet, so the sphere
+// can touch two kinds at once: the more particular surface is the one heard.
+std::optional<qv::AudioClip*> 移动::wantedClip(bool running) {
+  const std::size_t gait = running ? 1 : 0;
+  if (onGround(水))
+    return gait < 水脚步.size() ? 水脚步[gait].get() : listed(running ? 1 : 0);
+  if (onGround(混凝土))
+    return gait < 混凝土脚步.size() ? 混凝土脚步[gait].get() : listed(running ? 1 : 0);
   if (onGround(图层))
-    wanted = running ? 1 : 0;
-  else if (onGround(不锈钢))
-    wanted = running ? 2 : 3;
-  if (wanted < 0)
-    return;
-  if (!(static_cast<std::size_t>(wanted) < 音频处理.size())) {
+    return listed(running ? 1 : 0);
+  if (onGround(不锈钢))
+    return listed(running ? 2 : 3);
+  return std::nullopt;
+}
+
+std::optional<qv::AudioClip*> 移动::listed(std::size_t index) {
+  if (!(index < 音频处理.size())) {
     common::reportFault(*this, faults_, "音频处理",
                         "音频处理 holds fewer than four footstep clips");
-    return;
+    return std::nullopt;
   }
-  qv::AudioClip* clip = 音频处理[static_cast<std::size_t>(wanted)].get();
-  // Heard from the next start of the footsteps, not restarted here.
-  if (音->clip() != clip)
-    音->setClip(clip);
+  return 音频处理[index].get();
 }

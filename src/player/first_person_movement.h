@@ -2,6 +2,7 @@
 // The player root's walk: full speed in the joystick's direction, a constant
 // downward push, footsteps chosen by the ground under the feet.
 
+#include <optional>
 #include <vector>
 
 #include "common/fault.h"
@@ -33,6 +34,12 @@ class 移动 : public qv::Component {
   qv::Ref<qv::AudioSource> 音;
   bool 是否移动 = true;
   qv::Ref<qv::Transform> 摄像机;
+  // Concrete and water floors, with their walking and running clips; a floor
+  // kind whose clips are not authored sounds like ordinary ground.
+  qv::LayerMask 混凝土 = qv::LayerMask::none();
+  qv::LayerMask 水 = qv::LayerMask::none();
+  std::vector<qv::Ref<qv::AudioClip>> 混凝土脚步;
+  std::vector<qv::Ref<qv::AudioClip>> 水脚步;
 
   void start() override;
   void update() override;
@@ -43,6 +50,8 @@ class 移动 : public qv::Component {
   void _移动();
   void footsteps();
   void 检测跑步();
+  std::optional<qv::AudioClip*> wantedClip(bool running);
+  std::optional<qv::AudioClip*> listed(std::size_t index);
 
   qv::Ref<qv::CharacterController> controller_;
   qv::PhysicsWorld* physics_ = nullptr;

@@ -161,6 +161,56 @@ TEST_F(FootstepClipTest, ClipFollowsGroundKindAndGait) {
   EXPECT_EQ(footsteps().clip()->name, "run");
 }
 
+TEST_F(FootstepClipTest, ConcreteAndWaterHaveTheirOwnClipsOrSoundLikeOrdinaryGround) {
+  constexpr int kConcrete = 13;
+  constexpr int kWater = 14;
+  move->混凝土 = qv::LayerMask{1u << kConcrete};
+  move->水 = qv::LayerMask{1u << kWater};
+  // A puddle lying on ordinary ground, off to the side until a case needs it.
+  qv::BoxCollider& puddle = ground({100, 0, 0}, kWater, 1);
+  const std::vector<qv::Ref<qv::AudioClip>> concrete = {&clip("concrete_walk"),
+                                                        &clip("concrete_run")};
+  const std::vector<qv::Ref<qv::AudioClip>> water = {&clip("water_walk"), &clip("water_run")};
+  struct Case {
+    int layer;
+    bool clipsAuthored;
+    bool inPuddle;
+    bool running;
+    const char* clip;
+  };
+  const Case cases[] = {
+      {kConcrete, true, false, false, "concrete_walk"},
+      {kConcrete, true, false, true, "concrete_run"},
+      {kWater, true, false, false, "water_walk"},
+      {kWater, true, false, true, "water_run"},
+      {kConcrete, false, false, true, "run"},  // no concrete clips: as before
+      {kWater, false, false, false, "walk"},
+      {kGroundLayer, true, true, true, "water_run"},  // water over carpet is heard
+      {kGroundLayer, true, false, false, "walk"},
+      {kMetalLayer, true, false, false, "metal_walk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.layer << " " << c.clip);
+    floor->gameObject().setLayer(c.layer);
+    floor->setEnabled(false);
+    floor->setEnabled(true);
+    puddle.gameObject().transform().setPosition(c.inPuddle ? qv::Vec3{0, -0.5f, 0}
+                                                           : qv::Vec3{100, -0.5f, 0});
+    puddle.setEnabled(false);
+    puddle.setEnabled(true);
+    move->混凝土脚步 = c.clipsAuthored ? concrete : std::vector<qv::Ref<qv::AudioClip>>{};
+    move->水脚步 = c.clipsAuthored ? water : std::vector<qv::Ref<qv::AudioClip>>{};
+    stamina->跑步状态 = c.running;
+    input.scriptJoystick(1, 0);
+    step();
+    EXPECT_TRUE(move->喷到);
+    ASSERT_NE(footsteps().clip(), nullptr);
+    EXPECT_EQ(footsteps().clip()->name, c.clip);
+    input.scriptJoystick(0, 0);
+    step();
+  }
+}
+
 TEST_F(FootstepClipTest, NoChoiceWhileTheRunAndSanityComponentIsOff) {
   root->getComponent<跑步和san值组件>()->setEnabled(false);
   const qv::AudioClip* before = footsteps().clip();

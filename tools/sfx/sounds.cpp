@@ -49,6 +49,44 @@ Buffer metalStep(Noise& rng, float hardness) {
   return step;
 }
 
+// A hard sole on bare concrete: a dry slap with a gritty scuff after it.
+Buffer concreteStep(Noise& rng, float hardness) {
+  Buffer slap = noise(0.09, rng);
+  bandPass(slap, 900 + 400 * hardness, 1.2);
+  attackDecay(slap, 0.001, 0.014 + 0.006 * hardness);
+  Buffer knock = tone(Wave::Sine, 0.08, [](double t) { return 150 - 400 * t; });
+  attackDecay(knock, 0.002, 0.018);
+  Buffer scuff = noise(0.12, rng);
+  highPass(scuff, 2200);
+  attackDecay(scuff, 0.02, 0.03);
+  Buffer step;
+  mixInto(step, slap, 0, 1.2f);
+  mixInto(step, knock, 0, 0.7f);
+  mixInto(step, scuff, 0.05 - 0.02 * hardness, 0.25f + 0.15f * hardness);
+  return step;
+}
+
+// A foot through shallow water: a splash, then bubbling droplets falling back.
+Buffer waterStep(Noise& rng, float hardness) {
+  Buffer splash = noise(0.3, rng);
+  bandPass(splash, 1400, 0.8);
+  attackDecay(splash, 0.01, 0.06 + 0.04 * hardness);
+  Buffer slosh = noise(0.35, rng);
+  lowPass(slosh, 400);
+  attackDecay(slosh, 0.03, 0.09);
+  Buffer step;
+  mixInto(step, splash, 0, 1.0f);
+  mixInto(step, slosh, 0, 0.8f);
+  const int drops = 5 + int(4 * hardness);
+  for (int i = 0; i < drops; ++i) {
+    const double start = rng.range(0.5f, 1.4f) * 1000;
+    Buffer drop = tone(Wave::Sine, 0.04, [start](double t) { return start + 9000 * t; });
+    attackDecay(drop, 0.001, 0.008);
+    mixInto(step, drop, rng.range(0.04f, 0.25f), rng.range(0.1f, 0.3f));
+  }
+  return step;
+}
+
 // Two steps a cycle, the first at once, so a loop started on the first
 // stride is heard on that stride.
 template <class StepFn>
@@ -616,6 +654,10 @@ std::vector<Sound> allSounds() {
   s.push_back({"footstep_carpet_run", footsteps(2, 0.64, 1.0f, carpetStep)});
   s.push_back({"footstep_metal_walk", footsteps(3, 1.0, 0.2f, metalStep)});
   s.push_back({"footstep_metal_run", footsteps(4, 0.64, 1.0f, metalStep)});
+  s.push_back({"footstep_concrete_walk", footsteps(5, 1.0, 0.2f, concreteStep)});
+  s.push_back({"footstep_concrete_run", footsteps(6, 0.64, 1.0f, concreteStep)});
+  s.push_back({"footstep_water_walk", footsteps(7, 1.0, 0.2f, waterStep)});
+  s.push_back({"footstep_water_run", footsteps(8, 0.64, 1.0f, waterStep)});
   s.push_back({"pick_up", pickUp()});
   s.push_back({"error", errorBuzz()});
   s.push_back({"door_opened", doorOpened()});

@@ -2,25 +2,14 @@
 
 #include <string>
 
+#include "common/fault.h"
 #include "common/keys.h"
 #include "common/scene_requests.h"
 #include "common/stores.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/text.h"
 
-QV_DEFINE_TYPE(章节, "章节", qv::Component)
 QV_DEFINE_TYPE(章节选择, "章节选择", qv::Component)
-
-void 章节::reflect(qv::TypeBuilder<章节>& type) {
-  type.field("关卡", &章节::关卡).action("开始章节", &章节::开始章节);
-}
-
-void 章节::开始章节() {
-  if (章节选择* select = run().findComponent<章节选择>())
-    select->startChapter(*this);
-  else
-    common::reportMissing(*this, "章节选择 (on the title)");
-}
 
 void 章节选择::reflect(qv::TypeBuilder<章节选择>& type) {
   type.field("存档判定数值", &章节选择::存档判定数值)
@@ -72,11 +61,12 @@ void 章节选择::关闭章节() {
   common::setActive(*this, 此画布, "此画布", true);
 }
 
-void 章节选择::showFault(const std::string& line) {
+// The why (a path, a parse error) is the log's; the player is told what matters.
+void 章节选择::showFault() {
   if (!故障提示)
     return;
   故障提示->gameObject().setActive(true);
-  故障提示->set("这一章的存档读不出来（{}）。你的存档没有改动。", line);
+  故障提示->text = "这一章的存档读不出来，原因写在日志里。你的存档没有改动。";
 }
 
 void 章节选择::startChapter(章节& chapter) {
@@ -86,7 +76,7 @@ void 章节选择::startChapter(章节& chapter) {
   std::string why;
   if (!store->adoptCopy(saveFile::chapterFile(chapter.关卡), why)) {
     run().log().error("chapter " + std::to_string(chapter.关卡) + ": " + why);
-    showFault(why);
+    showFault();
     chapter.gameObject().setActive(false);
     return;
   }

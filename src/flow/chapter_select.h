@@ -4,23 +4,13 @@
 
 #include <vector>
 
-#include "common/fault.h"
+#include "flow/chapter.h"
 #include "flow/save_flag.h"
 #include "platform/core/run.h"
 
 namespace qv {
 class Text;
 }
-class 章节选择;
-
-// One chapter's button: the level it starts.
-class 章节 : public qv::Component {
-  QV_TYPE(章节)
- public:
-  int 关卡 = 0;  // build index
-
-  void 开始章节();
-};
 
 class 章节选择 : public qv::Component {
   QV_TYPE(章节选择)
@@ -50,5 +40,5 @@ class 章节选择 : public qv::Component {
 
  private:
   bool reached(const 章节& chapter) const;
-  void showFault(const std::string& line);
+  void showFault();
 };

@@ -4,6 +4,7 @@
 #include "flow/async_scene_loading.h"
 #include "flow/async_timed_loading.h"
 #include "flow/auto_skip_on_time.h"
+#include "flow/chapter.h"
 #include "flow/chapter_select.h"
 #include "flow/cutscene_transition.h"
 #include "flow/death_save_reload.h"

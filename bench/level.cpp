@@ -87,9 +87,9 @@ json vec(float x, float y, float z) {
 
 // The player's rig and the HUD it needs, taken from the game's first level.
 json rigOf(const json& level) {
-  static const std::string_view keep[] = {"角色",     "玩家画布", "存档管理",
-                                          "画布",     "背包界面", "设置画布",
-                                          "纸质显示", "死亡界面", "san值死亡界面"};
+  static const std::string_view keep[] = {"角色",     "玩家画布",     "存档管理", "画布",
+                                          "背包界面", "笔记界面",     "设置画布", "纸质显示",
+                                          "死亡界面", "san值死亡界面"};
   json rig = json::array();
   for (const json& o : level["objects"]) {
     for (std::string_view name : keep) {

@@ -3,6 +3,7 @@
 // the order a save point writes them), and the preference keys with the
 // defaults every reader uses.
 
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -19,6 +20,13 @@ inline constexpr std::string_view kDoors = "门状态";
 // After the others, and only in a level with a ladder: the pieces fitted.
 // A save from before it reads as none.
 inline constexpr std::string_view kLadderCount = "梯子数";
+
+// A copy of the first save each level took, kept beside the save for the
+// chapter select; one file per level, named after its build index.
+inline constexpr std::string_view kChapterPrefix = "QuorvaleChapter";
+inline std::string chapterFile(int buildIndex) {
+  return std::string(kChapterPrefix) + std::to_string(buildIndex);
+}
 
 }  // namespace saveFile
 
@@ -110,6 +118,8 @@ inline constexpr Bounded<float> kShakeScale{"镜头晃动", 1, 0, 1};
 inline constexpr Bounded<float> kFieldOfView{"视野", 97.1f, 60, 100};
 // Flashes and glitches drawn as soft changes below three a second.
 inline constexpr Bounded<int> kReducedFlashing{"减少闪烁", 0, 0, 1};
+// The run button: 0 a tap starts and stops running, 1 running lasts while it is held.
+inline constexpr Bounded<int> kRunHeld{"跑步方式", 0, 0, 1};
 // The string table shown: a file name under content/strings without ".json".
 inline constexpr Key<std::string_view> kLanguage{"语言", "zh"};
 
@@ -132,6 +142,13 @@ inline constexpr Key<std::string_view> kLastEnding{"上次结局", ""};
 inline constexpr std::string_view kTakenByAttacker = "袭击者";
 inline constexpr std::string_view kTakenBySkinStealer = "切皮者";
 inline constexpr std::string_view kGameFinished = "通关";
+// Set by the ending and never cleared: the title offers the chapters reached.
+inline constexpr Bounded<int> kEverFinished{"已通关", 0, 0, 1};
+
+// The documents and papers read, in the order first read, as their texts in
+// the default language (the string-table keys), each ended by kNotebookEnd.
+inline constexpr Key<std::string_view> kNotebook{"笔记本", ""};
+inline constexpr char kNotebookEnd = '\x1e';
 
 enum class Type { Int, Float, String };
 
@@ -172,6 +189,8 @@ inline constexpr Typed kAll[] = {
     typed(kShakeScale),       typed(kFieldOfView),
     typed(kReducedFlashing),  typed(kCaptionSize),
     typed(kCaptionBox),       typed(kHaptics),
+    typed(kRunHeld),          typed(kEverFinished),
+    typed(kNotebook),
 };
 
 }  // namespace prefs

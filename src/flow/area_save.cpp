@@ -65,6 +65,7 @@ void 区域保存::update() {
   保存场景序号 = scenes->activeSceneIndex();
   保存是否触发 = true;
   writeSnapshot(*store);
+  keepChapterStart(*store);
   if (存档判定数值)
     存档判定数值->是否有存档 = 1;
   bankArcadePrize();
@@ -89,6 +90,14 @@ void 区域保存::writeSnapshot(qv::SaveStore& store) {
   }
   if (ladder_)
     store.saveInt(saveFile::kLadderCount, ladder_->梯子数);
+}
+
+// The first save a level ever takes is where its chapter starts; later
+// saves, in this run or the next, leave that copy as it is.
+void 区域保存::keepChapterStart(qv::SaveStore& store) {
+  const std::string chapter = saveFile::chapterFile(保存场景序号);
+  if (!store.hasCopy(chapter))
+    store.saveCopy(chapter);
 }
 
 // The arcade prize is granted on every level start while "小游戏" reads

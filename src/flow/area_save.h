@@ -40,6 +40,7 @@ class 区域保存 : public qv::Component {
 
  private:
   void writeSnapshot(qv::SaveStore& store);
+  void keepChapterStart(qv::SaveStore& store);
   void bankArcadePrize();
   void showSaved();
 

@@ -9,4 +9,5 @@ void 通关记录::reflect(qv::TypeBuilder<通关记录>&) {}
 
 void 通关记录::start() {
   common::setPreference(*this, prefs::kLastEnding, prefs::kGameFinished);
+  common::setPreference(*this, prefs::kEverFinished, 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sits in the ending: once the ending has begun the game counts as finished,
-// and the title offers a new game instead of continuing the last level.
+// and the title offers a new game instead of continuing the last level, and
+// from then on the chapters reached.
 
 #include "platform/core/run.h"
 

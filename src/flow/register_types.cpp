@@ -4,6 +4,8 @@
 #include "flow/async_scene_loading.h"
 #include "flow/async_timed_loading.h"
 #include "flow/auto_skip_on_time.h"
+#include "flow/chapter.h"
+#include "flow/chapter_select.h"
 #include "flow/cutscene_transition.h"
 #include "flow/death_save_reload.h"
 #include "flow/game_finished_record.h"
@@ -19,6 +21,8 @@ void registerFlowTypes(qv::Registry& registry) {
   registry.add<新游戏全局判定>();
   registry.add<新游戏脚本>();
   registry.add<通关记录>();
+  registry.add<章节>();
+  registry.add<章节选择>();
   registry.add<存档故障提示>();
   registry.add<场景加载>();
   registry.add<时间一到自动跳过>();

@@ -1,5 +1,8 @@
 #include "items/document_view.h"
 
+#include "items/notebook.h"
+#include "platform/ui/text.h"
+
 #include "common/fault.h"
 #include "common/screen.h"
 #include "player/global_references.h"
@@ -60,11 +63,19 @@ void 文档查看::open() {
   common::setActive(*this, 画布2, "画布2", false);
   全局变量::setLook(run(), false, gameObject().path() + ": " + type().name);
   run().log().debug("翻页");
+  notePage();
   // The copy removes itself; the template's own placement is kept.
   if (翻页音效)
     run().instantiate(*翻页音效, nullptr, true);
   else
     common::reportFault(*this, "翻页音效", "翻页音效 is not set: the page turns silently");
+}
+
+// The page's text, "纸/正文" under the view, goes into the notebook.
+void 文档查看::notePage() {
+  qv::Transform* body = 文档内容 ? 文档内容->transform().find(kPageText) : nullptr;
+  if (qv::Text* text = body ? body->gameObject().getComponent<qv::Text>() : nullptr)
+    notebook::note(*this, text->text, false);
 }
 
 void 文档查看::close() {

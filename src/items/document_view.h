@@ -26,6 +26,9 @@ class 文档查看 : public qv::Component {
 
  private:
   bool 处理位置信息(qv::GameObject& marker, int index);  // true: shown
+  void notePage();
+
+  static constexpr std::string_view kPageText = "纸/正文";
 
   common::FaultMemo faults_;
 };

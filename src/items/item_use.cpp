@@ -15,11 +15,13 @@
 #include "items/key_door_trigger.h"
 #include "items/key_holder.h"
 #include "items/ladder_count.h"
+#include "items/notebook.h"
 #include "items/password_door_settings.h"
 #include "items/vending_machine.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/text.h"
 #include "player/global_references.h"
 
 namespace items {
@@ -91,6 +93,13 @@ void useLadder(射线检测& ray, qv::GameObject& o) {
   }
 }
 
+// The paper view's text ("纸页/字") goes into the notebook, its digits left out there.
+void notePaper(射线检测& ray) {
+  qv::Transform* words = ray.纸质显示 ? ray.纸质显示->transform().find("纸页/字") : nullptr;
+  if (qv::Text* text = words ? words->gameObject().getComponent<qv::Text>() : nullptr)
+    notebook::note(ray, text->text, true);
+}
+
 void showPaper(射线检测& ray, int q) {
   common::setActive(ray, ray.画布, "画布", false);
   common::setActive(ray, ray.纸质显示, "纸质显示", true);
@@ -103,6 +112,7 @@ void showPaper(射线检测& ray, int q) {
     common::reportFault(ray, "纸质材质", "纸质材质 has no page " + std::to_string(q));
   else
     page->material = ray.纸质材质[std::size_t(q)];
+  notePaper(ray);
   全局变量::setLook(ray.run(), false, ray.gameObject().path() + ": " + ray.type().name);
 }
 

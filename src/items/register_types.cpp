@@ -9,6 +9,7 @@
 #include "items/key_door_trigger.h"
 #include "items/key_holder.h"
 #include "items/ladder_count.h"
+#include "items/notebook.h"
 #include "items/paper_drag.h"
 #include "items/password_door_settings.h"
 #include "items/vending_machine.h"
@@ -26,4 +27,5 @@ void registerItemsTypes(qv::Registry& registry) {
   registry.add<电梯代码>();
   registry.add<电梯加油>();
   registry.add<游戏机代码>();
+  registry.add<笔记本>();
 }

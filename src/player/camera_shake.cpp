@@ -12,6 +12,8 @@ void Shake::reflect(qv::TypeBuilder<Shake>& type) {
 
 void Shake::start() {
   readSettings();
+  if (qv::Transform* pivot = transform().parent())
+    pivotRest_ = pivot->localPosition();
 }
 
 void Shake::readSettings() {
@@ -20,6 +22,22 @@ void Shake::readSettings() {
 
 void Shake::update() {
   ShakeCamera();
+}
+
+// After the animators have posed the pivot: the camera takes back the part
+// of the bob the factor removes. At 1 nothing is touched.
+void Shake::lateUpdate() {
+  dampHeadBob();
+}
+
+void Shake::dampHeadBob() {
+  qv::Transform* pivot = transform().parent();
+  qv::Transform* body = pivot ? pivot->parent() : nullptr;
+  if (scale_ >= 1 || !body)
+    return;
+  const qv::Vec3 bob =
+      body->transformPoint(pivot->localPosition()) - body->transformPoint(pivotRest_);
+  transform().setPosition(transform().position() - bob * (1 - scale_));
 }
 
 void Shake::ShakeCamera() {

@@ -4,6 +4,8 @@
 #include "common/names.h"
 
 #include "common/fault.h"
+#include "common/keys.h"
+#include "common/stores.h"
 #include "platform/animation/screen_effect_volume.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/slider.h"
@@ -44,12 +46,36 @@ void 跑步脚本::setSprite(qv::Sprite* sprite) {
     common::reportFault(*this, faults_, "image", "no image on the run button");
 }
 
+// Held, the button's click (which follows its release) is not a toggle.
 void 跑步脚本::判断跑步() {
-  if (跑步状态) {
-    跑步状态 = false;
-    setSprite(图片1.get());
+  if (runsWhileHeld())
     return;
-  }
+  if (跑步状态)
+    stopRunning();
+  else
+    startRunning();
+}
+
+void 跑步脚本::onPointerDown(const qv::PointerEvent&) {
+  if (runsWhileHeld() && !跑步状态)
+    startRunning();
+}
+
+void 跑步脚本::onPointerUp(const qv::PointerEvent&) {
+  if (runsWhileHeld() && 跑步状态)
+    stopRunning();
+}
+
+bool 跑步脚本::runsWhileHeld() {
+  return common::preference(run(), prefs::kRunHeld) != 0;
+}
+
+void 跑步脚本::stopRunning() {
+  跑步状态 = false;
+  setSprite(图片1.get());
+}
+
+void 跑步脚本::startRunning() {
   if (!跑步值) {
     common::reportMissing(*this, faults_, "跑步值");
     return;

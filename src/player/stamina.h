@@ -33,8 +33,15 @@ class 跑步脚本 : public qv::Component {
 
   void start() override;
   void update() override;
+  // While the player runs only as long as the button is held ("跑步方式"):
+  // a finger, or a bound key or controller button, going down and up.
+  void onPointerDown(const qv::PointerEvent&) override;
+  void onPointerUp(const qv::PointerEvent&) override;
 
  private:
+  bool runsWhileHeld();
+  void startRunning();
+  void stopRunning();
   void setSprite(qv::Sprite* sprite);
   void recover(float dt);
   void drain(float dt);

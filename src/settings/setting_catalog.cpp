@@ -52,6 +52,8 @@ const SettingInfo kSettings[] = {
     from(prefs::kStickFixed, Flag, player::applyTouchLayout),
     from(prefs::kLeftHanded, Flag, player::applyTouchLayout),
     from(prefs::kHaptics, Percent, applyHaptics),
+    // Read by the run button at each press
+    from(prefs::kRunHeld, Flag, noEffect),
     from(prefs::kShakeScale, Percent, player::applyLookSettings),
     from(prefs::kFieldOfView, Degrees, player::applyLookSettings),
     // 声音 (sound)

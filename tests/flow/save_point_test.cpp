@@ -1,11 +1,15 @@
 #include "flow_fixture.h"
 
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "flow/area_save.h"
+#include "flow/chapter_select.h"
 #include "flow/death_save_reload.h"
 #include "flow/save_loading_manager.h"
 #include "platform/physics/box_collider.h"
+#include "platform/ui/text.h"
 
 namespace flowtest {
 namespace {
@@ -242,6 +246,111 @@ TEST_F(SavePointTest, RestartOffersTheSaveOfTheLastRun) {
   step();
   EXPECT_EQ(backpack().id, std::vector<int>{9});
   EXPECT_NEAR(player().position().z, 4.0f, 1e-5f);
+}
+
+// The chapter select's start of a level: a copy of the first save the level
+// ever took, which later saves (this run or the next) leave alone.
+class ChapterTest : public SavePointTest {
+ protected:
+  std::string chapterA() const { return saveFile::chapterFile(k关卡A); }
+  std::filesystem::path chapterFileA() const {
+    return dataDir / (chapterA() + std::string(qv::SaveStore::kExtension));
+  }
+  std::vector<int> idsOnDisk() {
+    saves->flush();
+    std::ifstream in(saves->filePath());
+    std::stringstream text;
+    text << in.rdbuf();
+    qv::DecodedSave save = qv::decodeSave(text.str());
+    if (!save.values)
+      return {};
+    return std::get<std::vector<int>>(save.values->at(std::string(saveFile::kBackpackIds)));
+  }
+  // The title's chapter select with one chapter, 关卡A.
+  章节& chapterButton() {
+    auto& select = run->createObject("章节选择").addComponent<章节选择>();
+    select.存档判定数值 = flag;
+    select.场景序号 = k关卡A;
+    select.故障提示 = &run->createObject("故障").addComponent<qv::Text>();
+    auto& chapter = run->createObject("迷宫").addComponent<章节>();
+    chapter.关卡 = k关卡A;
+    select.章节列表 = {&chapter};
+    return chapter;
+  }
+  void addSavePointBehind() {
+    qv::GameObject& second = run->createObject("存档点2");
+    second.transform().setPosition({0, 0, -6});
+    auto& other = second.addComponent<区域保存>();
+    other.存档判定数值 = flag;
+    other.自身 = &run->createObject("眼", &second.transform()).transform();
+    other.射线检测距离 = 3;
+    step();
+  }
+  // Saved in 关卡A with item 1, then with item 9 at a second save point, and
+  // in the next run once more; the player left at the title.
+  void saveThriceInA() {
+    enterLevelA();
+    backpack().id = {1};
+    backpack().数量 = {1};
+    walkTo(4.0f);
+    addSavePointBehind();
+    backpack().id = {9};
+    walkTo(-4.0f);
+    ASSERT_EQ(saveCount(), 2u);
+    restart();
+    enterLevelA();
+    ASSERT_EQ(backpack().id, std::vector<int>{9});
+    walkTo(4.0f);
+    ASSERT_EQ(saveCount(), 1u);
+    open(k标题);
+    step();
+  }
+};
+
+TEST_F(ChapterTest, TheFirstSaveInALevelIsItsChapterAndStartingItKeepsTheSaveUntilTheNext) {
+  saveThriceInA();
+  std::string why;
+  std::optional<qv::SaveValues> copy = saves->readCopy(chapterA(), why);
+  ASSERT_TRUE(copy) << why;
+  EXPECT_EQ(std::get<std::vector<int>>(copy->at(std::string(saveFile::kBackpackIds))),
+            std::vector<int>{1});
+  EXPECT_EQ(idsOnDisk(), std::vector<int>{9});
+
+  flag->是否有存档 = 0;  // a finished game's title offers no continue
+  chapterButton().开始章节();
+  EXPECT_EQ(flag->是否有存档, 1);
+  EXPECT_EQ(idsOnDisk(), std::vector<int>{9}) << "nothing saved yet";
+  step();
+  ASSERT_EQ(active(), k关卡A);
+  step();
+  // At the save point with what the player carried when first there.
+  EXPECT_EQ(backpack().id, std::vector<int>{1});
+  EXPECT_NEAR(player().position().z, 4.0f, 1e-5f);
+  // The chapter's save point saves on arrival, as after every reload.
+  EXPECT_EQ(idsOnDisk(), std::vector<int>{1});
+  ASSERT_TRUE(saves->readCopy(chapterA(), why));
+}
+
+TEST_F(ChapterTest, ADamagedChapterIsToldAndNothingIsLost) {
+  saveThriceInA();
+  saves->flush();
+  std::ofstream(chapterFileA(), std::ios::trunc) << "{not a save";
+  const int before = flag->是否有存档;
+  章节& chapter = chapterButton();
+  chapter.开始章节();
+  step();
+  EXPECT_EQ(active(), k标题);
+  EXPECT_EQ(flag->是否有存档, before);
+  EXPECT_FALSE(chapter.gameObject().activeSelf());
+  qv::Text& fault = component<qv::Text>("故障");
+  EXPECT_NE(fault.text.find("你的存档没有改动"), std::string::npos) << fault.text;
+  EXPECT_EQ(saves->loadInts(saveFile::kBackpackIds), std::vector<int>{9});
+  EXPECT_EQ(idsOnDisk(), std::vector<int>{9});
+  // Moved aside, not removed.
+  bool kept = false;
+  for (const auto& f : std::filesystem::directory_iterator(dataDir))
+    kept = kept || f.path().filename().string().starts_with(chapterA() + ".qvsave.corrupt");
+  EXPECT_TRUE(kept);
 }
 
 }  // namespace

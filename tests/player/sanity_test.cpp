@@ -1,4 +1,5 @@
 #include "platform/animation/particle_effect.h"
+#include "platform/input/haptics.h"
 #include "player/first_person_movement.h"
 #include "player/player_canvas_settings.h"
 #include "player/run_and_sanity.h"
@@ -68,6 +69,28 @@ TEST_F(SanityTest, WarningAtOrBelowTheThresholdDeathAtHalf) {
   }
   EXPECT_EQ(deaths().size(), 1u);
   EXPECT_NE(deaths()[0].find("\"sanity\""), std::string::npos);
+}
+
+// Felt once a second while sanity is low, from the moment it falls there.
+TEST_F(SanityTest, LowSanityBeatsOnceASecondAndStopsWhenItRises) {
+  qv::installHaptics(run).intensity = 1;
+  auto beats = [this] {
+    std::size_t n = 0;
+    for (const std::string& e : run.trace().events("haptic"))
+      n += e.find("\"kind\":\"heartbeat\"") != std::string::npos;
+    return n;
+  };
+  meter->setValue(30.01f);
+  step(120);
+  EXPECT_EQ(beats(), 0u);
+  meter->setValue(30);
+  step();
+  EXPECT_EQ(beats(), 1u) << "at once";
+  step(150);  // 2.5 s
+  EXPECT_EQ(beats(), 3u);
+  meter->setValue(60);
+  step(120);
+  EXPECT_EQ(beats(), 3u);
 }
 
 TEST_F(SanityTest, DrainScalesWithFrameTimeAndPausesWithTheCanvas) {

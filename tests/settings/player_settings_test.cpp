@@ -16,14 +16,17 @@
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer_event.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "player/camera_shake.h"
 #include "player/first_person_movement.h"
+#include "player/stamina.h"
 #include "settings/captions.h"
 #include "settings/key_binding_row.h"
 #include "settings/quality_presets.h"
@@ -138,6 +141,57 @@ class PlayerSettingsTest : public SettingsTest {
     return furthest > 0 ? 1 : 0;
   }
 
+  // The share of the run animation's bob on the pivot that reaches the camera.
+  float bobShare() {
+    qv::Transform& pivot = run->find("角色/空")->transform();
+    pivot.setLocalPosition({0.03f, 0.06f, 0});
+    step();
+    const float share = look->transform().position().y / 0.06f;
+    pivot.setLocalPosition({});
+    step();
+    return share;
+  }
+
+  // "画布/跑步" with a full meter, its click bound as the HUD binds it.
+  跑步脚本& runButton() {
+    if (qv::GameObject* o = run->find("画布/跑步"))
+      return *o->getComponent<跑步脚本>();
+    qv::GameObject& button = object("跑步", &object("画布"));
+    button.addComponent<qv::UiImage>();
+    auto& stamina = button.addComponent<跑步脚本>();
+    auto& meter = object("体力", &button).addComponent<qv::Slider>();
+    meter.maxValue = 100;
+    meter.setValue(100);
+    stamina.跑步值 = &meter;
+    button.addComponent<qv::Button>().addBinding(button, "跑步脚本", "判断跑步");
+    step();
+    return stamina;
+  }
+
+  // 1 when the player still runs after letting go of the run button: held
+  // by a bound key (down and its click, then up) and by a finger (down, up,
+  // then the click of a lift over it). Running while held, either way.
+  float runningAfterLettingGo() {
+    跑步脚本& stamina = runButton();
+    const std::vector<std::string> bound = {"画布/跑步"};
+    input().pressBound(bound);
+    step();
+    EXPECT_TRUE(stamina.跑步状态) << "while the key is held";
+    input().releaseBound(bound);
+    step();
+    const bool byKey = stamina.跑步状态;
+    stamina.跑步状态 = false;
+    qv::PointerEvent finger;
+    stamina.onPointerDown(finger);
+    const bool pressed = stamina.跑步状态;
+    stamina.onPointerUp(finger);
+    stamina.getComponent<qv::Button>()->click();
+    EXPECT_TRUE(pressed || stamina.跑步状态) << "a finger never ran";
+    EXPECT_EQ(stamina.跑步状态, byKey) << "a finger and a key differ";
+    stamina.跑步状态 = false;
+    return byKey ? 1 : 0;
+  }
+
   // The strength of the last pulse felt, 0 with none since the last call.
   float lastPulse(const char* kind) {
     std::vector<std::string> pulses = run->trace().events("haptic");
@@ -193,7 +247,12 @@ TEST_F(PlayerSettingsTest, EachSettingIsStoredAppliedAtOnceAndKeptAcrossRuns) {
        [](PlayerSettingsTest& t) {
          return t.look->gameObject().getComponent<qv::Camera>()->fieldOfView;
        }},
+      // The same factor on the run's head-bob; by default all of it
+      {"镜头晃动", 0.5f, 1, 0.5f, [](PlayerSettingsTest& t) { return t.bobShare(); }},
       {"镜头晃动", 0, 1, 0, [](PlayerSettingsTest& t) { return t.shakeMoves(); }},
+      // Held: running lasts while a key or a finger holds the button; a tap by default
+      {"跑步方式", kSwitchOn, 1, 0,
+       [](PlayerSettingsTest& t) { return t.runningAfterLettingGo(); }},
       // An attack's pulse is 0.8 at full intensity; none by default
       {"震动强度", 0.5f, 0, 0.4f,
        [](PlayerSettingsTest& t) {

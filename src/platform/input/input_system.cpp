@@ -79,6 +79,10 @@ void InputSystem::pressBound(const std::vector<std::string>& paths, MenuCommand 
   pendingCommands_.push_back({PointerCommand::PressBound, {}, paths, menu});
 }
 
+void InputSystem::releaseBound(const std::vector<std::string>& paths) {
+  pendingCommands_.push_back({PointerCommand::ReleaseBound, {}, paths});
+}
+
 void InputSystem::scriptPress(std::string path) {
   pendingCommands_.push_back({PointerCommand::Press, std::move(path)});
 }

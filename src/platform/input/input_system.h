@@ -22,8 +22,9 @@ enum class MenuCommand : unsigned char { None, Up, Down, Left, Right, Confirm };
 // the frame it is given for.
 struct PointerCommand {
   // PressBound: a key or controller button's action; the first of `paths`
-  // that is active is pressed, and none being there is no fault.
-  enum Kind { Press, Down, Up, PressBound };
+  // that is active is pressed, and none being there is no fault. The button
+  // also sees a pointer going down, and going up at its ReleaseBound.
+  enum Kind { Press, Down, Up, PressBound, ReleaseBound };
   Kind kind = Press;
   std::string path;
   std::vector<std::string> paths;
@@ -123,6 +124,8 @@ class InputSystem : public System {
   // A bound key or button's press of the first active of `paths`, or its
   // `menu` command while a menu is open.
   void pressBound(const std::vector<std::string>& paths, MenuCommand menu = MenuCommand::None);
+  // The same key or button let go: the button it pressed sees the pointer go up.
+  void releaseBound(const std::vector<std::string>& paths);
   // This frame's scripted press and pointer commands, in the order given.
   const std::vector<PointerCommand>& pointerCommands() const { return commands_; }
 

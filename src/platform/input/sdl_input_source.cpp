@@ -64,6 +64,7 @@ void SdlInputSource::handleEvent(const SDL_Event& event) {
       handleAxis(event.caxis);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
       handleButton(event.cbutton);
       break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -208,6 +209,11 @@ void SdlInputSource::fire(const InputAction* action, MenuCommand menu) {
     fired_.push_back(action);
 }
 
+void SdlInputSource::release(const InputAction* action) {
+  if (action && !action->buttons.empty())
+    input_.releaseBound(action->buttons);
+}
+
 void SdlInputSource::handleButton(const SDL_ControllerButtonEvent& e) {
   input_.deviceUsed();
   input_.keysUsed();
@@ -218,7 +224,10 @@ void SdlInputSource::handleButton(const SDL_ControllerButtonEvent& e) {
     input_.bindingPressed(SDL_GameControllerGetStringForButton(button));
     return;
   }
-  fire(bindings_.forButton(button), bindings_.menuForButton(button));
+  if (e.type == SDL_CONTROLLERBUTTONUP)
+    release(bindings_.forButton(button));
+  else
+    fire(bindings_.forButton(button), bindings_.menuForButton(button));
 }
 
 // Touch screens also send every finger as mouse events; counting those
@@ -268,6 +277,8 @@ void SdlInputSource::handleKey(const SDL_KeyboardEvent& e) {
   if (down && !e.repeat) {
     input_.keysUsed();
     fire(bindings_.forKey(key), bindings_.menuForKey(key));
+  } else if (!down) {
+    release(bindings_.forKey(key));
   }
   switch (bindings_.walkForKey(key)) {
     case WalkDirection::Forward:

@@ -88,6 +88,7 @@ class SdlInputSource {
   void handleAxis(const SDL_ControllerAxisEvent& e);
   void handleButton(const SDL_ControllerButtonEvent& e);
   void fire(const InputAction* action, MenuCommand menu);
+  void release(const InputAction* action);
   void pumpMenuStick(float seconds);
   void handleController(const SDL_ControllerDeviceEvent& e, bool added);
   Vec2 toPixels(float normalizedX, float normalizedY) const;

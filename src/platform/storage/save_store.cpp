@@ -1,5 +1,7 @@
 #include "platform/storage/save_store.h"
 
+#include <algorithm>
+
 #include "platform/core/run.h"
 #include "platform/storage/sealed_json.h"
 
@@ -155,17 +157,23 @@ bool SaveStore::loadTransformsInto(std::string_view key,
 
 // ---------------------------------------------------------------- commits
 
-bool SaveStore::deleteFile(std::string_view name) {
+std::filesystem::path SaveStore::fileNamed(std::string_view name) const {
   std::string file(name);
   bool plain = !file.empty() && file != "." && file != ".." &&
                file.find('/') == std::string::npos && file.find('\0') == std::string::npos;
-  if (!plain) {
-    log_->error("save store: cannot delete \"" + file + "\": not a file name");
-    return false;
-  }
+  if (!plain)
+    return {};
   if (!file.ends_with(kExtension))
     file += kExtension;
-  std::filesystem::path target = folder_ / file;
+  return folder_ / file;
+}
+
+bool SaveStore::deleteFile(std::string_view name) {
+  std::filesystem::path target = fileNamed(name);
+  if (target.empty()) {
+    log_->error("save store: cannot delete \"" + std::string(name) + "\": not a file name");
+    return false;
+  }
   if (target == file_.path()) {
     // Writes of this frame made before the delete go with the file.
     values_.clear();
@@ -174,6 +182,67 @@ bool SaveStore::deleteFile(std::string_view name) {
     commit();
   }
   enqueue({target, nullptr});
+  return true;
+}
+
+void SaveStore::saveCopy(std::string_view name) {
+  std::filesystem::path target = fileNamed(name);
+  if (target.empty() || target == file_.path()) {
+    log_->error("save store: cannot copy the save to \"" + std::string(name) + "\"");
+    return;
+  }
+  commit();
+  if (std::find(copies_.begin(), copies_.end(), target) == copies_.end())
+    copies_.push_back(target);
+  enqueue({target, std::make_shared<const SaveValues>(values_)});
+}
+
+bool SaveStore::hasCopy(std::string_view name) const {
+  std::filesystem::path target = fileNamed(name);
+  if (target.empty())
+    return false;
+  return std::find(copies_.begin(), copies_.end(), target) != copies_.end() || ops_->exists(target);
+}
+
+std::optional<SaveValues> SaveStore::readCopy(std::string_view name, std::string& why) {
+  std::filesystem::path target = fileNamed(name);
+  if (target.empty() || target == file_.path()) {
+    why = "not a copy's name";
+    return std::nullopt;
+  }
+  // The writer may be replacing this very file.
+  writer_->wait();
+  writer_->drainTo(*log_);
+  std::string met;
+  auto report = [this, &met](LogLevel level, std::string text) {
+    if (level >= LogLevel::Warning && met.empty())
+      met = text;
+    log_->write(level, text);
+  };
+  DurableFile copy(ops_, target, "save copy", validateSave());
+  DurableFile::ReadOutcome outcome;
+  std::optional<std::string> text = copy.read(report, &outcome);
+  if (outcome.damaged)
+    std::erase(copies_, target);
+  if (!text) {
+    why = outcome.damaged ? "damaged, moved aside: " + met : "missing";
+    return std::nullopt;
+  }
+  DecodedSave decoded = decodeSave(*text);
+  if (!decoded.values) {
+    why = decoded.error;
+    return std::nullopt;
+  }
+  return std::move(decoded.values);
+}
+
+bool SaveStore::adoptCopy(std::string_view name, std::string& why) {
+  std::optional<SaveValues> copy = readCopy(name, why);
+  if (!copy)
+    return false;
+  // Writes of this frame not yet committed were for the save being left.
+  values_ = std::move(*copy);
+  dirty_ = false;
   return true;
 }
 
@@ -186,8 +255,10 @@ void SaveStore::commit() {
 
 void SaveStore::enqueue(Job job) {
   std::lock_guard lock(pendingMutex_);
-  // A snapshot not yet taken by the writer is whole on its own: a newer one replaces it.
-  if (job.snapshot && !pending_.empty() && pending_.back().snapshot)
+  // A snapshot not yet taken by the writer is whole on its own: a newer one
+  // for the same file replaces it.
+  if (job.snapshot && !pending_.empty() && pending_.back().snapshot &&
+      pending_.back().target == job.target)
     pending_.back() = std::move(job);
   else
     pending_.push_back(std::move(job));
@@ -215,6 +286,9 @@ void SaveStore::runPending() {
                                                                      : SaveFault::Kind::WriteFailed,
                                  ec.message()});
       }
+    } else if (job.snapshot) {
+      DurableFile(ops_, job.target, "save copy", validateSave())
+          .replace(encodeSave(*job.snapshot), report);
     } else {
       DurableFile(ops_, job.target, "save file", validateSave()).remove(report);
     }

@@ -81,6 +81,20 @@ class SaveStore : public System {
   // of this folder.
   bool deleteFile(std::string_view name);
 
+  // Copies: the values as they stand now (this frame's writes included) kept
+  // in another file `name` of the folder, written like the save itself, in
+  // order with its commits, atomically; the save is not touched.
+  void saveCopy(std::string_view name);
+  // On disk, or on its way there.
+  bool hasCopy(std::string_view name) const;
+  // The copy's values, or nothing with `why` said: missing, or damaged (the
+  // damaged file is moved aside, never removed). Waits for pending writes.
+  std::optional<SaveValues> readCopy(std::string_view name, std::string& why);
+  // The copy's values take the save's place in memory, for the restore and
+  // every read after it; the file on disk keeps the save until the next
+  // write commits. False, nothing changed, when the copy cannot be read.
+  bool adoptCopy(std::string_view name, std::string& why);
+
   // Hands the writes since the last commit to the writer as one snapshot.
   void commit();
   // Commits and waits until the disk has everything.
@@ -110,6 +124,8 @@ class SaveStore : public System {
   template <class T>
   std::optional<T> load(std::string_view key) const;
   void store(std::string_view key, SaveValue value);
+  // folder_ / name + kExtension; empty for a name that is not a plain file name.
+  std::filesystem::path fileNamed(std::string_view name) const;
   void enqueue(Job job);
   void runPending();
   // The writer's faults into `faults_`, and the failed writes not yet traced.
@@ -131,6 +147,8 @@ class SaveStore : public System {
   std::vector<SaveFault> writerFaults_;
   std::vector<SaveFault> faults_;
   std::vector<std::string> untraced_;
+  // Copies written this run, so a second save in the frame sees the first.
+  std::vector<std::filesystem::path> copies_;
 };
 
 }  // namespace qv

@@ -176,18 +176,46 @@ void UiSystem::lifted(const Touch& t) {
     b->click();
 }
 
+// A held key is a finger held on its button: down, the click, then up when
+// the key is let go.
+void UiSystem::pressBound(Run& run, const PointerCommand& command) {
+  if (command.menu != MenuCommand::None && focus_.command(canvases_, command.menu))
+    return;
+  for (const std::string& path : command.paths) {
+    GameObject* object = run.find(path);
+    Button* b = object ? object->getComponent<Button>() : nullptr;
+    if (!b)
+      continue;
+    Vec3 at = object->transform().position();
+    sendPointerDown(*object, {-1, {at.x, at.y}, {at.x, at.y}, Ref<GameObject>(object)});
+    boundPresses_.emplace_back(command.paths, Ref<GameObject>(object));
+    // The pointer-down handlers may have taken the button off.
+    if (Button* still = object->getComponent<Button>())
+      still->click();
+    return;
+  }
+}
+
+void UiSystem::releaseBound(const PointerCommand& command) {
+  auto held = std::find_if(boundPresses_.begin(), boundPresses_.end(),
+                           [&command](const auto& p) { return p.first == command.paths; });
+  if (held == boundPresses_.end())
+    return;
+  Ref<GameObject> object = held->second;
+  boundPresses_.erase(held);
+  if (!object)
+    return;
+  Vec3 at = object->transform().position();
+  sendPointerUp(*object, {-1, {at.x, at.y}, {at.x, at.y}, Ref<GameObject>(object)});
+}
+
 void UiSystem::runCommand(Run& run, const PointerCommand& command) {
   if (command.kind == PointerCommand::PressBound) {
-    if (command.menu != MenuCommand::None && focus_.command(canvases_, command.menu))
-      return;
-    for (const std::string& path : command.paths) {
-      GameObject* object = run.find(path);
-      Button* b = object ? object->getComponent<Button>() : nullptr;
-      if (b) {
-        b->click();
-        return;
-      }
-    }
+    pressBound(run, command);
+    return;
+  }
+  if (command.kind == PointerCommand::ReleaseBound) {
+    releaseBound(command);
     return;
   }
   GameObject* object = run.find(command.path);
@@ -215,6 +243,7 @@ void UiSystem::runCommand(Run& run, const PointerCommand& command) {
       sendPointerUp(*object, e);
       break;
     case PointerCommand::PressBound:
+    case PointerCommand::ReleaseBound:
       break;
   }
 }

@@ -43,7 +43,10 @@ class UiSystem : public System {
   float textScale = 1;
 
   void beginFrame(Run& run) override;
-  void sceneUnloading(Run&, Scene&) override { presses_.clear(); }
+  void sceneUnloading(Run&, Scene&) override {
+    presses_.clear();
+    boundPresses_.clear();
+  }
 
  private:
   struct Press {
@@ -58,11 +61,15 @@ class UiSystem : public System {
   void moved(const Touch& t);
   void lifted(const Touch& t);
   void runCommand(Run& run, const PointerCommand& command);
+  void pressBound(Run& run, const PointerCommand& command);
+  void releaseBound(const PointerCommand& command);
   Press* find(int fingerId);
 
   InputSystem& input_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Press> presses_;
+  // The buttons a key or controller button holds down, by its action's paths.
+  std::vector<std::pair<std::vector<std::string>, Ref<GameObject>>> boundPresses_;
   FocusNavigator focus_;
 };
 

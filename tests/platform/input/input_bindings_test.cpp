@@ -53,7 +53,12 @@ class InputBindingsTest : public ::testing::Test {
     run.frame(1.0f / 60);
     std::vector<std::vector<std::string>> pressed;
     menus.clear();
+    released.clear();
     for (const PointerCommand& c : input.pointerCommands()) {
+      if (c.kind == PointerCommand::ReleaseBound) {
+        released.push_back(c.paths);
+        continue;
+      }
       EXPECT_EQ(c.kind, PointerCommand::PressBound);
       pressed.push_back(c.paths);
       menus.push_back(c.menu);
@@ -62,6 +67,8 @@ class InputBindingsTest : public ::testing::Test {
   }
   // What those presses do in a menu instead.
   std::vector<MenuCommand> menus;
+  // The buttons let go of in the same frame.
+  std::vector<std::vector<std::string>> released;
 };
 
 TEST_F(InputBindingsTest, KeysAndButtonsPressTheirActionsButtons) {
@@ -76,6 +83,7 @@ TEST_F(InputBindingsTest, KeysAndButtonsPressTheirActionsButtons) {
     std::vector<std::vector<std::string>> pressed;
     const char* fired;
     std::vector<MenuCommand> menu;
+    std::vector<std::vector<std::string>> released = {};
   };
   const Case cases[] = {
       {SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, {{"hud/run"}}, "run", {M::None}},
@@ -95,13 +103,22 @@ TEST_F(InputBindingsTest, KeysAndButtonsPressTheirActionsButtons) {
       {SDL_KEYDOWN, SDL_SCANCODE_W, {}, nullptr, {}},
       {SDL_KEYDOWN, SDL_SCANCODE_UP, {{}}, nullptr, {M::Up}},
       {SDL_KEYDOWN, SDL_SCANCODE_Z, {}, nullptr, {}},
-      {SDL_KEYUP, SDL_SCANCODE_E, {}, nullptr, {}},
+      // Let go, the button held down by the key or button goes up (a held run).
+      {SDL_KEYUP, SDL_SCANCODE_E, {}, nullptr, {}, {{"hud/mark1", "hud/doc"}}},
+      {SDL_CONTROLLERBUTTONUP,
+       SDL_CONTROLLER_BUTTON_A,
+       {},
+       nullptr,
+       {},
+       {{"hud/mark1", "hud/doc"}}},
+      {SDL_KEYUP, SDL_SCANCODE_Z, {}, nullptr, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "event " << c.type << " code " << c.code);
     event(c.type, c.code);
     EXPECT_EQ(pressedThisFrame(), c.pressed);
     EXPECT_EQ(menus, c.menu);
+    EXPECT_EQ(released, c.released);
     std::vector<const InputAction*> fired = source.takeFiredActions();
     if (c.fired) {
       ASSERT_EQ(fired.size(), 1u);

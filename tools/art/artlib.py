@@ -66,12 +66,13 @@ def wave(t, period, phase=0.0):
 # ---------------------------------------------------------------- mesh
 
 class Atlas:
-    """One texture shared by the whole body, split into a 4x4 grid of cells.
-    A region is (column, row, columns, rows) of that grid; row 0 is the top
-    of the picture."""
+    """One texture shared by the whole body, split into a grid of cells (4x4
+    unless told). A region is (column, row, columns, rows) of that grid; row 0
+    is the top of the picture."""
 
-    def __init__(self, size):
+    def __init__(self, size, grid=4):
         self.size = size
+        self.grid = grid
         self.base = np.zeros((size, size, 3), np.float32)
         self.height = np.zeros((size, size), np.float32)
         self.emit = np.zeros((size, size, 3), np.float32)
@@ -80,15 +81,16 @@ class Atlas:
         """(u0, v0, u1, v1) of a region in UV space (v up), inset half a
         texel so that filtering does not bleed the neighbour in."""
         c, r, w, h = region
+        g = self.grid
         inset = 1.5 / self.size
-        u0, u1 = c / 4 + inset, (c + w) / 4 - inset
-        v1, v0 = 1 - r / 4 - inset, 1 - (r + h) / 4 + inset
+        u0, u1 = c / g + inset, (c + w) / g - inset
+        v1, v0 = 1 - r / g - inset, 1 - (r + h) / g + inset
         return u0, v0, u1, v1
 
     def pixels(self, region):
         """Slices (rows, columns) of the arrays for a region, and its size."""
         c, r, w, h = region
-        cell = self.size // 4
+        cell = self.size // self.grid
         ys = slice(r * cell, (r + h) * cell)
         xs = slice(c * cell, (c + w) * cell)
         return ys, xs, (h * cell, w * cell)

@@ -15,7 +15,7 @@ HUMAN = dict(
     hip=0.92, spine=0.22, chest=0.27, neck=0.1, lean=4.0, hunch=4.0, head_forward=0.0,
     head=(0.085, 0.1, 0.115), shoulder=0.19, upper_arm=0.29, forearm=0.26, hand=0.09,
     arm_out=6.0, stance=0.1, foot=0.24, girth=1.0, limb=1.0,
-    torso=(0.16, 0.1), pelvis=(0.14, 0.1, 0.1),
+    torso=(0.16, 0.1), pelvis=(0.14, 0.1, 0.1), eye=1.0,
 )
 
 
@@ -104,7 +104,7 @@ def body(b, P, J, R, prefix=""):
     ey = J["head"][1] - hr[1] * 0.88
     for s, x in (("L", 1), ("R", -1)):
         b.blob(n("head"), (0.033 * x * hr[0] / 0.085, ey, J["head"][2] + hr[2] * 0.18),
-               (0.015, 0.01, 0.011), R["eye"], segs=6, rings=4)
+               tuple(v * P["eye"] for v in (0.015, 0.01, 0.011)), R["eye"], segs=6, rings=4)
         sh, el, wr, fi = J[f"shoulder_{s}"], J[f"elbow_{s}"], J[f"wrist_{s}"], J[f"fingers_{s}"]
         b.tube(n(f"clavicle_{s}"), (0.05 * x, sh[1], sh[2] + 0.01), sh, 0.05 * g, 0.055 * g, R["top"],
                parent=n("chest"), sides=6, rings=2)

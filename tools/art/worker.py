@@ -37,9 +37,9 @@ def textures(atlas):
     A.paint(atlas, R["dark"], (0.05, 0.05, 0.05))
 
 
-def hard_hat(b, J, prefix=""):
+def hard_hat(b, J, prefix="", P=WORKER):
     head = J["head"]
-    hr = WORKER["head"]
+    hr = P["head"]
 
     def dome(p, n):
         # Cut flat at the brim, a peak pushed out at the front.
@@ -51,10 +51,10 @@ def hard_hat(b, J, prefix=""):
            (hr[0] * 1.22, hr[1] * 1.2, hr[2] * 0.78), R["extra"], segs=12, rings=6, shape=dome)
 
 
-def build(b, prefix="", parent=None):
-    bones, J = F.skeleton(WORKER, prefix, parent)
-    F.body(b, WORKER, J, R, prefix)
-    hard_hat(b, J, prefix)
+def build(b, prefix="", parent=None, P=WORKER):
+    bones, J = F.skeleton(P, prefix, parent)
+    F.body(b, P, J, R, prefix)
+    hard_hat(b, J, prefix, P)
     return bones, J
 
 

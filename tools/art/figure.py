@@ -67,7 +67,7 @@ def skeleton(P, prefix="", parent=None):
     return bones, J
 
 
-def body(b, P, J, R, prefix=""):
+def body(b, P, J, R, prefix="", head=True):
     """Builds the figure into body `b`. R names the atlas regions: skin, face,
     eye, top (torso and upper arms), sleeve, legs, shoes, hands."""
     n = lambda s: prefix + s  # noqa: E731
@@ -99,12 +99,14 @@ def body(b, P, J, R, prefix=""):
     b.tube(n("neck"), (0, chest[1] + 0.01, chest[2] - 0.04), J["neck"], 0.045 * g, 0.04 * g, R["skin"],
            parent=n("chest"), child=n("head"), sides=8, rings=2)
     hr = P["head"]
-    b.blob(n("head"), J["head"], hr, R["face"], segs=14, rings=9,
-           shape=lambda p, nn: (p.x * (1 - 0.18 * max(0.0, -nn.z)), p.y - 0.02 * max(0.0, -nn.z), p.z))
+    if head:
+        b.blob(n("head"), J["head"], hr, R["face"], segs=14, rings=9,
+               shape=lambda p, nn: (p.x * (1 - 0.18 * max(0.0, -nn.z)), p.y - 0.02 * max(0.0, -nn.z), p.z))
     ey = J["head"][1] - hr[1] * 0.88
     for s, x in (("L", 1), ("R", -1)):
-        b.blob(n("head"), (0.033 * x * hr[0] / 0.085, ey, J["head"][2] + hr[2] * 0.18),
-               tuple(v * P["eye"] for v in (0.015, 0.01, 0.011)), R["eye"], segs=6, rings=4)
+        if head:
+            b.blob(n("head"), (0.033 * x * hr[0] / 0.085, ey, J["head"][2] + hr[2] * 0.18),
+                   tuple(v * P["eye"] for v in (0.015, 0.01, 0.011)), R["eye"], segs=6, rings=4)
         sh, el, wr, fi = J[f"shoulder_{s}"], J[f"elbow_{s}"], J[f"wrist_{s}"], J[f"fingers_{s}"]
         b.tube(n(f"clavicle_{s}"), (0.05 * x, sh[1], sh[2] + 0.01), sh, 0.05 * g, 0.055 * g, R["top"],
                parent=n("chest"), sides=6, rings=2)

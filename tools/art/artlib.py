@@ -122,11 +122,13 @@ class Body:
 
     def tube(self, bone, p0, p1, r0, r1, region, parent=None, sides=8, rings=4,
              flat=(1.0, 1.0), bulge=0.0, blend=0.3, cap0=True, cap1=True,
-             child=None, up=(0, -1, 0)):
+             child=None, up=(0, -1, 0), weight=None):
         """A tapered tube from p0 to p1 weighted to `bone`, blending into
         `parent` over the first `blend` of its length and into `child` over the
         last. `flat` scales the cross-section (side, front); `bulge` swells the
-        middle. The UVs wrap around the tube across the region."""
+        middle; `weight(p, t)` may give a point's weights instead (a skirt
+        that follows both legs). The UVs wrap around the tube across the
+        region."""
         p0, p1 = Vector(p0), Vector(p1)
         axis = p1 - p0
         length = axis.length
@@ -152,7 +154,7 @@ class Body:
             for j in range(sides):
                 a = 2 * math.pi * j / sides
                 p = p0 + axis * t + x * (math.cos(a) * r * flat[0]) + y * (math.sin(a) * r * flat[1])
-                row.append(self._vert(p, w))
+                row.append(self._vert(p, weight(p, t) if weight else w))
             grid.append(row)
         for i in range(rings):
             for j in range(sides):

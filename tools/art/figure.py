@@ -241,3 +241,13 @@ def cloth(atlas, region, color, seed, stripe=None, stripe_at=0.5):
         band = (A.np.abs(yy / hh - stripe_at) < 0.06).astype(A.np.float32)
         A.stamp(atlas, region, band, color=stripe, height=0.3)
     return shape
+
+
+def skirt_weight(prefix=""):
+    """Weights for a skirt or coat tail: the hips at the waist, and towards
+    the hem each side follows its own thigh."""
+    def weight(p, t):
+        side = prefix + ("thigh_L" if p.x > 0 else "thigh_R")
+        k = 0.75 * A.smooth(t / 0.8) * min(1.0, abs(p.x) / 0.08)
+        return {prefix + "hips": 1 - k, side: k}
+    return weight

@@ -1,4 +1,4 @@
-"""The long hall's figure: pale as chalk, 2.5 m tall and thin, in a long
+"""The long hall's figure: pale as chalk, 2.35 m tall and thin, in a long
 grey-white gown, with eyes that burn white. Its skin and gown give off a
 faint light of their own so that it still reads at the far end of the hall
 in fog.

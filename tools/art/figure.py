@@ -105,7 +105,8 @@ def body(b, P, J, R, prefix="", head=True):
     ey = J["head"][1] - hr[1] * 0.88
     for s, x in (("L", 1), ("R", -1)):
         if head:
-            b.blob(n("head"), (0.033 * x * hr[0] / 0.085, ey, J["head"][2] + hr[2] * 0.18),
+            # In the middle of the sockets that `face` draws.
+            b.blob(n("head"), (0.35 * x * hr[0], ey, J["head"][2] + hr[2] * 0.3),
                    tuple(v * P["eye"] for v in (0.015, 0.01, 0.011)), R["eye"], segs=6, rings=4)
         sh, el, wr, fi = J[f"shoulder_{s}"], J[f"elbow_{s}"], J[f"wrist_{s}"], J[f"fingers_{s}"]
         b.tube(n(f"clavicle_{s}"), (0.05 * x, sh[1], sh[2] + 0.01), sh, 0.05 * g, 0.055 * g, R["top"],

@@ -163,15 +163,21 @@ class Body:
                 va, vb = lerp(v0, v1, i / rings), lerp(v0, v1, (i + 1) / rings)
                 self._face((grid[i][j], grid[i][j1], grid[i + 1][j1], grid[i + 1][j]),
                            ((ua, va), (ub, va), (ub, vb), (ua, vb)))
+        # Caps get a small disc of the region, never one shared UV: a
+        # triangle with no UV area has no tangent, and its normal map goes black.
         uc = ((u0 + u1) / 2, (v0 + v1) / 2)
+        ring = [(uc[0] + 0.2 * (u1 - u0) * math.cos(2 * math.pi * j / sides),
+                 uc[1] + 0.2 * (v1 - v0) * math.sin(2 * math.pi * j / sides)) for j in range(sides)]
         if cap0:
             c = self._vert(p0 - z * r0 * 0.3, self.weights[grid[0][0]])
             for j in range(sides):
-                self._face((c, grid[0][(j + 1) % sides], grid[0][j]), (uc, uc, uc))
+                j1 = (j + 1) % sides
+                self._face((c, grid[0][j1], grid[0][j]), (uc, ring[j1], ring[j]))
         if cap1:
             c = self._vert(p1 + z * r1 * 0.3, self.weights[grid[-1][0]])
             for j in range(sides):
-                self._face((c, grid[-1][j], grid[-1][(j + 1) % sides]), (uc, uc, uc))
+                j1 = (j + 1) % sides
+                self._face((c, grid[-1][j], grid[-1][j1]), (uc, ring[j], ring[j1]))
 
     def blob(self, bone, center, radii, region, segs=10, rings=7, weight=None, shape=None):
         """An ellipsoid. `weight(p)` may return a dict of bone weights for a

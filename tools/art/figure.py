@@ -195,9 +195,12 @@ def crouch(t, prefix="", period=2.4, depth=1.0):
     return p
 
 
+GONE = 0.001  # a hidden form's scale: too small to see, never a singular matrix
+
+
 def hidden(prefix=""):
-    """Collapses a figure to nothing at its hips (the form not shown)."""
-    return {prefix + "hips": ((0, 0, 0), (0, 0, 0), 0.0)}
+    """Shrinks a figure to a speck at its hips (the form not shown)."""
+    return {prefix + "hips": ((0, 0, 0), (0, 0, 0), GONE)}
 
 
 def merge(*poses):

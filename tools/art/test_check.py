@@ -76,6 +76,13 @@ def heavy_vertex(g, b):
     return b[:at] + struct.pack("<4f", 0.9, 0.9, 0, 0) + b[at + 16:]
 
 
+def unkeyed_joint(g, b):
+    anim = clip(g, "walk")
+    head = next(i for i, n in enumerate(g.json["nodes"]) if n.get("name") == "head")
+    anim["channels"] = [c for c in anim["channels"] if not (c["target"]["node"] == head and c["target"]["path"] == "scale")]
+    return b
+
+
 def sunk(g, b):
     pos = g.json["meshes"][0]["primitives"][0]["attributes"]["POSITION"]
     at = element(g, pos, 0) + 4
@@ -97,6 +104,7 @@ class CheckSaysNo(unittest.TestCase):
             (open_loop, "loop 'idle' does not end on its first key"),
             (long_one_shot, "one-shot 'lunge' lasts 2.50 s"),
             (heavy_vertex, "not normalised"),
+            (unkeyed_joint, "clip 'walk' leaves joints unkeyed: head"),
             (sunk, "lowest point at y = -0.300"),
         ]
         for spoil, fault in cases:

@@ -366,9 +366,30 @@ class Rig:
         bpy.ops.object.mode_set(mode="OBJECT")
         self.obj = obj
         self.names = [b[0] for b in bones]
+        self.roots = [b[0] for b in bones if not b[1]]
+        self.feet = [b[0] for b in bones if b[0].split("_")[-2:-1] == ["foot"]]
+        self.sole = min((min(arm.bones[f].head_local.z, arm.bones[f].tail_local.z) for f in self.feet), default=0.0)
+        self.parent = {b[0]: b[1] for b in bones}
+        self.local = {b.name: b.matrix_local.copy() for b in arm.bones}
+        self.length = {b.name: b.length for b in arm.bones}
         self.rest = {b.name: b.matrix_local.to_quaternion() for b in arm.bones}
         for pb in obj.pose.bones:
             pb.rotation_mode = "QUATERNION"
+
+    def lowest_foot(self):
+        """Height of the lowest foot joint in the current pose, worked out
+        here (the scene's own update would replay the action being keyed)."""
+        world = {}
+        for name in self.names:
+            pb = self.obj.pose.bones[name]
+            basis = Matrix.LocRotScale(pb.location, pb.rotation_quaternion, pb.scale)
+            parent = self.parent[name]
+            if parent:
+                world[name] = world[parent] @ self.local[parent].inverted() @ self.local[name] @ basis
+            else:
+                world[name] = self.local[name] @ basis
+        return min(min((world[f] @ Vector((0, 0, 0))).z, (world[f] @ Vector((0, self.length[f], 0))).z)
+                   for f in self.feet)
 
     def basis(self, bone, euler_deg):
         """Pose rotation of `bone` for a turn given in armature axes (degrees
@@ -442,15 +463,19 @@ def material(name, atlas, folder, roughness=0.75, normal_strength=6.0):
 
 # ---------------------------------------------------------------- clips
 
-def clip(rig, name, duration, pose, loop):
+def clip(rig, name, duration, pose, loop, ground=None):
     """Keys a clip sampled at FPS from `pose(t)`, which returns
     {bone: (euler degrees, optional offset, optional uniform scale)}. Every
     bone gets rotation, location and scale keys in every clip, so a crossfade
-    never meets a missing channel. A loop's last key is its first."""
+    never meets a missing channel. A loop's last key is its first. With
+    `ground` (the default for loops) the root is raised or lowered on every
+    frame so that the lowest foot stands where it stands at rest: gaits keep
+    a foot on the floor instead of floating or sinking."""
     obj = rig.obj
     action = bpy.data.actions.new(name)
     obj.animation_data_create()
     obj.animation_data.action = action
+    ground = loop if ground is None else ground
     frames = max(1, round(duration * FPS))
     for f in range(frames + 1):
         t = 0.0 if (loop and f == frames) else f / FPS
@@ -466,8 +491,13 @@ def clip(rig, name, duration, pose, loop):
             pb.location = rig.offset(bname, spec[1]) if len(spec) > 1 and spec[1] else Vector((0, 0, 0))
             s = spec[2] if len(spec) > 2 else 1.0
             pb.scale = Vector((s, s, s))
+        if ground and rig.feet:
+            low = rig.lowest_foot()
+            for r in rig.roots:
+                obj.pose.bones[r].location += rig.offset(r, (0, 0, rig.sole - low))
+        for bname in rig.names:
             for path in ("rotation_quaternion", "location", "scale"):
-                pb.keyframe_insert(path, frame=f, group=bname)
+                obj.pose.bones[bname].keyframe_insert(path, frame=f, group=bname)
     for fc in action.fcurves:
         for kp in fc.keyframe_points:
             kp.interpolation = "LINEAR"

@@ -463,19 +463,18 @@ def material(name, atlas, folder, roughness=0.75, normal_strength=6.0):
 
 # ---------------------------------------------------------------- clips
 
-def clip(rig, name, duration, pose, loop, ground=None):
+def clip(rig, name, duration, pose, loop, ground=True):
     """Keys a clip sampled at FPS from `pose(t)`, which returns
     {bone: (euler degrees, optional offset, optional uniform scale)}. Every
     bone gets rotation, location and scale keys in every clip, so a crossfade
     never meets a missing channel. A loop's last key is its first. With
-    `ground` (the default for loops) the root is raised or lowered on every
-    frame so that the lowest foot stands where it stands at rest: gaits keep
-    a foot on the floor instead of floating or sinking."""
+    `ground` (the default) the root is raised or lowered on every frame so
+    that the lowest foot stands where it stands at rest: a foot stays on the
+    floor instead of floating or sinking."""
     obj = rig.obj
     action = bpy.data.actions.new(name)
     obj.animation_data_create()
     obj.animation_data.action = action
-    ground = loop if ground is None else ground
     frames = max(1, round(duration * FPS))
     for f in range(frames + 1):
         t = 0.0 if (loop and f == frames) else f / FPS

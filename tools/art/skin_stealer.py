@@ -184,7 +184,9 @@ def main():
     rig = A.Rig("skin_stealer_rig", build(b))
     A.skin(b, rig, "skin_stealer", A.material("skin_stealer", atlas, scratch, roughness=0.6))
     for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
+        # Halfway through the peel both forms are part-grown, and neither's
+        # feet say where the floor is.
+        A.clip(rig, name, duration, pose, loop, ground=name != "peel")
     print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts), "JOINTS", len(rig.names))
     A.export(out)
 

@@ -247,6 +247,16 @@ def cloth(atlas, region, color, seed, stripe=None, stripe_at=0.5):
     return shape
 
 
+def fingers(b, J, region, prefix="", length=0.14, spread=0.03):
+    """Three long fingers hanging from each hand."""
+    for s, x in (("L", 1), ("R", -1)):
+        fi = J[f"fingers_{s}"]
+        hand = f"{prefix}hand_{s}"
+        for k in (-1, 0, 1):
+            b.cone(hand, (fi[0] + 0.012 * k, fi[1], fi[2] + 0.02),
+                   (fi[0] + spread * k + 0.01 * x, fi[1] - 0.04, fi[2] - length), 0.009, region, parent=hand)
+
+
 def skirt_weight(prefix=""):
     """Weights for a skirt or coat tail: the hips at the waist, and towards
     the hem each side follows its own thigh."""

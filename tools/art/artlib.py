@@ -481,14 +481,14 @@ def clip(rig, name, duration, pose, loop, ground=True):
         p = pose(t)
         for bname in rig.names:
             pb = obj.pose.bones[bname]
-            spec = p.get(bname, ((0, 0, 0),))
-            q = rig.basis(bname, spec[0])
+            entry = p.get(bname, ((0, 0, 0),))
+            q = rig.basis(bname, entry[0])
             prev = pb.rotation_quaternion.copy()
             if f > 0 and prev.dot(q) < 0:
                 q = -q
             pb.rotation_quaternion = q
-            pb.location = rig.offset(bname, spec[1]) if len(spec) > 1 and spec[1] else Vector((0, 0, 0))
-            s = spec[2] if len(spec) > 2 else 1.0
+            pb.location = rig.offset(bname, entry[1]) if len(entry) > 1 and entry[1] else Vector((0, 0, 0))
+            s = entry[2] if len(entry) > 2 else 1.0
             pb.scale = Vector((s, s, s))
         if ground and rig.feet:
             low = rig.lowest_foot()

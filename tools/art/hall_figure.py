@@ -4,7 +4,7 @@ eyes that burn white. Its skin and gown give off a
 faint light of their own so that it still reads at the far end of the hall
 in fog.
 
-    blender -b --factory-startup -P tools/art/hall_figure.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/hall_figure.py -- OUT.glb SCRATCH
 """
 
 import os

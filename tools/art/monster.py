@@ -2,7 +2,7 @@
 past its knees, a long skull pushed forward with a lipless mouth and two
 small yellow eyes that carry in the dark.
 
-    blender -b --factory-startup -P tools/art/monster.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/monster.py -- OUT.glb SCRATCH
 """
 
 import math

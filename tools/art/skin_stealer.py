@@ -5,7 +5,7 @@ from across a room: eyes that glow red-orange and a glowing split running
 from the hairline down the face and round the neck, where the skin was put
 on.
 
-    blender -b --factory-startup -P tools/art/skin_stealer.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/skin_stealer.py -- OUT.glb SCRATCH
 """
 
 import math

@@ -3,7 +3,7 @@ should be, grey-blue skin as if lit by a screen all its life, and white eyes
 that glow. It shows up with its back to the player and turns round, head
 first.
 
-    blender -b --factory-startup -P tools/art/tv_watcher.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/tv_watcher.py -- OUT.glb SCRATCH
 """
 
 import os

@@ -2,7 +2,7 @@
 yellow hard hat, grey work boots; a tired, thin face. The skin-stealer wears
 the same body as its disguise.
 
-    blender -b --factory-startup -P tools/art/worker.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/worker.py -- OUT.glb SCRATCH
 """
 
 import os

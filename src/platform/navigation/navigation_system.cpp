@@ -13,8 +13,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/run.h"
 #include "platform/core/scene.h"
+#include "platform/navigation/detail/navmesh_data.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/navigation/navmesh_data.h"
 
 #ifdef NDEBUG
 // Debian's library keeps its checks whatever this file is built with, but its

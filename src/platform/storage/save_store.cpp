@@ -1,7 +1,7 @@
 #include "platform/storage/save_store.h"
 
 #include "platform/core/run.h"
-#include "platform/storage/sealed_json.h"
+#include "platform/storage/detail/sealed_json.h"
 
 namespace qv {
 

@@ -353,10 +353,6 @@ std::vector<NavAgentFault> checkNavAgents(const Scene& scene, const NavMeshSetti
       if (!first)
         first = &o;
       ++count;
-      if (auto f = sizeFault("radius", a->radius, kMinAgentRadius, kMaxAgentRadius); !f.empty())
-        faults.push_back({&o, "radius", f});
-      if (auto f = sizeFault("height", a->height, kMinAgentHeight, kMaxAgentHeight); !f.empty())
-        faults.push_back({&o, "height", f});
     }
     for (std::size_t i = 0; i < o.transform().childCount(); ++i)
       self(self, o.transform().child(i)->gameObject());

@@ -35,7 +35,7 @@
 #include "platform/core/run.h"
 #include "platform/core/stopwatch.h"
 #include "platform/input/input_system.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"

@@ -9,7 +9,7 @@
 #include "physics_level.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"

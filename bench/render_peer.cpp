@@ -20,7 +20,7 @@
 
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"

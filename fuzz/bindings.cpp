@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/json_value.h"
-#include "platform/input/input_bindings.h"
+#include "platform/input/detail/input_bindings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/core/json_depth.h"
-#include "platform/storage/sealed_json.h"
+#include "platform/storage/detail/sealed_json.h"
 
 template <class Decode, class Encode>
 void checkRoundTrip(std::string_view text, Decode decode, Encode encode) {

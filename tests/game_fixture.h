@@ -113,9 +113,10 @@ inline void step(qv::Run& run, int frames, float dt) {
 }
 
 // The faults a folder's lint checks find in the first scene of a fixture
-// content folder, each with its file and line.
+// content folder (and in the named prefab templates), each with its file and line.
 inline std::vector<std::string> lintFaults(const std::filesystem::path& dir,
-                                           const std::function<void(qv::LintChecks&)>& add) {
+                                           const std::function<void(qv::LintChecks&)>& add,
+                                           const std::vector<std::string>& prefabs = {}) {
   qv::ContentLibrary content;
   qv::ContentErrors errors;
   EXPECT_TRUE(content.open(dir, errors));
@@ -124,6 +125,12 @@ inline std::vector<std::string> lintFaults(const std::filesystem::path& dir,
   EXPECT_TRUE(content.loadShared(registry(), store, errors, &lines));
   qv::LintChecks checks;
   add(checks);
+  for (const std::string& name : prefabs) {
+    const qv::GameObject* root = store.prefab(name);
+    EXPECT_TRUE(root) << name;
+    if (root)
+      checks.checkTree(*root, "prefabs/" + name + ".json", errors);
+  }
   std::unique_ptr<qv::Scene> scene =
       content.buildScene(registry(), store, 0, errors, {}, nullptr, &lines);
   EXPECT_TRUE(scene);

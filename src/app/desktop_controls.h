@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
-#include "platform/input/input_bindings.h"
+#include "platform/input/detail/input_bindings.h"
 
 namespace qv {
 

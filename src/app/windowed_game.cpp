@@ -16,10 +16,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/run.h"
 #include "platform/core/stopwatch.h"
+#include "platform/input/detail/sdl_input_source.h"
 #include "platform/input/haptics.h"
 #include "platform/input/input_system.h"
-#include "platform/input/sdl_input_source.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 #include "platform/render/renderer.h"
 
 namespace qv {

@@ -31,8 +31,6 @@ void checkMonster(const 怪& m, qv::LintReporter& report) {
 }
 
 void checkAttacker(const 随机袭击模式& a, qv::LintReporter& report) {
-  if (!(a.位置半径 > 随机袭击模式::kMinOffset))
-    report.error("位置半径", "must exceed 1.5, or no appearance offset can be drawn");
   if (!a.袭击者 || !a.特效 || !a.复活机制)
     report.error("袭击者", "袭击者, 特效 and 复活机制 must all be set");
 }

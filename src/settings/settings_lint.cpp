@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/content_files.h"
+#include "platform/core/game_object.h"
 #include "platform/core/json_value.h"
 #include "settings/key_binding_row.h"
 #include "settings/setting_catalog.h"
@@ -42,17 +43,25 @@ std::optional<std::vector<std::string>> boundActions(const std::filesystem::path
   return names;
 }
 
+// A row prefab leaves its setting or action empty for each instance to
+// give; the instances' copies in the scenes are checked.
+bool leftToInstances(const qv::Component& row, const std::string& key) {
+  return key.empty() && !row.gameObject().scene();
+}
+
 }  // namespace
 
 void addSettingsLintChecks(qv::LintChecks& checks, const std::filesystem::path& contentDir) {
   checks.add<设置项>([](const 设置项& row, qv::LintReporter& report) {
-    if (!settings::findSetting(row.设置))
+    if (!leftToInstances(row, row.设置) && !settings::findSetting(row.设置))
       report.error("设置", "\"" + row.设置 + "\" is no setting of the settings page");
     if (!row.数值)
       report.error("数值", "not set: the row would not show its value");
   });
   checks.add<按键绑定项>(
       [actions = boundActions(contentDir)](const 按键绑定项& row, qv::LintReporter& report) {
+        if (leftToInstances(row, row.动作))
+          return;
         if (row.动作.empty()) {
           report.error("动作", "names no action of input/bindings.json");
           return;

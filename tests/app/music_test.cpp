@@ -14,7 +14,7 @@
 #include "app/headless_runner.h"
 #include "flow/save_flag.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/openal_backend.h"
+#include "platform/audio/detail/openal_backend.h"
 #include "platform/core/run.h"
 #include "temp_folder.h"
 

@@ -9,7 +9,7 @@
 #include "app/game_registry.h"
 #include "app/windowed_game.h"
 #include "platform/input/input_system.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/preferences.h"

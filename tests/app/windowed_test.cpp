@@ -14,7 +14,7 @@
 #include "platform/core/run.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/button.h"

@@ -40,7 +40,8 @@ TEST_F(HostilesLint, RefusesAnAppearanceRadiusWithNoOffsetToDraw) {
   } cases[] = {{1.0f, true}, {1.5f, true}, {1.51f, false}};
   for (const Case& c : cases) {
     attacker.位置半径 = c.radius;
-    EXPECT_EQ(lint().find("随机袭击模式.位置半径: must exceed 1.5") != std::string::npos, c.refused)
+    EXPECT_EQ(lint().find("随机袭击模式.位置半径: must be greater than 1.5") != std::string::npos,
+              c.refused)
         << c.radius;
   }
 }

@@ -274,15 +274,18 @@ TEST_F(StoredPanelTest, OpeningEveryPageAndClosingLeavesTheStoredFileByteIdentic
 }
 
 // A key row binds the keys of one action of input/bindings.json: one the
-// table lacks, or none, is a fault at the row's line.
+// table lacks, or none, is a fault at the row's line. A row prefab leaves
+// the action to its instances, so only an instance that gives none is one.
 TEST(SettingsLintTest, AKeyRowWhoseActionIsNotInTheKeyTableIsAFaultAtItsLine) {
   const std::filesystem::path dir = QV_SOURCE_DIR "/tests/fixtures/settings_lint";
   const std::vector<std::string> found = gametest::lintFaults(
-      dir, [&](qv::LintChecks& checks) { addSettingsLintChecks(checks, dir); });
+      dir, [&](qv::LintChecks& checks) { addSettingsLintChecks(checks, dir); }, {"按键行"});
   EXPECT_EQ(found, (std::vector<std::string>{
                        "scenes/菜单.json:6: 按键/跳: 按键绑定项.动作: \"jump\" is no action of "
                        "input/bindings.json",
                        "scenes/菜单.json:7: 按键/空: 按键绑定项.动作: names no action of "
+                       "input/bindings.json",
+                       "scenes/菜单.json:10: 按键/没给: 按键绑定项.动作: names no action of "
                        "input/bindings.json",
                    }));
 }

@@ -8,7 +8,7 @@
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/audio/openal_backend.h"
+#include "platform/audio/detail/openal_backend.h"
 #include "platform/core/run.h"
 
 namespace qv {

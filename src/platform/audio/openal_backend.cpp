@@ -1,4 +1,4 @@
-#include "platform/audio/openal_backend.h"
+#include "platform/audio/detail/openal_backend.h"
 
 #include <SDL.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/detail/reverb_presets.h"
 #include "platform/audio/ogg.h"
-#include "platform/audio/reverb_presets.h"
 #include "platform/core/log.h"
 
 namespace qv {

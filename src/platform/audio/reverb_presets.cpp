@@ -1,4 +1,4 @@
-#include "platform/audio/reverb_presets.h"
+#include "platform/audio/detail/reverb_presets.h"
 
 #include <cctype>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_system.h"
-#include "platform/audio/reverb_presets.h"
+#include "platform/audio/detail/reverb_presets.h"
 #include "platform/core/run.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "platform/input/input_bindings.h"
+#include "platform/input/detail/input_bindings.h"
 
 #include <algorithm>
 #include <array>

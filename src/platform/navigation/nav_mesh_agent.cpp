@@ -2,6 +2,7 @@
 
 #include "platform/core/run.h"
 #include "platform/navigation/navigation_system.h"
+#include "platform/navigation/navmesh.h"
 
 namespace qv {
 
@@ -13,7 +14,11 @@ void NavMeshAgent::reflect(TypeBuilder<NavMeshAgent>& type) {
       .field("angularSpeed", &NavMeshAgent::angularSpeed)
       .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
       .field("radius", &NavMeshAgent::radius)
+      .unit("m")
+      .within(kMinAgentRadius, kMaxAgentRadius)
       .field("height", &NavMeshAgent::height)
+      .unit("m")
+      .within(kMinAgentHeight, kMaxAgentHeight)
       .field("isStopped", &NavMeshAgent::isStopped);
 }
 

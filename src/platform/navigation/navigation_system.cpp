@@ -13,8 +13,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/run.h"
 #include "platform/core/scene.h"
+#include "platform/navigation/detail/navmesh_data.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/navigation/navmesh_data.h"
 
 #ifdef NDEBUG
 // Debian's library keeps its checks whatever this file is built with, but its
@@ -353,10 +353,6 @@ std::vector<NavAgentFault> checkNavAgents(const Scene& scene, const NavMeshSetti
       if (!first)
         first = &o;
       ++count;
-      if (auto f = sizeFault("radius", a->radius, kMinAgentRadius, kMaxAgentRadius); !f.empty())
-        faults.push_back({&o, "radius", f});
-      if (auto f = sizeFault("height", a->height, kMinAgentHeight, kMaxAgentHeight); !f.empty())
-        faults.push_back({&o, "height", f});
     }
     for (std::size_t i = 0; i < o.transform().childCount(); ++i)
       self(self, o.transform().child(i)->gameObject());

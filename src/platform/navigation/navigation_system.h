@@ -63,14 +63,14 @@ class NavigationSystem : public System {
 
 NavigationSystem& installNavigation(Run& run, NavMeshSettings settings = {});
 
-// A NavMeshAgent the crowd cannot take as it is configured.
+// Agents the crowd cannot take as they are configured.
 struct NavAgentFault {
   const GameObject* object = nullptr;
-  std::string field;  // "radius", "height", or empty for the crowd's count
+  std::string field;  // empty: the crowd's count
   std::string message;
 };
-// Content checks: agents whose size is out of range, and a scene with more
-// agents than the crowd holds.
+// Content check: a scene with more agents than the crowd holds. Sizes out of
+// range are the registry's ranges of radius and height.
 std::vector<NavAgentFault> checkNavAgents(const Scene& scene, const NavMeshSettings& settings);
 
 }  // namespace qv

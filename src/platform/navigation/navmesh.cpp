@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "platform/core/scene.h"
+#include "platform/navigation/detail/navmesh_data.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/navigation/navmesh_data.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/mesh_collider.h"

@@ -1,5 +1,5 @@
 #include "platform/core/run.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/detail/physics_world_impl.h"
 #include "platform/physics/rigidbody.h"
 
 namespace qv {

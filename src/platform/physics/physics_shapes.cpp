@@ -4,7 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/detail/physics_world_impl.h"
 #include "platform/physics/rigidbody.h"
 
 namespace qv::physics {

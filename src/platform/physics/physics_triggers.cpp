@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "platform/core/run.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/detail/physics_world_impl.h"
 #include "platform/physics/rigidbody.h"
 
 namespace qv {

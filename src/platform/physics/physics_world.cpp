@@ -7,7 +7,7 @@
 
 #include "platform/core/run.h"
 #include "platform/physics/character_controller.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/detail/physics_world_impl.h"
 
 namespace qv {
 

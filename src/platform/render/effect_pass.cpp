@@ -1,4 +1,4 @@
-#include "platform/render/effect_pass.h"
+#include "platform/render/detail/effect_pass.h"
 
 #include <algorithm>
 

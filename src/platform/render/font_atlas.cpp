@@ -1,4 +1,4 @@
-#include "platform/render/font_atlas.h"
+#include "platform/render/detail/font_atlas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/render/gl_api.h"
+#include "platform/render/detail/gl_api.h"
 
 namespace qv {
 

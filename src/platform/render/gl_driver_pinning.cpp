@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:_dri.so\n"

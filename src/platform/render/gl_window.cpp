@@ -1,4 +1,4 @@
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/render/particle_pass.h"
+#include "platform/render/detail/particle_pass.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,14 +4,14 @@
 
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
-#include "platform/render/effect_pass.h"
-#include "platform/render/gl_api.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/effect_pass.h"
+#include "platform/render/detail/gl_api.h"
+#include "platform/render/detail/gl_window.h"
+#include "platform/render/detail/particle_pass.h"
+#include "platform/render/detail/scene_pass.h"
+#include "platform/render/detail/ui_pass.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_pass.h"
-#include "platform/render/scene_pass.h"
-#include "platform/render/ui_pass.h"
 
 namespace qv {
 

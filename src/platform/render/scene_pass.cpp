@@ -1,4 +1,4 @@
-#include "platform/render/scene_pass.h"
+#include "platform/render/detail/scene_pass.h"
 
 #include <algorithm>
 #include <cmath>

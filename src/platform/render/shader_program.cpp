@@ -1,4 +1,4 @@
-#include "platform/render/shader_program.h"
+#include "platform/render/detail/shader_program.h"
 
 #include <vector>
 

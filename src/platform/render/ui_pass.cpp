@@ -1,4 +1,4 @@
-#include "platform/render/ui_pass.h"
+#include "platform/render/detail/ui_pass.h"
 
 #include <algorithm>
 #include <cmath>

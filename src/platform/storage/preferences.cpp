@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/storage/sealed_json.h"
+#include "platform/storage/detail/sealed_json.h"
 
 namespace qv {
 

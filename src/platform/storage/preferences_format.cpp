@@ -1,6 +1,6 @@
 #include "platform/storage/preferences_format.h"
 
-#include "platform/storage/sealed_json.h"
+#include "platform/storage/detail/sealed_json.h"
 
 namespace qv {
 

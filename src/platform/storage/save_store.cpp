@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/run.h"
-#include "platform/storage/sealed_json.h"
+#include "platform/storage/detail/sealed_json.h"
 
 namespace qv {
 

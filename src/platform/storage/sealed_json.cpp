@@ -1,4 +1,4 @@
-#include "platform/storage/sealed_json.h"
+#include "platform/storage/detail/sealed_json.h"
 
 #include <cmath>
 #include <cstdio>

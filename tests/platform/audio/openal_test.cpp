@@ -19,7 +19,7 @@
 #include "platform/audio/audio_preferences.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/openal_backend.h"
+#include "platform/audio/detail/openal_backend.h"
 #include "platform/audio/register_types.h"
 #include "platform/audio/reverb_zone.h"
 #include "platform/core/run.h"

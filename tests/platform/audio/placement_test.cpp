@@ -11,7 +11,7 @@
 #include "audio_registry.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/openal_backend.h"
+#include "platform/audio/detail/openal_backend.h"
 #include "platform/audio/register_types.h"
 #include "platform/core/run.h"
 

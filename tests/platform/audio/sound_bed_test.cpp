@@ -10,7 +10,7 @@
 
 #include "audio_registry.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/openal_backend.h"
+#include "platform/audio/detail/openal_backend.h"
 #include "platform/audio/register_types.h"
 #include "platform/audio/sound_bed.h"
 #include "platform/core/run.h"

@@ -1,11 +1,11 @@
-#include "platform/input/input_bindings.h"
+#include "platform/input/detail/input_bindings.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
+#include "platform/input/detail/sdl_input_source.h"
 #include "platform/input/input_system.h"
-#include "platform/input/sdl_input_source.h"
 
 namespace qv {
 namespace {

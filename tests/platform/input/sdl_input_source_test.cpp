@@ -1,4 +1,4 @@
-#include "platform/input/sdl_input_source.h"
+#include "platform/input/detail/sdl_input_source.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/core/run.h"
-#include "platform/render/gl_window.h"
+#include "platform/render/detail/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/register_types.h"
 #include "platform/render/renderer.h"

@@ -11,8 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/core/moved_transforms.h"
 #include "platform/core/ref.h"
-#include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/detail/bullet_convert.h"
 #include "platform/physics/physics_world.h"
 
 namespace qv {

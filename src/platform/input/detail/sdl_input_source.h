@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/input/input_bindings.h"
+#include "platform/input/detail/input_bindings.h"
 #include "platform/input/input_system.h"
 #include "platform/input/touch.h"
 

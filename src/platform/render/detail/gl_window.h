@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/gl_api.h"
+#include "platform/render/detail/gl_api.h"
 
 struct SDL_Window;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/render/gl_api.h"
+#include "platform/render/detail/gl_api.h"
+#include "platform/render/detail/shader_program.h"
 #include "platform/render/renderer.h"
-#include "platform/render/shader_program.h"
 
 namespace qv {
 

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/gl_api.h"
+#include "platform/render/detail/gl_api.h"
+#include "platform/render/detail/shader_program.h"
 #include "platform/render/matrix.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
-#include "platform/render/shader_program.h"
 
 namespace qv {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/detail/gl_api.h"
 #include "platform/render/font_face.h"
-#include "platform/render/gl_api.h"
 
 namespace qv {
 

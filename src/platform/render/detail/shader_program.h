@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/gl_api.h"
+#include "platform/render/detail/gl_api.h"
 
 namespace qv {
 

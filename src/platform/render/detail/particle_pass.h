@@ -6,10 +6,10 @@
 
 #include "platform/animation/particle_effect.h"
 #include "platform/core/math.h"
-#include "platform/render/gl_api.h"
+#include "platform/render/detail/gl_api.h"
+#include "platform/render/detail/shader_program.h"
 #include "platform/render/matrix.h"
 #include "platform/render/renderer.h"
-#include "platform/render/shader_program.h"
 
 namespace qv {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/font_atlas.h"
-#include "platform/render/gl_api.h"
+#include "platform/render/detail/font_atlas.h"
+#include "platform/render/detail/gl_api.h"
+#include "platform/render/detail/shader_program.h"
 #include "platform/render/renderer.h"
-#include "platform/render/shader_program.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/rect.h"
 

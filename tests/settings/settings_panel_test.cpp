@@ -1,8 +1,11 @@
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <set>
 
 #include "common/keys.h"
 #include "platform/core/content_files.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/lint_checks.h"
 #include "platform/scene/source_lines.h"
@@ -270,6 +273,49 @@ TEST_F(StoredPanelTest, OpeningEveryPageAndClosingLeavesTheStoredFileByteIdentic
     EXPECT_FLOAT_EQ(prefs->getFloat("灵敏度", -1), 0.3f);
     run.reset();
     std::filesystem::remove_all(data.path());
+  }
+}
+
+// Keys and a controller reach every control a finger does: walking down a
+// page from the top passes no slider, though the sliders sit to
+// the side of the buttons' column.
+TEST_F(StoredPanelTest, WalkingDownEachPageWithTheKeysReachesEverySlider) {
+  startRun();
+  if (qv::GameObject* calibration = gametest::findInScene(*run, "亮度校准"))
+    calibration->setActive(false);
+  qv::GameObject* panel = gametest::findInScene(*run, "设置画布");
+  ASSERT_NE(panel, nullptr);
+  panel->setActive(true);
+  step();
+  auto* input = run->system<qv::InputSystem>();
+  auto* ui = run->system<qv::UiSystem>();
+  for (const char* tab : {"画面", "视角", "摇杆", "声音", "字幕"}) {
+    SCOPED_TRACE(tab);
+    gametest::findInScene(*run, std::string("设置画布/标签/") + tab)
+        ->getComponent<设置标签>()
+        ->打开();
+    step();
+    std::set<const qv::GameObject*> reached;
+    for (qv::MenuCommand walk : {qv::MenuCommand::Up, qv::MenuCommand::Down}) {
+      for (int i = 0; i < 16; ++i) {
+        input->pressBound({}, walk);
+        step();
+        if (walk == qv::MenuCommand::Down)
+          reached.insert(ui->focus().focused());
+      }
+    }
+    std::vector<const qv::GameObject*> sliders;
+    std::function<void(const qv::GameObject&)> collect = [&](const qv::GameObject& o) {
+      if (o.activeInHierarchy() && o.getComponent<qv::Slider>())
+        sliders.push_back(&o);
+      for (std::size_t c = 0; c < o.transform().childCount(); ++c)
+        collect(o.transform().child(c)->gameObject());
+    };
+    collect(*gametest::findInScene(*run, std::string("设置画布/") + tab));
+    ASSERT_FALSE(sliders.empty());
+    for (const qv::GameObject* s : sliders)
+      EXPECT_TRUE(reached.count(s))
+          << s->name() << " of " << s->transform().parent()->gameObject().name();
   }
 }
 

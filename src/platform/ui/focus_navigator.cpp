@@ -22,6 +22,14 @@ Vec2 centreOf(const GameObject& object) {
   return (s.min + s.max) * 0.5f;
 }
 
+// Half the object's extent across `direction` (an axis), on screen.
+float halfWidthAcross(const GameObject& object, Vec2 direction) {
+  const Rect* r = object.getComponent<Rect>();
+  ScreenRect s = r ? r->screenRect() : ScreenRect{};
+  Vec2 size = s.max - s.min;
+  return 0.5f * std::abs(size.x * direction.y - size.y * direction.x);
+}
+
 Vec2 directionOf(MenuCommand command) {
   switch (command) {
     case MenuCommand::Up:
@@ -162,8 +170,11 @@ GameObject* FocusNavigator::first() const {
 
 // Ahead in `direction`, weighing a sideways step twice as far as one ahead,
 // so the next button in the same row or column wins over a diagonal one.
+// Sideways counts only the gap between the two: a wide slider above a
+// narrow button is in its column even though their centres are apart.
 GameObject* FocusNavigator::nearest(GameObject& from, Vec2 direction) const {
   Vec2 origin = centreOf(from);
+  float fromHalfWidth = halfWidthAcross(from, direction);
   GameObject* best = nullptr;
   float bestScore = 0;
   for (const Ref<GameObject>& c : candidates_) {
@@ -174,7 +185,8 @@ GameObject* FocusNavigator::nearest(GameObject& from, Vec2 direction) const {
     float ahead = offset.x * direction.x + offset.y * direction.y;
     if (ahead < 1)
       continue;
-    float aside = std::abs(offset.x * direction.y - offset.y * direction.x);
+    float apart = std::abs(offset.x * direction.y - offset.y * direction.x);
+    float aside = std::max(0.0f, apart - fromHalfWidth - halfWidthAcross(*o, direction));
     float score = ahead + 2 * aside;
     if (!best || score < bestScore) {
       best = o;

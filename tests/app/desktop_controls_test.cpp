@@ -13,6 +13,7 @@
 #include "items/password_door_settings.h"
 #include "platform/input/detail/sdl_input_source.h"
 #include "platform/input/input_system.h"
+#include "platform/render/font_face.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/preferences.h"
@@ -285,7 +286,7 @@ TEST_F(DesktopInALevelTest, MarkersCarryTheirBoundKey) {
          event(SDL_CONTROLLERBUTTONDOWN,
                [](SDL_Event& e) { e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_UP; });
        },
-       "Ⓐ"},
+       "Ａ"},
       {"a finger on the screen",
        [&] {
          input->fingerDown(0, {1500, 500});
@@ -302,3 +303,18 @@ TEST_F(DesktopInALevelTest, MarkersCarryTheirBoundKey) {
 
 }  // namespace
 }  // namespace qv::test
+
+// A pad button's label is drawn in the game's own face: a glyph it lacks
+// would show as an empty box beside the action.
+TEST(PadGlyphs, EveryButtonsLabelIsInTheGameFont) {
+  qv::FontFace face;
+  std::string error;
+  ASSERT_TRUE(face.open("", error)) << error;
+  for (int b = SDL_CONTROLLER_BUTTON_A; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+    const std::string label = qv::controllerGlyph(SDL_GameControllerButton(b));
+    for (std::size_t i = 0; i < label.size();) {
+      const std::uint32_t cp = qv::nextCodepoint(label, i);
+      EXPECT_TRUE(face.covers(cp)) << label << " (button " << b << ") U+" << std::hex << cp;
+    }
+  }
+}

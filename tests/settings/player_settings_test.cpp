@@ -669,7 +669,7 @@ TEST_F(KeyBindingTest, ATakenKeyIsSwappedAndDefaultRestoresBoth) {
   EXPECT_EQ(b.forKey(SDL_SCANCODE_E)->name, "drink");
   EXPECT_EQ(interact.按键->text, "Q");
   EXPECT_EQ(drink.按键->text, "E") << "the other row follows at once";
-  EXPECT_EQ(interact.手柄->text, "Ⓐ") << "a pad button as the pad shows it, not its table name";
+  EXPECT_EQ(interact.手柄->text, "Ａ") << "a pad button as the pad shows it, not its table name";
   EXPECT_EQ(note->text, "已互换：{}");
   EXPECT_EQ(note->value, "Q ⇄ E");
 

@@ -6,7 +6,7 @@
 namespace qv {
 
 // A controller button by the table's name for it ("a", "leftshoulder") as
-// the pad shows it ("Ⓐ", "LB"); an unknown name stays as it is.
+// the pad shows it ("Ａ", "LB"); an unknown name stays as it is.
 std::string controllerGlyph(const std::string& tableName);
 
 }  // namespace qv

@@ -211,13 +211,13 @@ void InputBindings::read(const JsonValue& table, const std::string& file,
 std::string controllerGlyph(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return "Ⓐ";
+      return "Ａ";
     case SDL_CONTROLLER_BUTTON_B:
-      return "Ⓑ";
+      return "Ｂ";
     case SDL_CONTROLLER_BUTTON_X:
-      return "Ⓧ";
+      return "Ｘ";
     case SDL_CONTROLLER_BUTTON_Y:
-      return "Ⓨ";
+      return "Ｙ";
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
       return "LB";
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
@@ -233,13 +233,13 @@ std::string controllerGlyph(SDL_GameControllerButton button) {
     case SDL_CONTROLLER_BUTTON_GUIDE:
       return "Guide";
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return "✚↑";
+      return "＋↑";
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return "✚↓";
+      return "＋↓";
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return "✚←";
+      return "＋←";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return "✚→";
+      return "＋→";
     case SDL_CONTROLLER_BUTTON_INVALID:
       return "";
     default: {

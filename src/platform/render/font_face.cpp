@@ -101,6 +101,10 @@ float FontFace::scale(int px) const {
   return stbtt_ScaleForPixelHeight(&info_->font, float(px));
 }
 
+bool FontFace::covers(std::uint32_t cp) const {
+  return info_ && stbtt_FindGlyphIndex(&info_->font, int(cp)) != 0;
+}
+
 float FontFace::advance(std::uint32_t cp, int px) const {
   int advance, bearing;
   stbtt_GetCodepointHMetrics(&info_->font, int(cp), &advance, &bearing);

@@ -24,6 +24,9 @@ class FontFace {
   bool isOpen() const { return !data_.empty(); }
   const std::string& file() const { return file_; }
 
+  // False where the face has no glyph and the text would show a box.
+  bool covers(std::uint32_t codepoint) const;
+
   // Pixels at `pixelSize`, the height from descender to ascender.
   float advance(std::uint32_t codepoint, int pixelSize) const;
   float kerning(std::uint32_t a, std::uint32_t b, int pixelSize) const;

@@ -57,7 +57,7 @@ class InputBindings {
   std::vector<std::pair<SDL_GameControllerButton, MenuCommand>> menuButtons_;
 };
 
-// A controller button as the pad shows it ("Ⓐ", "LB"); empty for none.
+// A controller button as the pad shows it ("Ａ", "LB"); empty for none.
 std::string controllerGlyph(SDL_GameControllerButton button);
 
 }  // namespace qv

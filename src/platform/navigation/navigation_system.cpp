@@ -325,11 +325,14 @@ void NavigationSystem::writeBack(NavMeshAgent& a, float dt) {
   a.hasPath_ = moving;
 }
 
-// Near the viewer, heading there (a chaser), or waiting for a path (the
-// crowd hands a finished search only to an agent it steps, and drops it
-// two steps later): every frame. Far ones in turns by their crowd slot.
+// Near the viewer, heading there (a chaser), or with a search under way (the
+// crowd hands a finished search only to an agent it steps, and drops it two
+// steps later): every frame. Far ones in turns by their crowd slot, also
+// while they wait for a place in the search queue.
 bool NavigationSystem::steps(const NavMeshAgent& a, const Vec3* viewer) const {
-  if (!viewer || settings_.farInterval <= 1 || pathPending(a))
+  if (!viewer || settings_.farInterval <= 1)
+    return true;
+  if (crowd_->crowd->getAgent(a.slot_.index)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
     return true;
   float reach = settings_.nearRadius * settings_.nearRadius;
   Vec3 off = a.transform().position() - *viewer;

@@ -111,7 +111,7 @@ class ProjectReader {
       else if (key == "nearRadius")
         ranged(value, field, out.nearRadius, 0, 100000, "m");
       else if (key == "farInterval")
-        count(value, field, out.farInterval, 1, 600);
+        count(value, field, out.farInterval, 1, 60);
       else
         fail(value, field, "unknown setting");
     }

@@ -21,7 +21,8 @@ struct NavAgentSettings {
   // Agents the navigation crowd walks at once.
   int crowdCapacity = 128;
   // Agents farther than this from the camera (metres), and not heading
-  // within it, step once every `farInterval` frames.
+  // within it, step once every `farInterval` frames (1 to 60: a far
+  // agent's step covers all the frames it missed at once).
   float nearRadius = 40.0f;
   int farInterval = 4;
 };

@@ -483,6 +483,7 @@ TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
       R"({"navAgent": {"nearRadius": -1}})",
       R"({"navAgent": {"farInterval": 0}})",
       R"({"navAgent": {"farInterval": 2.5}})",
+      R"({"navAgent": {"farInterval": 61}})",
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);

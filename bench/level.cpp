@@ -5,9 +5,14 @@
 // game's real components. Prints the runner's --stats.
 //
 //   bench_level [--boxes N] [--items N] [--eyes N] [--agents N] [--frames N] [--keep DIR]
+//               [--far-interval N]
+//
+// The crowd is made to hold every agent; --far-interval sets the project's
+// navAgent.farInterval (1: every agent steps every frame).
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +40,7 @@ constexpr const char* kSceneName = "peer_level";
 struct Params {
   int boxes = 2000, items = 200, eyes = 50, agents = 32;
   long long frames = 3600;
+  int farInterval = 0;  // the project's own
   std::string keep;
 };
 
@@ -205,11 +211,13 @@ bool parse(int argc, char** argv, Params& p) {
       p.frames = std::atoll(v);
     else if (flag == "--keep")
       p.keep = v;
+    else if (flag == "--far-interval")
+      p.farInterval = std::atoi(v);
     else
       return false;
   }
   return argc % 2 == 1 && p.boxes > 0 && p.items >= 0 && p.eyes >= 0 && p.agents >= 0 &&
-         p.frames > 0;
+         p.frames > 0 && p.farInterval >= 0;
 }
 
 int main(int argc, char** argv) {
@@ -217,7 +225,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, p)) {
     std::fprintf(stderr,
                  "usage: bench_level [--boxes N] [--items N] [--eyes N] [--agents N] [--frames N] "
-                 "[--keep DIR]\n");
+                 "[--keep DIR] [--far-interval N]\n");
     return 2;
   }
   fs::path source = fs::path(QV_SOURCE_DIR) / "content";
@@ -236,7 +244,13 @@ int main(int argc, char** argv) {
   json build = json::parse(std::ifstream(source / "build.json"));
   build["scenes"].push_back(kSceneName);
   json scene = level(p, rigOf(json::parse(first)));
+  json project = json::parse(std::ifstream(source / "project.json"));
+  json& crowd = project["navAgent"];
+  crowd["crowdCapacity"] = std::max(crowd.value("crowdCapacity", 128), p.agents);
+  if (p.farInterval > 0)
+    crowd["farInterval"] = p.farInterval;
   if (!write(dir / "content" / "build.json", build.dump(1)) ||
+      !write(dir / "content" / "project.json", project.dump(1)) ||
       !write(dir / "content" / "scenes" / (std::string(kSceneName) + ".json"), scene.dump()) ||
       !write(dir / "walk.txt", walkScript(p.frames))) {
     std::fprintf(stderr, "error: cannot write the level into %s\n", dir.c_str());

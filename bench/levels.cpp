@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +173,12 @@ void BM_LoadToInteractive(benchmark::State& state) {
   labelScene(state, game, index);
 }
 
+double cpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_WindowedFrame(benchmark::State& state) {
   int index = int(state.range(0));
   Game game(true);
@@ -184,18 +192,32 @@ void BM_WindowedFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 60; ++i)
     game.frame();
-  std::vector<double> times;
+  std::vector<double> times, mainCpu, allCpu;
   times.reserve(std::size_t(state.max_iterations));
+  mainCpu.reserve(std::size_t(state.max_iterations));
+  allCpu.reserve(std::size_t(state.max_iterations));
   for (auto _ : state) {
+    double thread0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    double process0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     Stopwatch clock;
     game.frame();
     times.push_back(clock.lap());
+    mainCpu.push_back(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+    allCpu.push_back(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0);
   }
-  std::sort(times.begin(), times.end());
-  auto at = [&](double q) { return times[std::size_t(q * double(times.size() - 1))] * 1e3; };
-  state.counters["p50_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
+  // The CPU a frame costs, the main thread's and every thread's: a spike of
+  // the game's own work shows there, a busy machine's only in the wall time.
+  auto at = [](std::vector<double>& v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::size_t(q * double(v.size() - 1))] * 1e3;
+  };
+  state.counters["p50_ms"] = at(times, 0.5);
+  state.counters["p99_ms"] = at(times, 0.99);
   state.counters["max_ms"] = times.back() * 1e3;
+  state.counters["main_cpu_p50_ms"] = at(mainCpu, 0.5);
+  state.counters["main_cpu_p99_ms"] = at(mainCpu, 0.99);
+  state.counters["all_cpu_p50_ms"] = at(allCpu, 0.5);
+  state.counters["all_cpu_p99_ms"] = at(allCpu, 0.99);
   const RenderStats& s = game.renderer->stats();
   state.counters["draw_calls"] = s.drawCalls;
   labelScene(state, game, index);

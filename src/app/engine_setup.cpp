@@ -37,6 +37,8 @@ NavMeshSettings navMeshSettings(const ProjectSettings& project) {
   s.agentClimb = project.navAgent.stepHeight;
   s.agentMaxSlope = project.navAgent.maxSlope;
   s.crowdCapacity = project.navAgent.crowdCapacity;
+  s.nearRadius = project.navAgent.nearRadius;
+  s.farInterval = project.navAgent.farInterval;
   return s;
 }
 
@@ -50,11 +52,14 @@ SceneManager& installEngineSystems(Run& run, ContentLibrary content,
   NavigationSystem& navigation = installNavigation(run, navMeshSettings(project));
   installAnimation(run, contentDir);
   AudioSystem& audio = installAudio(run, contentDir, std::move(speakers));
-  // The ears are those of the camera the player sees through.
-  audio.setListenerFinder([](Run& r) -> Transform* {
+  // The ears are those of the camera the player sees through, and so is the
+  // eye that tells the crowd which agents are near.
+  auto viewer = [](Run& r) -> Transform* {
     Camera* camera = mainCamera(r);
     return camera ? &camera->transform() : nullptr;
-  });
+  };
+  audio.setListenerFinder(viewer);
+  navigation.setViewerFinder(viewer);
   Storage storage = installStorage(run, UserFolders::resolve(dataDir));
   applyAudioPreferences(audio, readAudioPreferences(storage.preferences));
   // A broken table is reported and the texts it lacks show in the default.

@@ -57,6 +57,8 @@ class NavMeshAgent : public Component {
   float remainingDistance_ = 0;
   Vec3 velocity_{};
   unsigned stamp_ = 0;
+  // Time since the crowd last stepped it, seconds.
+  float owed_ = 0;
 };
 
 }  // namespace qv

@@ -136,6 +136,9 @@ struct NavigationSystem::Crowd {
 NavigationSystem::NavigationSystem(NavMeshSettings settings, Log* log)
     : settings_(settings), log_(log) {
   settings_.crowdCapacity = std::clamp(settings_.crowdCapacity, 1, kMaxCrowdCapacity);
+  settings_.farInterval = std::max(settings_.farInterval, 1);
+  due_.reserve(settings_.crowdCapacity);
+  batch_.reserve(settings_.crowdCapacity);
   dtAssertFailSetCustom(&detourCheckFailed);
 }
 
@@ -239,6 +242,7 @@ void NavigationSystem::enterCrowd(NavMeshAgent& a) {
   a.transform().setPosition({placed[0], placed[1], placed[2]});
   a.stamp_ = a.transform().changeStamp();
   a.appliedStop_ = false;
+  a.owed_ = 0;
   if (a.wantsPath_)
     requestDestination(a);
 }
@@ -321,6 +325,53 @@ void NavigationSystem::writeBack(NavMeshAgent& a, float dt) {
   a.hasPath_ = moving;
 }
 
+// Near the viewer, heading there (a chaser), or with a search under way (the
+// crowd hands a finished search only to an agent it steps, and drops it two
+// steps later): every frame. Far ones in turns by their crowd slot, also
+// while they wait for a place in the search queue.
+bool NavigationSystem::steps(const NavMeshAgent& a, const Vec3* viewer) const {
+  if (!viewer || settings_.farInterval <= 1)
+    return true;
+  if (crowd_->crowd->getAgent(a.slot_.index)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+    return true;
+  float reach = settings_.nearRadius * settings_.nearRadius;
+  Vec3 off = a.transform().position() - *viewer;
+  if (dot(off, off) <= reach)
+    return true;
+  Vec3 heading = a.destination_ - *viewer;
+  if (a.hasPath_ && dot(heading, heading) <= reach)
+    return true;
+  return (frame_ + static_cast<unsigned>(a.slot_.index)) %
+             static_cast<unsigned>(settings_.farInterval) ==
+         0;
+}
+
+// One crowd step for the agents in batch_ (all owing `dt`), the others out
+// of it: the crowd steps only its active agents.
+void NavigationSystem::stepBatch(float dt, std::size_t inCrowd) {
+  dtCrowd& crowd = *crowd_->crowd;
+  bool everyone = batch_.size() == inCrowd;
+  if (!everyone) {
+    for (NavMeshAgent* a : agents_) {
+      if (a->slot_.valid())
+        crowd.getEditableAgent(a->slot_.index)->active = false;
+    }
+    for (NavMeshAgent* a : batch_)
+      crowd.getEditableAgent(a->slot_.index)->active = true;
+  }
+  crowd.update(dt, nullptr);
+  if (!everyone) {
+    for (NavMeshAgent* a : agents_) {
+      if (a->slot_.valid())
+        crowd.getEditableAgent(a->slot_.index)->active = true;
+    }
+  }
+  for (NavMeshAgent* a : batch_) {
+    writeBack(*a, dt);
+    a->owed_ = 0;
+  }
+}
+
 void NavigationSystem::beginFrame(Run& run) {
   float dt = run.time().deltaTime;
   if (!crowd_ || dt <= 0)
@@ -329,10 +380,40 @@ void NavigationSystem::beginFrame(Run& run) {
     if (a->slot_.valid())
       prepare(*a);
   }
-  crowd_->crowd->update(dt, nullptr);
+  ++frame_;
+  Transform* eye = viewerFinder_ ? viewerFinder_(run) : nullptr;
+  Vec3 viewerAt = eye ? eye->position() : Vec3{};
+  const Vec3* viewer = eye ? &viewerAt : nullptr;
+  due_.clear();
+  std::size_t inCrowd = 0;
   for (NavMeshAgent* a : agents_) {
-    if (a->slot_.valid())
-      writeBack(*a, dt);
+    if (!a->slot_.valid())
+      continue;
+    ++inCrowd;
+    a->owed_ += dt;
+    if (steps(*a, viewer))
+      due_.push_back(a);
+  }
+  // Batches in the order their first agent comes; those stepped last frame
+  // owe exactly dt and go first.
+  while (!due_.empty()) {
+    float owed = due_.front()->owed_;
+    for (NavMeshAgent* a : due_) {
+      if (a->owed_ == dt) {
+        owed = dt;
+        break;
+      }
+    }
+    batch_.clear();
+    std::size_t kept = 0;
+    for (NavMeshAgent* a : due_) {
+      if (a->owed_ == owed)
+        batch_.push_back(a);
+      else
+        due_[kept++] = a;
+    }
+    due_.resize(kept);
+    stepBatch(owed, inCrowd);
   }
 }
 

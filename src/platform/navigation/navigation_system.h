@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@ class GameObject;
 class Log;
 class NavMeshAgent;
 class Scene;
+class Transform;
 
 // The scene's navigation mesh and the crowd of agents walking on it.
 class NavigationSystem : public System {
@@ -32,6 +34,11 @@ class NavigationSystem : public System {
   void setNavMesh(std::shared_ptr<const NavMesh> mesh);
   const NavMesh* navMesh() const { return mesh_.get(); }
   const NavMeshSettings& settings() const { return settings_; }
+  // Where the player sees from, asked once a frame; without one, or when it
+  // finds nothing, every agent is near.
+  void setViewerFinder(std::function<Transform*(Run&)> finder) {
+    viewerFinder_ = std::move(finder);
+  }
 
   void beginFrame(Run& run) override;
   void sceneUnloading(Run& run, Scene& scene) override;
@@ -51,6 +58,8 @@ class NavigationSystem : public System {
   void leaveCrowd(NavMeshAgent& agent);
   void prepare(NavMeshAgent& agent);
   void writeBack(NavMeshAgent& agent, float dt);
+  bool steps(const NavMeshAgent& agent, const Vec3* viewer) const;
+  void stepBatch(float dt, std::size_t inCrowd);
 
   NavMeshSettings settings_;
   Log* log_;
@@ -59,6 +68,11 @@ class NavigationSystem : public System {
   std::vector<std::pair<const Scene*, std::shared_ptr<const NavMesh>>> handedOver_;
   std::unique_ptr<Crowd> crowd_;
   std::vector<NavMeshAgent*> agents_;
+  std::function<Transform*(Run&)> viewerFinder_;
+  // Agents to step this frame, and the batch (same time owed) being stepped.
+  std::vector<NavMeshAgent*> due_;
+  std::vector<NavMeshAgent*> batch_;
+  unsigned frame_ = 0;
 };
 
 NavigationSystem& installNavigation(Run& run, NavMeshSettings settings = {});

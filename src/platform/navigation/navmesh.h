@@ -36,6 +36,11 @@ struct NavMeshSettings {
   int tileCells = 256;
   // Agents the crowd walks at once; one past it stands where it was put.
   int crowdCapacity = 128;
+  // An agent farther than this from the viewer, and not heading within it,
+  // steps once every `farInterval` frames (in turns, by the time it missed);
+  // one near it, or waiting for a path, steps every frame. Metres.
+  float nearRadius = 40.0f;
+  int farInterval = 4;
 };
 
 // Why the settings cannot bake (an agent out of range, a grid that is not

@@ -70,6 +70,8 @@ class RayCollector {
         return box(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
       case SPHERE_SHAPE_PROXYTYPE:
         return sphere(pose, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+      case CAPSULE_SHAPE_PROXYTYPE:
+        return capsule(pose, *static_cast<const btCapsuleShape*>(shape), t, n);
       default:
         return general(o, t, n);
     }
@@ -122,6 +124,59 @@ class RayCollector {
       return false;
     t = hitT;
     n = (m + d * hitT).normalized();
+    return true;
+  }
+
+  // The side of the capsule's cylinder, then its two end spheres, in its
+  // frame: the capsule is their union, so its first hit is the nearest of
+  // theirs (the cylinder's flat ends lie inside the spheres). A ray starting
+  // inside does not see it.
+  bool capsule(const btTransform& pose, const btCapsuleShape& c, btScalar& t, btVector3& n) const {
+    int up = c.getUpAxis(), i = (up + 1) % 3, j = (up + 2) % 3;
+    btScalar r = c.getRadius(), h = c.getHalfHeight();
+    btVector3 a = pose.invXform(from_);
+    btVector3 d = pose.getBasis().transpose() * (to_ - from_);
+    btVector3 onAxis = a;
+    onAxis[up] -= std::clamp(a[up], -h, h);
+    if (onAxis.length2() <= r * r)
+      return false;
+    btScalar best = t;
+    btVector3 normal;
+    bool hit = false;
+    btScalar side = d[i] * d[i] + d[j] * d[j];
+    if (side > 0) {
+      btScalar b = a[i] * d[i] + a[j] * d[j];
+      btScalar disc = b * b - side * (a[i] * a[i] + a[j] * a[j] - r * r);
+      if (b <= 0 && disc >= 0) {
+        btScalar at = (-b - std::sqrt(disc)) / side;
+        btScalar y = a[up] + d[up] * at;
+        if (at <= best && y >= -h && y <= h) {
+          best = at;
+          normal = a + d * at;
+          normal[up] = 0;
+          hit = true;
+        }
+      }
+    }
+    btScalar length2 = d.length2();
+    for (btScalar end : {-h, h}) {
+      btVector3 m = a;
+      m[up] -= end;
+      btScalar b = m.dot(d);
+      btScalar disc = b * b - length2 * (m.length2() - r * r);
+      if (b > 0 || disc < 0)
+        continue;
+      btScalar at = (-b - std::sqrt(disc)) / length2;
+      if (at > best)
+        continue;
+      best = at;
+      normal = m + d * at;
+      hit = true;
+    }
+    if (!hit)
+      return false;
+    t = best;
+    n = (pose.getBasis() * normal).normalized();
     return true;
   }
 

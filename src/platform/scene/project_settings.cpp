@@ -108,6 +108,10 @@ class ProjectReader {
         ranged(value, field, out.maxSlope, 0, 90, "degrees");
       else if (key == "crowdCapacity")
         count(value, field, out.crowdCapacity, 1, kNavMaxCrowdCapacity);
+      else if (key == "nearRadius")
+        ranged(value, field, out.nearRadius, 0, 100000, "m");
+      else if (key == "farInterval")
+        count(value, field, out.farInterval, 1, 60);
       else
         fail(value, field, "unknown setting");
     }

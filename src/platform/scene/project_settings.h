@@ -20,6 +20,11 @@ struct NavAgentSettings {
   float maxSlope = 45.0f;
   // Agents the navigation crowd walks at once.
   int crowdCapacity = 128;
+  // Agents farther than this from the camera (metres), and not heading
+  // within it, step once every `farInterval` frames (1 to 60: a far
+  // agent's step covers all the frames it missed at once).
+  float nearRadius = 40.0f;
+  int farInterval = 4;
 };
 
 // What navAgent may say, metres; the navigation module keeps to the same.

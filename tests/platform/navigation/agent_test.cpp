@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "platform/core/run.h"
@@ -230,32 +231,116 @@ TEST(NavMeshBake, HandedOverMeshIsUsedWithoutABake) {
 }
 
 // Fifteen lanes of a serpentine in small tiles: the way through crosses far
-// more polygons than a crowd path holds, so it is walked in partial legs.
+// more polygons than a crowd path holds, so it is walked in partial legs,
+// each searched in the crowd's queue; also by an agent far from the viewer,
+// which steps only every fourth frame.
 TEST(LongPath, WalksAPathLongerThanTheCorridorHolds) {
-  qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
-  installPhysics(run);
-  NavMeshSettings small;
-  small.tileCells = 16;
-  NavigationSystem& nav = installNavigation(run, small);
-  auto scene = std::make_unique<Scene>("serpentine", 0);
-  addBox(*scene, "floor", {0, -0.5f, 0}, {64, 1, 64});
-  for (int k = 1; k < 15; ++k) {
-    float gapSide = k % 2 ? 1.0f : -1.0f;  // the gap alternates north and south
-    addBox(*scene, "wall", {-30.0f + 4 * k, 1, -gapSide * 2.5f}, {0.4f, 2, 59});
+  for (bool watchedFromAfar : {false, true}) {
+    SCOPED_TRACE(watchedFromAfar ? "far from the viewer" : "no viewer");
+    qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
+    installPhysics(run);
+    NavMeshSettings small;
+    small.tileCells = 16;
+    small.nearRadius = 5;
+    NavigationSystem& nav = installNavigation(run, small);
+    auto scene = std::make_unique<Scene>("serpentine", 0);
+    addBox(*scene, "floor", {0, -0.5f, 0}, {64, 1, 64});
+    for (int k = 1; k < 15; ++k) {
+      float gapSide = k % 2 ? 1.0f : -1.0f;  // the gap alternates north and south
+      addBox(*scene, "wall", {-30.0f + 4 * k, 1, -gapSide * 2.5f}, {0.4f, 2, 59});
+    }
+    run.activateScene(std::move(scene));
+    ASSERT_NE(nav.navMesh(), nullptr);
+    Transform& eye = run.createObject("eye").transform();
+    eye.setPosition({0, 40, 0});
+    if (watchedFromAfar)
+      nav.setViewerFinder([&eye](qv::Run&) { return &eye; });
+    GameObject& o = run.createObject("agent");
+    o.setActive(false);
+    o.transform().setPosition({-29, 0, -28});
+    auto& a = o.addComponent<NavMeshAgent>();
+    a.speed = 24;
+    a.acceleration = 60;
+    o.setActive(true);
+    a.setDestination({29, 0, 28});
+    for (int i = 0; i < 60 * 90 && distance(o.transform().position(), {29, 0, 28}) > 0.5f; ++i)
+      run.frame(1.0f / 60);
+    EXPECT_LT(distance(o.transform().position(), {29, 0, 28}), 0.5f);
   }
-  run.activateScene(std::move(scene));
-  ASSERT_NE(nav.navMesh(), nullptr);
-  GameObject& o = run.createObject("agent");
-  o.setActive(false);
-  o.transform().setPosition({-29, 0, -28});
-  auto& a = o.addComponent<NavMeshAgent>();
-  a.speed = 24;
-  a.acceleration = 60;
-  o.setActive(true);
-  a.setDestination({29, 0, 28});
-  for (int i = 0; i < 60 * 90 && distance(o.transform().position(), {29, 0, 28}) > 0.5f; ++i)
-    run.frame(1.0f / 60);
-  EXPECT_LT(distance(o.transform().position(), {29, 0, 28}), 0.5f);
+}
+
+// The walled floor seen from `eye`, or from nowhere; agents past 4 m of it
+// step every fourth frame.
+struct Watched {
+  explicit Watched(std::optional<Vec3> eye) {
+    installPhysics(run);
+    NavMeshSettings s;
+    s.nearRadius = 4;
+    s.farInterval = 4;
+    nav = &installNavigation(run, s);
+    run.activateScene(walledScene());
+    if (eye) {
+      Transform* viewer = &run.createObject("eye").transform();
+      viewer->setPosition(*eye);
+      nav->setViewerFinder([viewer](qv::Run&) { return viewer; });
+    }
+  }
+  NavMeshAgent& agent(Vec3 at, Vec3 to) {
+    GameObject& o = run.createObject("agent");
+    o.setActive(false);
+    o.transform().setPosition(at);
+    auto& a = o.addComponent<NavMeshAgent>();
+    o.setActive(true);
+    a.setDestination(to);
+    return a;
+  }
+  qv::Run run{navigationRegistry(), RunOptions{.echoLog = false}};
+  NavigationSystem* nav = nullptr;
+};
+
+// Around the wall and back out of sight: it moves on one frame in four, by
+// the time it missed, so it keeps the pace of an agent stepped every frame.
+TEST(NavCrowdDistance, FarAgentsStepInTurnsAndKeepTheirPace) {
+  Watched seen(Vec3{8, 0, 9}), unseen(std::nullopt);
+  NavMeshAgent& far = seen.agent({-5, 0, 0}, {5, 0, 0});
+  NavMeshAgent& every = unseen.agent({-5, 0, 0}, {5, 0, 0});
+  int moves = 0, frames = 0;
+  for (; frames < 60 * 2; ++frames) {
+    Vec3 before = far.transform().position();
+    seen.run.frame(1.0f / 60);
+    unseen.run.frame(1.0f / 60);
+    moves += far.transform().position() != before;
+  }
+  EXPECT_NEAR(moves, frames / 4, 1);
+  EXPECT_LT(distance(far.transform().position(), every.transform().position()), 0.3f);
+  for (int i = 0; i < 60 * 10; ++i)
+    seen.run.frame(1.0f / 60);
+  EXPECT_LT(distance(far.transform().position(), far.destination()), 0.3f);
+}
+
+// An agent beside the viewer and one far off but heading there (a chaser)
+// walk every frame exactly as they do with no viewer, whatever a far agent
+// out of their reach does meanwhile.
+TEST(NavCrowdDistance, NearAndChasingAgentsStepEveryFrameAsUnwatched) {
+  Watched seen(Vec3{5, 0, -8}), unseen(std::nullopt);
+  struct Pair {
+    NavMeshAgent& seen;
+    NavMeshAgent& unseen;
+  };
+  auto both = [&](Vec3 at, Vec3 to) { return Pair{seen.agent(at, to), unseen.agent(at, to)}; };
+  Pair chaser = both({-5, 0, -8}, {5, 1.3f, -8});
+  // Slow enough to stay within reach of the viewer, bound for a far place.
+  Pair beside = both({6, 0, -7}, {9, 0, 5});
+  beside.seen.speed = beside.unseen.speed = 0.5f;
+  both({-5, 0, 8}, {-8, 0, 4});
+  for (int i = 0; i < 60 * 3; ++i) {
+    seen.run.frame(1.0f / 60);
+    unseen.run.frame(1.0f / 60);
+    for (Pair* p : {&chaser, &beside}) {
+      ASSERT_EQ(p->seen.transform().position(), p->unseen.transform().position()) << "frame " << i;
+      ASSERT_EQ(p->seen.transform().rotation(), p->unseen.transform().rotation()) << "frame " << i;
+    }
+  }
 }
 
 // Agents of a scene that follows another with a mesh start where they were

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,74 @@ TEST_F(RayTest, ClosestHitsAndMisses) {
     if (c.x != 100) {
       EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
     }
+  }
+}
+
+// Capsules 2 m tall and 0.5 m round (upright, lying along x, lying along z
+// and turned), each 20 m along x from the last; rays on their side, on an
+// end's sphere, down onto the top, grazing past, and from inside.
+TEST_F(PhysicsTest, RaysMeetCapsulesOnTheirSidesAndEnds) {
+  struct Pillar {
+    const char* name;
+    int direction;
+    Vec3 turn;
+  };
+  const Pillar pillars[] = {
+      {"upright", 1, {}}, {"along x", 0, {}}, {"along z", 2, {}}, {"tilted", 1, {0, 0, 90}}};
+  for (int k = 0; k < 4; ++k) {
+    GameObject& o = inactive(pillars[k].name, {20.0f * float(k), 0, 0});
+    auto& c = o.addComponent<CapsuleCollider>();
+    c.radius = 0.5f;
+    c.height = 2;
+    c.direction = pillars[k].direction;
+    o.transform().setEulerAngles(pillars[k].turn);
+    o.setActive(true);
+  }
+  step();
+  const float end = std::sqrt(0.25f - 0.16f);  // where y = 0.4 meets an end's sphere
+  struct Case {
+    const char* what;
+    Vec3 from, direction;
+    const char* hit;  // null: no hit
+    Vec3 point, normal;
+  };
+  const Case cases[] = {
+      {"upright, side", {-5, 0, 0}, {1, 0, 0}, "upright", {-0.5f, 0, 0}, {-1, 0, 0}},
+      {"upright, on the upper end",
+       {-5, 0.9f, 0},
+       {1, 0, 0},
+       "upright",
+       {-end, 0.9f, 0},
+       {-end / 0.5f, 0.4f / 0.5f, 0}},
+      {"upright, down onto the top", {0, 5, 0}, {0, -1, 0}, "upright", {0, 1, 0}, {0, 1, 0}},
+      {"upright, up into the bottom", {0, -5, 0}, {0, 1, 0}, "upright", {0, -1, 0}, {0, -1, 0}},
+      {"upright, past the top", {-5, 1.05f, 0}, {1, 0, 0}, nullptr, {}, {}},
+      {"upright, beside it", {-5, 0, 0.55f}, {1, 0, 0}, nullptr, {}, {}},
+      {"upright, from inside", {0, 0.2f, 0}, {1, 0, 0}, nullptr, {}, {}},
+      {"along x, its end", {15, 0, 0}, {1, 0, 0}, "along x", {19, 0, 0}, {-1, 0, 0}},
+      {"along x, from above",
+       {20.9f, 5, 0},
+       {0, -1, 0},
+       "along x",
+       {20.9f, end, 0},
+       {0.4f / 0.5f, end / 0.5f, 0}},
+      {"along z, its end", {40, 0, -5}, {0, 0, 1}, "along z", {40, 0, -1}, {0, 0, -1}},
+      {"along z, its side", {35, 0, 0.3f}, {1, 0, 0}, "along z", {39.5f, 0, 0.3f}, {-1, 0, 0}},
+      {"tilted, its end", {55, 0, 0}, {1, 0, 0}, "tilted", {59, 0, 0}, {-1, 0, 0}},
+      {"tilted, from above", {60, 5, 0}, {0, -1, 0}, "tilted", {60, 0.5f, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hit = world.raycast(c.from, c.direction, 10);
+    if (!c.hit) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject->name(), c.hit);
+    EXPECT_LT(distance(hit->point, c.point), 1e-4f);
+    EXPECT_LT(distance(hit->normal, c.normal), 1e-4f);
+    EXPECT_NEAR(hit->distance, distance(c.from, c.point), 1e-4f);
   }
 }
 

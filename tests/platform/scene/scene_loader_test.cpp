@@ -480,6 +480,10 @@ TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
       R"({"navAgent": {"crowdCapacity": 0}})",
       R"({"navAgent": {"crowdCapacity": 1e9}})",
       R"({"navAgent": {"crowdCapacity": 12.5}})",
+      R"({"navAgent": {"nearRadius": -1}})",
+      R"({"navAgent": {"farInterval": 0}})",
+      R"({"navAgent": {"farInterval": 2.5}})",
+      R"({"navAgent": {"farInterval": 61}})",
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);
@@ -490,12 +494,17 @@ TEST(ProjectFilesTest, RefuseWhatWouldBreakQueriesOrLeaveTheContentFolder) {
     EXPECT_FLOAT_EQ(kept.fixedDeltaTime, 0.02f);
     EXPECT_FLOAT_EQ(kept.navAgent.radius, 0.5f);
     EXPECT_EQ(kept.navAgent.crowdCapacity, 128);
+    EXPECT_FLOAT_EQ(kept.navAgent.nearRadius, 40);
+    EXPECT_EQ(kept.navAgent.farInterval, 4);
   }
   errors.clear();
   ProjectSettings crowd;
-  EXPECT_TRUE(parseProjectSettings(R"({"navAgent": {"radius": 0.3, "crowdCapacity": 512}})",
-                                   "project.json", crowd, errors));
+  EXPECT_TRUE(parseProjectSettings(
+      R"({"navAgent": {"radius": 0.3, "crowdCapacity": 512, "nearRadius": 25, "farInterval": 1}})",
+      "project.json", crowd, errors));
   EXPECT_EQ(crowd.navAgent.crowdCapacity, 512);
+  EXPECT_FLOAT_EQ(crowd.navAgent.nearRadius, 25);
+  EXPECT_EQ(crowd.navAgent.farInterval, 1);
   EXPECT_FLOAT_EQ(crowd.navAgent.radius, 0.3f);
   ProjectSettings named;
   parseProjectSettings("{\n\"navAgent\": {\"radius\": 1e4}}", "project.json", named, errors);

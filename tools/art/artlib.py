@@ -66,12 +66,13 @@ def wave(t, period, phase=0.0):
 # ---------------------------------------------------------------- mesh
 
 class Atlas:
-    """One texture shared by the whole body, split into a 4x4 grid of cells.
-    A region is (column, row, columns, rows) of that grid; row 0 is the top
-    of the picture."""
+    """One texture shared by the whole body, split into a grid of cells (4x4
+    unless told). A region is (column, row, columns, rows) of that grid; row 0
+    is the top of the picture."""
 
-    def __init__(self, size):
+    def __init__(self, size, grid=4):
         self.size = size
+        self.grid = grid
         self.base = np.zeros((size, size, 3), np.float32)
         self.height = np.zeros((size, size), np.float32)
         self.emit = np.zeros((size, size, 3), np.float32)
@@ -80,15 +81,16 @@ class Atlas:
         """(u0, v0, u1, v1) of a region in UV space (v up), inset half a
         texel so that filtering does not bleed the neighbour in."""
         c, r, w, h = region
+        g = self.grid
         inset = 1.5 / self.size
-        u0, u1 = c / 4 + inset, (c + w) / 4 - inset
-        v1, v0 = 1 - r / 4 - inset, 1 - (r + h) / 4 + inset
+        u0, u1 = c / g + inset, (c + w) / g - inset
+        v1, v0 = 1 - r / g - inset, 1 - (r + h) / g + inset
         return u0, v0, u1, v1
 
     def pixels(self, region):
         """Slices (rows, columns) of the arrays for a region, and its size."""
         c, r, w, h = region
-        cell = self.size // 4
+        cell = self.size // self.grid
         ys = slice(r * cell, (r + h) * cell)
         xs = slice(c * cell, (c + w) * cell)
         return ys, xs, (h * cell, w * cell)
@@ -120,11 +122,13 @@ class Body:
 
     def tube(self, bone, p0, p1, r0, r1, region, parent=None, sides=8, rings=4,
              flat=(1.0, 1.0), bulge=0.0, blend=0.3, cap0=True, cap1=True,
-             child=None, up=(0, -1, 0)):
+             child=None, up=(0, -1, 0), weight=None):
         """A tapered tube from p0 to p1 weighted to `bone`, blending into
         `parent` over the first `blend` of its length and into `child` over the
         last. `flat` scales the cross-section (side, front); `bulge` swells the
-        middle. The UVs wrap around the tube across the region."""
+        middle; `weight(p, t)` may give a point's weights instead (a skirt
+        that follows both legs). The UVs wrap around the tube across the
+        region."""
         p0, p1 = Vector(p0), Vector(p1)
         axis = p1 - p0
         length = axis.length
@@ -150,7 +154,7 @@ class Body:
             for j in range(sides):
                 a = 2 * math.pi * j / sides
                 p = p0 + axis * t + x * (math.cos(a) * r * flat[0]) + y * (math.sin(a) * r * flat[1])
-                row.append(self._vert(p, w))
+                row.append(self._vert(p, weight(p, t) if weight else w))
             grid.append(row)
         for i in range(rings):
             for j in range(sides):

@@ -51,9 +51,9 @@ def setup(height):
     return obj
 
 
-def aim(cam, angle, height, close=False):
-    dist = max(3.2, height * 2.1) * (0.3 if close else 1.0)
-    target = Vector((0, -0.2 if close else 0, height * (0.88 if close else 0.52)))
+def aim(cam, angle, height, middle, head=None):
+    dist = max(3.6, height * 2.4) * (0.27 if head else 1.0)
+    target = head if head else middle
     cam.location = target + Vector((math.sin(angle) * dist, -math.cos(angle) * dist, 0.25 * height))
     cam.rotation_euler = (target - cam.location).to_track_quat("-Z", "Y").to_euler()
 
@@ -78,8 +78,16 @@ def main():
             track.mute = True
         arm.animation_data.action = action
         bpy.context.scene.frame_set(round(float(seconds) * A.FPS))
+        # The head: the middle of the posed mesh's top tenth.
+        posed = mesh.evaluated_get(bpy.context.evaluated_depsgraph_get()).to_mesh()
+        pts = [mesh.matrix_world @ v.co for v in posed.vertices]
+        top = max(p.z for p in pts)
+        near = [p for p in pts if p.z > top - height * 0.1]
+        head = sum(near, Vector()) / len(near)
+        middle = sum(pts, Vector()) / len(pts)
+        middle.z = (top + min(p.z for p in pts)) / 2
         for view, angle, close in (("front", -0.45, False), ("side", -1.5, False), ("face", -0.2, True)):
-            aim(cam, angle, height, close)
+            aim(cam, angle, height, middle, head if close else None)
             bpy.context.scene.render.filepath = f"{prefix}_{name}_{seconds}_{view}.png"
             bpy.ops.render.render(write_still=True)
 

@@ -1,0 +1,82 @@
+"""The TV watcher: too tall for the room, a neck half again as long as it
+should be, grey-blue skin as if lit by a screen all its life, and white eyes
+that glow. It shows up with its back to the player and turns round, head
+first.
+
+    blender -b --factory-startup -P tools/art/tv_watcher.py -- OUT.glb SCRATCH
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import artlib as A  # noqa: E402
+import figure as F  # noqa: E402
+
+R = F.regions_human()
+P = dict(F.HUMAN, hip=1.12, spine=0.26, chest=0.3, neck=0.26, lean=2.0, hunch=8.0, head_forward=0.04,
+         head=(0.075, 0.095, 0.11), shoulder=0.18, upper_arm=0.38, forearm=0.36, hand=0.13, arm_out=4,
+         girth=0.8, limb=0.85, torso=(0.14, 0.09), eye=1.7)
+SKIN, DARK = (0.55, 0.6, 0.68), (0.3, 0.34, 0.42)
+
+
+def textures(atlas):
+    for key, seed in (("skin", 51), ("hands", 52)):
+        A.paint(atlas, R[key], *A.mottled(atlas.pixels(R[key])[2], SKIN, DARK, seed, veins=0.7))
+    F.face(atlas, R["face"], SKIN, DARK, 53, eyes=(0.09, 0.07), mouth=(0.05, 0.008),
+           socket_color=(0.05, 0.06, 0.09), mouth_color=(0.06, 0.06, 0.08))
+    A.paint(atlas, R["eye"], (0.9, 0.95, 1.0), None, (0.75, 0.88, 1.0))
+    # A thin grey undershirt and trousers gone shapeless, bare grey feet.
+    F.cloth(atlas, R["top"], (0.3, 0.31, 0.33), 54)
+    A.paint(atlas, R["sleeve"], *A.mottled(atlas.pixels(R["sleeve"])[2], SKIN, DARK, 55, veins=0.7))
+    F.cloth(atlas, R["legs"], (0.16, 0.17, 0.2), 56)
+    A.paint(atlas, R["shoes"], *A.mottled(atlas.pixels(R["shoes"])[2], SKIN, DARK, 57))
+    A.paint(atlas, R["dark"], (0.03, 0.03, 0.04))
+
+
+def idle(t):
+    p = F.idle(t, period=3.0, sway=0.5)
+    # It holds its head a little to one side and lets it drop now and then.
+    jerk = A.keys(t, [(1.6, 0.0), (1.68, 1.0), (2.2, 1.0), (2.6, 0.0)])
+    p["head"] = ((6 + 10 * jerk, -14 - 6 * jerk, 0),)
+    for s in ("L", "R"):
+        p[f"forearm_{s}"] = ((-4, 0, 0),)
+    return p
+
+
+def turn(t):
+    # From its back to the player: the head comes round first, past where a
+    # neck should stop, then the body follows under it.
+    head = A.keys(t, [(0.0, 0.0), (0.45, 160.0), (0.55, 150.0), (1.2, 0.0)])
+    body = A.keys(t, [(0.0, 180.0), (0.45, 180.0), (1.2, 0.0)])
+    p = F.idle(0, period=3.0, sway=0.5)
+    p["hips"] = ((0, 0, body),)
+    p["neck"] = ((0, 0, head * 0.35),)
+    p["head"] = ((6, -8, head * 0.65),)
+    step = A.keys(t, [(0.5, 0.0), (0.75, 1.0), (1.0, 0.0)])
+    p["thigh_L"] = ((-15 * step, 0, 0),)
+    p["shin_L"] = ((25 * step, 0, 0),)
+    return p
+
+
+CLIPS = [("idle", 3.0, idle, True), ("turn", 1.2, turn, False)]
+
+
+def main():
+    out, scratch = A.args()[:2]
+    A.reset()
+    atlas = A.Atlas(256)
+    textures(atlas)
+    b = A.Body(atlas)
+    bones, J = F.skeleton(P)
+    F.body(b, P, J, R)
+    rig = A.Rig("tv_watcher_rig", bones)
+    A.skin(b, rig, "tv_watcher", A.material("tv_watcher", atlas, scratch, roughness=0.7))
+    for name, duration, pose, loop in CLIPS:
+        A.clip(rig, name, duration, pose, loop)
+    print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts))
+    A.export(out)
+
+
+if __name__ == "__main__":
+    main()

@@ -58,7 +58,7 @@ void SkinnedMeshRenderer::bind() {
   resolvedClip_ = clip;
   fieldClip_ = clipFor(clip);
   if (!animator)
-    animator = Ref<Animator>(getComponent<Animator>());
+    animator = Ref<Animator>(nearestAnimator());
   if (Animator* a = animator.get(); a && a->boundController()) {
     const AnimatorController& c = *a->boundController();
     boundController_ = &c;
@@ -124,6 +124,15 @@ void SkinnedMeshRenderer::update() {
   player_.bounds(low_, high_, bound_->restLow, bound_->restHigh);
 }
 
+// A look is often a child of the object whose animator its behaviour drives.
+Animator* SkinnedMeshRenderer::nearestAnimator() const {
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    if (Animator* a = t->gameObject().getComponent<Animator>())
+      return a;
+  }
+  return nullptr;
+}
+
 std::vector<std::string> SkinnedMeshRenderer::missingClips() const {
   std::vector<std::string> out;
   const ModelData* data = model ? model->data() : nullptr;
@@ -131,7 +140,7 @@ std::vector<std::string> SkinnedMeshRenderer::missingClips() const {
     return out;
   if (!clip.empty() && data->clipIndex(clip) < 0)
     out.push_back("clip '" + clip + "' is not in " + model->file);
-  const Animator* a = animator ? animator.get() : getComponent<Animator>();
+  const Animator* a = animator ? animator.get() : nearestAnimator();
   const AnimatorController* c = a && a->controller ? a->controller.get() : nullptr;
   if (!c)
     return out;

@@ -15,7 +15,7 @@ class Animator;
 class AnimatorController;
 
 // Draws a skinned model and plays its clips. The clip comes from the state
-// the object's Animator is in when that state names one, otherwise from
+// the nearest Animator (this object's or a parent's) is in when that state names one, otherwise from
 // `clip`; a change of clip crossfades over `crossfade` seconds (or the
 // state's own fade).
 class SkinnedMeshRenderer : public Component {
@@ -29,7 +29,7 @@ class SkinnedMeshRenderer : public Component {
   bool loop = true;
   float crossfade = 0.25f;
   float speed = 1;
-  // Optional; the Animator on this object when empty.
+  // Optional; the nearest Animator on this object or above it when empty.
   Ref<Animator> animator;
 
   // Starts a clip now, as a script would, fading in over `fade` seconds.
@@ -54,6 +54,7 @@ class SkinnedMeshRenderer : public Component {
   void bind();
   int clipFor(const std::string& name);
   void follow();
+  Animator* nearestAnimator() const;
 
   LiveSlot liveSlot_;
   const ModelData* bound_ = nullptr;

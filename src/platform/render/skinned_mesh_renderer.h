@@ -15,9 +15,8 @@ class Animator;
 class AnimatorController;
 
 // Draws a skinned model and plays its clips. The clip comes from the state
-// the nearest Animator (this object's or a parent's) is in when that state names one, otherwise from
-// `clip`; a change of clip crossfades over `crossfade` seconds (or the
-// state's own fade).
+// the nearest Animator (this object's or a parent's) is in when that state names one, otherwise
+// from `clip`; a change of clip crossfades over `crossfade` seconds (or the state's own fade).
 class SkinnedMeshRenderer : public Component {
   QV_TYPE(SkinnedMeshRenderer)
  public:

@@ -153,3 +153,19 @@ std::vector<std::string> SkinnedMeshRenderer::missingClips() const {
 }
 
 }  // namespace qv
+
+namespace qv {
+
+void checkSkinnedClips(const GameObject& root, const std::string& file, ContentErrors& errors) {
+  for (const auto& c : root.components()) {
+    if (const auto* r = dynamic_cast<const SkinnedMeshRenderer*>(c.get())) {
+      for (std::string& m : r->missingClips())
+        errors.push_back({file, root.path(), "SkinnedMeshRenderer.model", 0, std::move(m)});
+    }
+  }
+  const Transform& t = root.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i)
+    checkSkinnedClips(t.child(i)->gameObject(), file, errors);
+}
+
+}  // namespace qv

@@ -68,4 +68,8 @@ class SkinnedMeshRenderer : public Component {
   Vec3 low_, high_;
 };
 
+// Every SkinnedMeshRenderer under `root` whose clips (its own or its
+// animator's states') are not all in its model, as content errors of `file`.
+void checkSkinnedClips(const GameObject& root, const std::string& file, ContentErrors& errors);
+
 }  // namespace qv

@@ -163,15 +163,21 @@ class Body:
                 va, vb = lerp(v0, v1, i / rings), lerp(v0, v1, (i + 1) / rings)
                 self._face((grid[i][j], grid[i][j1], grid[i + 1][j1], grid[i + 1][j]),
                            ((ua, va), (ub, va), (ub, vb), (ua, vb)))
+        # Caps get a small disc of the region, never one shared UV: a
+        # triangle with no UV area has no tangent, and its normal map goes black.
         uc = ((u0 + u1) / 2, (v0 + v1) / 2)
+        ring = [(uc[0] + 0.2 * (u1 - u0) * math.cos(2 * math.pi * j / sides),
+                 uc[1] + 0.2 * (v1 - v0) * math.sin(2 * math.pi * j / sides)) for j in range(sides)]
         if cap0:
             c = self._vert(p0 - z * r0 * 0.3, self.weights[grid[0][0]])
             for j in range(sides):
-                self._face((c, grid[0][(j + 1) % sides], grid[0][j]), (uc, uc, uc))
+                j1 = (j + 1) % sides
+                self._face((c, grid[0][j1], grid[0][j]), (uc, ring[j1], ring[j]))
         if cap1:
             c = self._vert(p1 + z * r1 * 0.3, self.weights[grid[-1][0]])
             for j in range(sides):
-                self._face((c, grid[-1][j], grid[-1][(j + 1) % sides]), (uc, uc, uc))
+                j1 = (j + 1) % sides
+                self._face((c, grid[-1][j], grid[-1][j1]), (uc, ring[j], ring[j1]))
 
     def blob(self, bone, center, radii, region, segs=10, rings=7, weight=None, shape=None):
         """An ellipsoid. `weight(p)` may return a dict of bone weights for a
@@ -360,9 +366,30 @@ class Rig:
         bpy.ops.object.mode_set(mode="OBJECT")
         self.obj = obj
         self.names = [b[0] for b in bones]
+        self.roots = [b[0] for b in bones if not b[1]]
+        self.feet = [b[0] for b in bones if b[0].split("_")[-2:-1] == ["foot"]]
+        self.sole = min((min(arm.bones[f].head_local.z, arm.bones[f].tail_local.z) for f in self.feet), default=0.0)
+        self.parent = {b[0]: b[1] for b in bones}
+        self.local = {b.name: b.matrix_local.copy() for b in arm.bones}
+        self.length = {b.name: b.length for b in arm.bones}
         self.rest = {b.name: b.matrix_local.to_quaternion() for b in arm.bones}
         for pb in obj.pose.bones:
             pb.rotation_mode = "QUATERNION"
+
+    def lowest_foot(self):
+        """Height of the lowest foot joint in the current pose, worked out
+        here (the scene's own update would replay the action being keyed)."""
+        world = {}
+        for name in self.names:
+            pb = self.obj.pose.bones[name]
+            basis = Matrix.LocRotScale(pb.location, pb.rotation_quaternion, pb.scale)
+            parent = self.parent[name]
+            if parent:
+                world[name] = world[parent] @ self.local[parent].inverted() @ self.local[name] @ basis
+            else:
+                world[name] = self.local[name] @ basis
+        return min(min((world[f] @ Vector((0, 0, 0))).z, (world[f] @ Vector((0, self.length[f], 0))).z)
+                   for f in self.feet)
 
     def basis(self, bone, euler_deg):
         """Pose rotation of `bone` for a turn given in armature axes (degrees
@@ -436,11 +463,14 @@ def material(name, atlas, folder, roughness=0.75, normal_strength=6.0):
 
 # ---------------------------------------------------------------- clips
 
-def clip(rig, name, duration, pose, loop):
+def clip(rig, name, duration, pose, loop, ground=True):
     """Keys a clip sampled at FPS from `pose(t)`, which returns
     {bone: (euler degrees, optional offset, optional uniform scale)}. Every
     bone gets rotation, location and scale keys in every clip, so a crossfade
-    never meets a missing channel. A loop's last key is its first."""
+    never meets a missing channel. A loop's last key is its first. With
+    `ground` (the default) the root is raised or lowered on every frame so
+    that the lowest foot stands where it stands at rest: a foot stays on the
+    floor instead of floating or sinking."""
     obj = rig.obj
     action = bpy.data.actions.new(name)
     obj.animation_data_create()
@@ -451,17 +481,22 @@ def clip(rig, name, duration, pose, loop):
         p = pose(t)
         for bname in rig.names:
             pb = obj.pose.bones[bname]
-            spec = p.get(bname, ((0, 0, 0),))
-            q = rig.basis(bname, spec[0])
+            entry = p.get(bname, ((0, 0, 0),))
+            q = rig.basis(bname, entry[0])
             prev = pb.rotation_quaternion.copy()
             if f > 0 and prev.dot(q) < 0:
                 q = -q
             pb.rotation_quaternion = q
-            pb.location = rig.offset(bname, spec[1]) if len(spec) > 1 and spec[1] else Vector((0, 0, 0))
-            s = spec[2] if len(spec) > 2 else 1.0
+            pb.location = rig.offset(bname, entry[1]) if len(entry) > 1 and entry[1] else Vector((0, 0, 0))
+            s = entry[2] if len(entry) > 2 else 1.0
             pb.scale = Vector((s, s, s))
+        if ground and rig.feet:
+            low = rig.lowest_foot()
+            for r in rig.roots:
+                obj.pose.bones[r].location += rig.offset(r, (0, 0, rig.sole - low))
+        for bname in rig.names:
             for path in ("rotation_quaternion", "location", "scale"):
-                pb.keyframe_insert(path, frame=f, group=bname)
+                obj.pose.bones[bname].keyframe_insert(path, frame=f, group=bname)
     for fc in action.fcurves:
         for kp in fc.keyframe_points:
             kp.interpolation = "LINEAR"

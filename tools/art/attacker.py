@@ -4,7 +4,7 @@ red light in each, and a mouth split from ear to ear that drops open on rows
 of teeth. Its face fills the screen in the death scare, so its atlas is
 512 pixels and the face gets a quarter of it.
 
-    blender -b --factory-startup -P tools/art/attacker.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/attacker.py -- OUT.glb SCRATCH
 """
 
 import math

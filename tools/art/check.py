@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the character models in content/models against what the engine
 expects of them: one skinned mesh, at most 64 joints, four normalised weights
-a vertex, the three embedded PNG maps, the named clips with loops that close
-and one-shots of a sane length, feet on the ground, small files.
+a vertex, the three embedded PNG maps, the named clips keying every joint,
+loops that close and one-shots of a sane length, feet on the ground, small
+files.
 
     tools/art/check.py [content/models]
 
@@ -139,6 +140,11 @@ def check(path, clips):
         if anim is None:
             faults.append(f"no clip {name!r}")
             continue
+        keyed = {(ch["target"].get("node"), ch["target"]["path"]) for ch in anim["channels"]}
+        bare = [j["nodes"][n].get("name") for n in j["skins"][0]["joints"]
+                if any((n, path) not in keyed for path in ("translation", "rotation", "scale"))]
+        if bare:
+            faults.append(f"clip {name!r} leaves joints unkeyed: {', '.join(map(str, bare[:4]))}")
         duration, closed = 0.0, True
         for ch in anim["channels"]:
             s = anim["samplers"][ch["sampler"]]

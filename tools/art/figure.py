@@ -105,7 +105,8 @@ def body(b, P, J, R, prefix="", head=True):
     ey = J["head"][1] - hr[1] * 0.88
     for s, x in (("L", 1), ("R", -1)):
         if head:
-            b.blob(n("head"), (0.033 * x * hr[0] / 0.085, ey, J["head"][2] + hr[2] * 0.18),
+            # In the middle of the sockets that `face` draws.
+            b.blob(n("head"), (0.35 * x * hr[0], ey, J["head"][2] + hr[2] * 0.3),
                    tuple(v * P["eye"] for v in (0.015, 0.01, 0.011)), R["eye"], segs=6, rings=4)
         sh, el, wr, fi = J[f"shoulder_{s}"], J[f"elbow_{s}"], J[f"wrist_{s}"], J[f"fingers_{s}"]
         b.tube(n(f"clavicle_{s}"), (0.05 * x, sh[1], sh[2] + 0.01), sh, 0.05 * g, 0.055 * g, R["top"],
@@ -194,9 +195,12 @@ def crouch(t, prefix="", period=2.4, depth=1.0):
     return p
 
 
+GONE = 0.001  # a hidden form's scale: too small to see, never a singular matrix
+
+
 def hidden(prefix=""):
-    """Collapses a figure to nothing at its hips (the form not shown)."""
-    return {prefix + "hips": ((0, 0, 0), (0, 0, 0), 0.0)}
+    """Shrinks a figure to a speck at its hips (the form not shown)."""
+    return {prefix + "hips": ((0, 0, 0), (0, 0, 0), GONE)}
 
 
 def merge(*poses):
@@ -241,6 +245,16 @@ def cloth(atlas, region, color, seed, stripe=None, stripe_at=0.5):
         band = (A.np.abs(yy / hh - stripe_at) < 0.06).astype(A.np.float32)
         A.stamp(atlas, region, band, color=stripe, height=0.3)
     return shape
+
+
+def fingers(b, J, region, prefix="", length=0.14, spread=0.03):
+    """Three long fingers hanging from each hand."""
+    for s, x in (("L", 1), ("R", -1)):
+        fi = J[f"fingers_{s}"]
+        hand = f"{prefix}hand_{s}"
+        for k in (-1, 0, 1):
+            b.cone(hand, (fi[0] + 0.012 * k, fi[1], fi[2] + 0.02),
+                   (fi[0] + spread * k + 0.01 * x, fi[1] - 0.04, fi[2] - length), 0.009, region, parent=hand)
 
 
 def skirt_weight(prefix=""):

@@ -2,7 +2,7 @@
 inside the hood with two black eyes and a pinpoint of white in each, walking
 with one leg dragged.
 
-    blender -b --factory-startup -P tools/art/follower.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/follower.py -- OUT.glb SCRATCH
 """
 
 import os

@@ -3,7 +3,7 @@ part stands against the wall, and the four pieces the player found, painted
 safety yellow, fitted into it one after another before it settles with a
 knock. Rigid: each part follows one joint.
 
-    blender -b --factory-startup -P tools/art/ladder.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/ladder.py -- OUT.glb SCRATCH
 """
 
 import math

@@ -2,7 +2,7 @@
 past its knees, a long skull pushed forward with a lipless mouth and two
 small yellow eyes that carry in the dark.
 
-    blender -b --factory-startup -P tools/art/monster.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/monster.py -- OUT.glb SCRATCH
 """
 
 import math
@@ -111,7 +111,7 @@ def build_body(atlas):
         b.cone("head", (x, y, 2.055), (x * 1.1, y - 0.004, 2.015 - 0.01 * (k % 2)), 0.008, CLAW)
         b.cone("jaw", (x * 0.9, y + 0.008, 2.012), (x, y + 0.004, 2.045 + 0.008 * (k % 2)), 0.007, CLAW)
     for s, x in (("L", 1), ("R", -1)):
-        b.blob("head", (0.036 * x, -0.5, 2.155), (0.02, 0.012, 0.016), EYE, segs=6, rings=4)
+        b.blob("head", (0.035 * x, -0.503, 2.176), (0.02, 0.012, 0.016), EYE, segs=6, rings=4)
         b.tube(f"clavicle_{s}", (0.05 * x, -0.12, 1.84), (0.24 * x, -0.1, 1.86), 0.05, 0.055, SKIN,
                parent="chest", sides=6, rings=2)
         b.tube(f"upper_arm_{s}", (0.24 * x, -0.1, 1.86), (0.31 * x, -0.13, 1.33), 0.05, 0.035, SKIN,

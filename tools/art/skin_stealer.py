@@ -1,11 +1,11 @@
 """The skin-stealer: a worker's body worn like a coat over a skinless thing.
 Both forms are in the one mesh on one rig under a shared root; each clip
-scales the form it does not show to nothing. The disguise's tell, visible
+shrinks the form it does not show to a speck. The disguise's tell, visible
 from across a room: eyes that glow red-orange and a glowing split running
 from the hairline down the face and round the neck, where the skin was put
 on.
 
-    blender -b --factory-startup -P tools/art/skin_stealer.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/skin_stealer.py -- OUT.glb SCRATCH
 """
 
 import math
@@ -149,17 +149,18 @@ def peel(t):
     fit = A.keys(t, [(0.0, 0.0), (0.12, 1.0), (0.2, 0.3), (0.3, 1.0), (0.45, 0.6)])
     d = F.walk(0.0, "d_", stride=0, arm=0)
     d["d_spine"] = ((-10 * fit, 0, 6 * math.sin(t * 50) * fit),)
-    d["d_neck"] = ((-35 * fit, 0, 0), None, 1 - A.smooth((t - 0.35) / 0.3))
-    d["d_head"] = ((-40 * fit, 0, 15 * fit), None, 1 - A.smooth((t - 0.3) / 0.25))
-    d["d_chest"] = ((-8 * fit, 0, 0), None, 1 - A.smooth((t - 0.5) / 0.35))
+    shrink = lambda t0, span: max(F.GONE, 1 - A.smooth((t - t0) / span))  # noqa: E731
+    d["d_neck"] = ((-35 * fit, 0, 0), None, shrink(0.35, 0.3))
+    d["d_head"] = ((-40 * fit, 0, 15 * fit), None, shrink(0.3, 0.25))
+    d["d_chest"] = ((-8 * fit, 0, 0), None, shrink(0.5, 0.35))
     for s, x in (("L", 1), ("R", -1)):
         d[f"d_upper_arm_{s}"] = ((-20 * fit, -40 * x * fit, 0),)
         d[f"d_forearm_{s}"] = ((-30 * fit, 0, 0),)
-    d["d_hips"] = ((0, 0, 0), (0, 0, -0.3 * A.smooth((t - 0.7) / 0.4)), 1 - A.smooth((t - 0.8) / 0.35))
+    d["d_hips"] = ((0, 0, 0), (0, 0, -0.3 * A.smooth((t - 0.7) / 0.4)), shrink(0.8, 0.35))
     grow = A.smooth((t - 0.25) / 0.55)
     rise = A.smooth((t - 0.7) / 0.5)
     p = true_pose(0)
-    p["t_hips"] = ((0, 0, 0), (0, 0.05 * (1 - rise), -0.45 * (1 - rise) - 0.03 * rise), max(0.02, grow))
+    p["t_hips"] = ((0, 0, 0), (0, 0.05 * (1 - rise), -0.45 * (1 - rise) - 0.03 * rise), max(F.GONE, grow))
     p["t_spine"] = ((50 * (1 - rise) + 4 * rise, 0, 0),)
     p["t_neck"] = ((-30 * (1 - rise) - 8 * rise, 0, 0),)
     for s, x in (("L", 1), ("R", -1)):
@@ -183,7 +184,9 @@ def main():
     rig = A.Rig("skin_stealer_rig", build(b))
     A.skin(b, rig, "skin_stealer", A.material("skin_stealer", atlas, scratch, roughness=0.6))
     for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
+        # Halfway through the peel both forms are part-grown, and neither's
+        # feet say where the floor is.
+        A.clip(rig, name, duration, pose, loop, ground=name != "peel")
     print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts), "JOINTS", len(rig.names))
     A.export(out)
 

@@ -3,7 +3,7 @@ should be, grey-blue skin as if lit by a screen all its life, and white eyes
 that glow. It shows up with its back to the player and turns round, head
 first.
 
-    blender -b --factory-startup -P tools/art/tv_watcher.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/tv_watcher.py -- OUT.glb SCRATCH
 """
 
 import os
@@ -70,6 +70,7 @@ def main():
     b = A.Body(atlas)
     bones, J = F.skeleton(P)
     F.body(b, P, J, R)
+    F.fingers(b, J, R["hands"], length=0.16)
     rig = A.Rig("tv_watcher_rig", bones)
     A.skin(b, rig, "tv_watcher", A.material("tv_watcher", atlas, scratch, roughness=0.7))
     for name, duration, pose, loop in CLIPS:

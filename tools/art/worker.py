@@ -2,7 +2,7 @@
 yellow hard hat, grey work boots; a tired, thin face. The skin-stealer wears
 the same body as its disguise.
 
-    blender -b --factory-startup -P tools/art/worker.py -- OUT.glb SCRATCH
+    blender -b -t 1 --factory-startup -P tools/art/worker.py -- OUT.glb SCRATCH
 """
 
 import os
@@ -43,12 +43,12 @@ def hard_hat(b, J, prefix="", P=WORKER):
 
     def dome(p, n):
         # Cut flat at the brim, a peak pushed out at the front.
-        z = max(p.z, head[2] + hr[2] * 0.25)
+        z = max(p.z, head[2] + hr[2] * 0.52)
         y = p.y - (0.025 if n.y < -0.3 and n.z < 0.3 else 0.0)
         return (p.x, y, z)
 
-    b.blob(prefix + "head", (head[0], head[1] - 0.005, head[2] + hr[2] * 0.35),
-           (hr[0] * 1.22, hr[1] * 1.2, hr[2] * 0.78), R["extra"], segs=12, rings=6, shape=dome)
+    b.blob(prefix + "head", (head[0], head[1] - 0.005, head[2] + hr[2] * 0.5),
+           (hr[0] * 1.2, hr[1] * 1.18, hr[2] * 0.72), R["extra"], segs=12, rings=6, shape=dome)
 
 
 def build(b, prefix="", parent=None, P=WORKER):

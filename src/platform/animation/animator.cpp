@@ -57,7 +57,6 @@ void Animator::bind() {
       targets_[s.firstBinding + t] = Ref<Transform>(target);
     }
   }
-  clipLengths_.assign(c.states().size(), 0);
   bindFields();
   state_ = c.empty() ? -1 : c.defaultState();
   time_ = 0;
@@ -108,14 +107,22 @@ void Animator::readFields() {
   }
 }
 
-void Animator::setClipLength(int state, float seconds) {
-  if (state >= 0 && std::size_t(state) < clipLengths_.size())
-    clipLengths_[std::size_t(state)] = seconds;
+void Animator::setClipLength(const AnimatorController& forController, int state, float seconds) {
+  if (lengthsFor_ != &forController) {
+    lengthsFor_ = &forController;
+    clipLengths_.clear();
+  }
+  if (state < 0)
+    return;
+  if (std::size_t(state) >= clipLengths_.size())
+    clipLengths_.resize(std::size_t(state) + 1, 0);
+  clipLengths_[std::size_t(state)] = seconds;
 }
 
 float Animator::stateLength(int state) const {
   float own = bound_->states()[std::size_t(state)].length;
-  return std::max(own, clipLengths_[std::size_t(state)]);
+  bool known = lengthsFor_ == bound_ && std::size_t(state) < clipLengths_.size();
+  return known ? std::max(own, clipLengths_[std::size_t(state)]) : own;
 }
 
 int Animator::parameter(std::string_view name, AnimatorParameter::Kind kind) {

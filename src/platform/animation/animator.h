@@ -42,8 +42,9 @@ class Animator : public Component {
   int currentStateIndex() const { return current() ? state_ : -1; }
   const AnimatorController* boundController() const { return bound_; }
   // A state that plays a clip lasts at least as long as the clip, for exit
-  // times; the skinned renderer that plays it says how long that is.
-  void setClipLength(int state, float seconds);
+  // times; the skinned renderer that plays it says how long that is, for the
+  // controller it read. Kept while the animator is switched off and on.
+  void setClipLength(const AnimatorController& forController, int state, float seconds);
 
   void onEnable() override;
   void update() override;
@@ -66,7 +67,8 @@ class Animator : public Component {
   const AnimatorController* bound_ = nullptr;
   std::vector<unsigned char> values_;    // one per parameter
   std::vector<Ref<Transform>> targets_;  // one per track of the controller
-  std::vector<float> clipLengths_;       // one per state
+  std::vector<float> clipLengths_;       // by state, of lengthsFor_
+  const AnimatorController* lengthsFor_ = nullptr;
   // Parameters that follow a component's bool field.
   struct FieldSource {
     int parameter;

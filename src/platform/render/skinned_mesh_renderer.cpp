@@ -32,7 +32,8 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
       animator(other.animator) {}
 
 void SkinnedMeshRenderer::onEnable() {
-  bound_ = nullptr;
+  // Bound now, before the animator's first update reads its clip states' lengths.
+  bind();
   if (auto* r = run().system<Renderer>())
     r->add(*this);
 }
@@ -59,14 +60,17 @@ void SkinnedMeshRenderer::bind() {
   fieldClip_ = clipFor(clip);
   if (!animator)
     animator = Ref<Animator>(nearestAnimator());
-  if (Animator* a = animator.get(); a && a->boundController()) {
-    const AnimatorController& c = *a->boundController();
+  if (Animator* a = animator.get(); a && a->controller) {
+    AnimatorController& c = *a->controller;
+    if (Run* r = runIfAttached())
+      c.ensureLoaded(*r);
     boundController_ = &c;
     for (std::size_t s = 0; s < c.states().size(); ++s) {
       int index = clipFor(c.states()[s].clip);
       stateClips_.push_back(index);
       if (index >= 0)
-        a->setClipLength(int(s), data->clips[std::size_t(index)].duration / std::max(speed, 1e-3f));
+        a->setClipLength(c, int(s),
+                         data->clips[std::size_t(index)].duration / std::max(speed, 1e-3f));
     }
   }
   player_.play(fieldClip_, loop, 0);
@@ -98,13 +102,14 @@ void SkinnedMeshRenderer::follow() {
     fieldClip_ = clipFor(clip);
   }
   Animator* a = animator.get();
-  if (a && a->boundController() != boundController_ && a->boundController()) {
+  if (a && (a->controller.get() != boundController_ ||
+            (boundController_ && stateClips_.size() != boundController_->states().size()))) {
     bind();
     a = animator.get();
   }
   int state = a ? a->currentStateIndex() : -1;
-  if (state >= 0 && boundController_ && std::size_t(state) < stateClips_.size() &&
-      stateClips_[std::size_t(state)] >= 0) {
+  if (state >= 0 && boundController_ && a->boundController() == boundController_ &&
+      std::size_t(state) < stateClips_.size() && stateClips_[std::size_t(state)] >= 0) {
     const AnimatorState& s = boundController_->states()[std::size_t(state)];
     player_.play(stateClips_[std::size_t(state)], s.loop, s.fade >= 0 ? s.fade : crossfade);
     return;

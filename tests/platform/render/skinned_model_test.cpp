@@ -258,3 +258,50 @@ TEST(SkinnedModel, AClipTheControllerNamesButTheModelLacksIsFound) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A one-shot clip's state holds until the clip has played, also when the
+// object is switched off and on again (a scare shown twice).
+TEST(SkinnedModel, AClipStatesExitTimeWaitsForTheClip) {
+  Registry registry;
+  registerAnimationTypes(registry);
+  registerRenderTypes(registry);
+  qv::Run run(registry, RunOptions{.echoLog = false});
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qv-exit-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "models");
+  std::vector<std::uint8_t> b = GltfFixture::arm().glb();
+  std::ofstream(dir / "models" / "arm.glb", std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  auto& model = static_cast<SkinnedModel&>(run.assets().add(std::make_unique<SkinnedModel>()));
+  model.file = "models/arm.glb";
+  std::string error;
+  ASSERT_TRUE(model.load(dir, error)) << error;
+  std::filesystem::remove_all(dir);
+  auto& controller =
+      static_cast<AnimatorController&>(run.assets().add(std::make_unique<AnimatorController>()));
+  controller.definition = R"({"states": [{"name": "弯", "clip": "bend"}, {"name": "停"}],
+                              "transitions": [{"from": "弯", "to": "停", "exitTime": 1}]})";
+  GameObject& o = run.createObject("arm");
+  o.setActive(false);
+  Animator& a = o.addComponent<Animator>();
+  a.controller = &controller;
+  auto& r = o.addComponent<SkinnedMeshRenderer>();
+  r.model = &model;
+  for (int shown = 0; shown < 2; ++shown) {
+    o.setActive(true);
+    for (int i = 0; i < 30; ++i)
+      run.frame(1.0f / 60);
+    EXPECT_EQ(a.currentState(), "弯") << shown;
+    EXPECT_EQ(r.player().clip(), model.data()->clipIndex("bend"));
+    for (int i = 0; i < 35; ++i)
+      run.frame(1.0f / 60);
+    EXPECT_EQ(a.currentState(), "停") << shown;
+    o.setActive(false);
+  }
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -34,6 +34,7 @@
 #include "platform/navigation/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/action_binding.h"
 #include "platform/ui/register_types.h"
 
@@ -110,6 +111,12 @@ void addGameSceneChecks(ContentLibrary& content) {
         }();
         for (const auto& root : scene.roots())
           checks.checkTree(*root, file, errors);
+      });
+  // A clip a character's animator state plays must be in its model.
+  content.addSceneCheck(
+      [](const Registry&, const Scene& scene, const std::string& file, ContentErrors& errors) {
+        for (const auto& root : scene.roots())
+          checkSkinnedClips(*root, file, errors);
       });
   // A level past the navmesh grid (a stray collider kilometres out, a
   // coordinate that is not finite) would exhaust memory in the bake.

@@ -6,6 +6,7 @@
 #include "app/game_registry.h"
 #include "items/ladder_count.h"
 #include "platform/core/run.h"
+#include "platform/render/gltf_fixture.h"
 #include "platform/scene/content_library.h"
 #include "platform/scene/lint_checks.h"
 #include "temp_folder.h"
@@ -24,6 +25,41 @@ TEST(SceneChecksTest, ButtonBoundToAnUnknownActionRefusesTheScene) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].text().find("画布/开始"), std::string::npos) << errors[0].text();
   EXPECT_NE(errors[0].text().find("不存在的动作"), std::string::npos) << errors[0].text();
+}
+
+// The arm model of the render tests has clips "bend" and "lift".
+TEST(SceneChecksTest, AClipAStatePlaysThatTheModelLacksRefusesTheScene) {
+  const testfs::TempFolder dir{"model_clips"};
+  std::filesystem::path root = dir.path();
+  for (const char* sub : {"assets", "scenes", "animators", "models"})
+    std::filesystem::create_directories(root / sub);
+  std::filesystem::copy_file(QV_SOURCE_DIR "/tests/fixtures/scenes/animators/project.json",
+                             root / "project.json");
+  auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(root / name, std::ios::binary) << text;
+  };
+  std::vector<std::uint8_t> arm = test::GltfFixture::arm().glb();
+  write("models/arm.glb", std::string(arm.begin(), arm.end()));
+  write("build.json", R"({"scenes": ["臂"]})");
+  write("assets/models.json", R"({"assets": [
+    {"type": "SkinnedModel", "name": "臂", "file": "models/arm.glb"},
+    {"type": "AnimatorController", "name": "臂动作", "definition": "arm.json"}]})");
+  write("animators/arm.json", R"({"states": [{"name": "弯", "clip": "bend"},
+                                             {"name": "跑", "clip": "run"}]})");
+  write("scenes/臂.json", R"({"scene": "臂", "objects": [
+    {"name": "臂", "components": [{"type": "Animator", "controller": "臂动作"}],
+     "children": [{"name": "外形", "components": [{"type": "SkinnedMeshRenderer", "model": "臂"}]}]}]})");
+  ContentLibrary content;
+  ContentErrors errors;
+  ASSERT_TRUE(content.open(root, errors));
+  addGameSceneChecks(content);
+  AssetStore store;
+  ASSERT_TRUE(content.loadShared(gameRegistry(), store, errors)) << errors[0].text();
+  EXPECT_EQ(content.buildScene(gameRegistry(), store, 0, errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text(),
+            "scenes/臂.json: 臂/外形: SkinnedMeshRenderer.model: controller '臂动作', state '跑' "
+            "plays clip 'run', which models/arm.glb lacks");
 }
 
 TEST(SceneChecksTest, AnAnimatorNameTheControllerLacksRefusesTheScene) {

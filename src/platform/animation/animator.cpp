@@ -1,5 +1,6 @@
 #include "platform/animation/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/run.h"
@@ -56,9 +57,72 @@ void Animator::bind() {
       targets_[s.firstBinding + t] = Ref<Transform>(target);
     }
   }
+  bindFields();
   state_ = c.empty() ? -1 : c.defaultState();
   time_ = 0;
   settled_ = false;
+}
+
+void Animator::bindFields() {
+  fieldSources_.clear();
+  Run* run = runIfAttached();
+  const auto& params = bound_->parameters();
+  for (std::size_t p = 0; p < params.size(); ++p) {
+    const std::string& source = params[p].field;
+    if (source.empty() || !run)
+      continue;
+    std::size_t dot = source.find('.');
+    std::string typeName = source.substr(0, dot), fieldName = source.substr(dot + 1);
+    const TypeInfo* type = run->registry().find(typeName);
+    const FieldInfo* field = type ? type->field(fieldName) : nullptr;
+    if (!field || field->kind != FieldKind::Bool) {
+      reportOnce("field:" + source, "controller '" + bound_->name + "', parameter '" +
+                                        params[p].name + "': no bool field '" + source + "'");
+      continue;
+    }
+    Component* found = nullptr;
+    for (Transform* t = &transform(); t && !found; t = t->parent()) {
+      for (const auto& c : t->gameObject().components()) {
+        if (c->type().isA(*type)) {
+          found = c.get();
+          break;
+        }
+      }
+    }
+    if (!found) {
+      reportOnce("field:" + source, "controller '" + bound_->name + "', parameter '" +
+                                        params[p].name + "': no " + typeName +
+                                        " on the animator's object or above it");
+      continue;
+    }
+    fieldSources_.push_back(
+        {int(p), Ref<Component>(found), static_cast<const bool*>(field->address(*found))});
+  }
+}
+
+void Animator::readFields() {
+  for (const FieldSource& f : fieldSources_) {
+    if (f.component)
+      values_[std::size_t(f.parameter)] = *f.value;
+  }
+}
+
+void Animator::setClipLength(const AnimatorController& forController, int state, float seconds) {
+  if (lengthsFor_ != &forController) {
+    lengthsFor_ = &forController;
+    clipLengths_.clear();
+  }
+  if (state < 0)
+    return;
+  if (std::size_t(state) >= clipLengths_.size())
+    clipLengths_.resize(std::size_t(state) + 1, 0);
+  clipLengths_[std::size_t(state)] = seconds;
+}
+
+float Animator::stateLength(int state) const {
+  float own = bound_->states()[std::size_t(state)].length;
+  bool known = lengthsFor_ == bound_ && std::size_t(state) < clipLengths_.size();
+  return known ? std::max(own, clipLengths_[std::size_t(state)]) : own;
 }
 
 int Animator::parameter(std::string_view name, AnimatorParameter::Kind kind) {
@@ -133,7 +197,8 @@ float Animator::normalizedTime() const {
   const AnimatorState* s = current();
   if (!s)
     return 0;
-  return s->length > 0 ? time_ / s->length : 1.0f;
+  float length = stateLength(state_);
+  return length > 0 ? time_ / length : 1.0f;
 }
 
 void Animator::onEnable() {
@@ -159,6 +224,7 @@ void Animator::update() {
   if (!ready())
     return;
   time_ += run().time().deltaTime;
+  readFields();
   // The state leaving still shows where it got to (a one-shot its last key),
   // then the state entered shows its first pose in the same frame.
   pose();

@@ -38,6 +38,13 @@ class Animator : public Component {
   float stateTime() const { return time_; }
   // Fractions of the current state's length; 1 for a state of no length.
   float normalizedTime() const;
+  // The current state's place in its controller, -1 with none.
+  int currentStateIndex() const { return current() ? state_ : -1; }
+  const AnimatorController* boundController() const { return bound_; }
+  // A state that plays a clip lasts at least as long as the clip, for exit
+  // times; the skinned renderer that plays it says how long that is, for the
+  // controller it read. Kept while the animator is switched off and on.
+  void setClipLength(const AnimatorController& forController, int state, float seconds);
 
   void onEnable() override;
   void update() override;
@@ -53,10 +60,22 @@ class Animator : public Component {
   bool holds(const AnimatorTransition& t) const;
   void pose();
   void reportOnce(const std::string& key, const std::string& what);
+  void bindFields();
+  void readFields();
+  float stateLength(int state) const;
 
   const AnimatorController* bound_ = nullptr;
   std::vector<unsigned char> values_;    // one per parameter
   std::vector<Ref<Transform>> targets_;  // one per track of the controller
+  std::vector<float> clipLengths_;       // by state, of lengthsFor_
+  const AnimatorController* lengthsFor_ = nullptr;
+  // Parameters that follow a component's bool field.
+  struct FieldSource {
+    int parameter;
+    Ref<Component> component;
+    const bool* value;
+  };
+  std::vector<FieldSource> fieldSources_;
   int state_ = -1;
   int pendingState_ = -1;
   float time_ = 0;

@@ -101,6 +101,11 @@ struct ControllerParser {
       else if (!kind.empty() && kind != "bool")
         fail(p, at, "type '" + kind + "' is neither \"bool\" nor \"trigger\"");
       param.defaultValue = readBool(p, "default", false, at);
+      param.field = readString(p, "field", at);
+      if (!param.field.empty() &&
+          (param.kind != AnimatorParameter::Kind::Bool || param.field.find('.') == 0 ||
+           param.field.find('.') == std::string::npos || param.field.back() == '.'))
+        fail(p, at, "'field' must name a bool as \"Type.field\"");
       if (!param.name.empty() && c.parameterIndex(param.name) >= 0)
         fail(p, at, "parameter '" + param.name + "' is defined twice");
       c.parameters_.push_back(std::move(param));
@@ -190,6 +195,13 @@ struct ControllerParser {
       if (!state.name.empty() && c.stateIndex(state.name) >= 0)
         fail(s, at, "state '" + state.name + "' is defined twice");
       state.loop = readBool(s, "loop", false, at);
+      state.clip = readString(s, "clip", at);
+      if (const JsonValue* f = s.get("fade")) {
+        if (!finiteFloat(*f, state.fade) || state.fade < 0) {
+          fail(*f, at, "'fade' must be a number of seconds, 0 or more");
+          state.fade = -1;
+        }
+      }
       if (const JsonValue* tracks = s.get("tracks")) {
         if (!tracks->isArray())
           fail(*tracks, at, "'tracks' must be a list");

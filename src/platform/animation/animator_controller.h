@@ -18,6 +18,11 @@
 //                    {"from": "Open", "to": "Idle", "when": [{"bool": "kk", "equals": false}],
 //                     "exitTime": 1}]}
 //
+// A state may also play a clip of the skinned model on the object:
+//   {"name": "追", "loop": true, "clip": "run", "fade": 0.2}
+// and a bool parameter may follow a component's bool field instead of being
+// set from code: {"name": "追逐", "type": "bool", "field": "怪.追逐"}.
+//
 // Positions and rotations (Euler degrees) are local and interpolate linearly;
 // the active flag steps. "from": "*" is any state. `exitTime` is a fraction
 // of the state's length the state must have played first; a transition with
@@ -40,6 +45,9 @@ struct AnimatorParameter {
   std::string name;
   Kind kind = Kind::Bool;
   bool defaultValue = false;
+  // "Type.field": a bool field of the first such component on the animator's
+  // object or above it, read into the parameter every update.
+  std::string field;
 };
 
 struct AnimationKey {
@@ -61,6 +69,10 @@ struct AnimatorState {
   bool loop = false;
   float length = 0;  // seconds: the last key of its tracks
   std::vector<AnimationTrack> tracks;
+  // The skinned model's clip the state plays ("" none), fading in over
+  // `fade` seconds (-1: the renderer's own crossfade).
+  std::string clip;
+  float fade = -1;
   std::size_t firstBinding = 0;  // where its tracks start in the controller's flat track list
 };
 

@@ -6,6 +6,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/skinned_model.h"
 
 namespace qv {
 
@@ -15,6 +17,8 @@ void registerRenderTypes(Registry& registry) {
   registry.add<Light>();
   registry.add<Material>();
   registry.add<Mesh>();
+  registry.add<SkinnedMeshRenderer>();
+  registry.add<SkinnedModel>();
 }
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "platform/render/detail/ui_pass.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace qv {
 
@@ -72,6 +73,12 @@ void Renderer::add(MeshRenderer& r) {
 void Renderer::remove(MeshRenderer& r) {
   meshRenderers_.remove(r);
 }
+void Renderer::add(SkinnedMeshRenderer& r) {
+  skinnedRenderers_.add(r);
+}
+void Renderer::remove(SkinnedMeshRenderer& r) {
+  skinnedRenderers_.remove(r);
+}
 void Renderer::add(Light& l) {
   lights_.add(l);
 }
@@ -83,6 +90,7 @@ void Renderer::enlistLiveComponents(Run& run) {
   for (const auto& root : run.activeScene().roots()) {
     enlistTree<Camera>(*this, *root);
     enlistTree<MeshRenderer>(*this, *root);
+    enlistTree<SkinnedMeshRenderer>(*this, *root);
     enlistTree<Light>(*this, *root);
   }
 }
@@ -95,6 +103,7 @@ void Renderer::sceneActivated(Run& run, Scene& scene) {
 void Renderer::shutdown(Run&) {
   cameras_.clear();
   meshRenderers_.clear();
+  skinnedRenderers_.clear();
   lights_.clear();
   shown_ = nullptr;
 }
@@ -148,7 +157,7 @@ void Renderer::render(Run& run) {
     ScenePass::Limits limits{.maxLights = std::min(options_.maxLights, quality_.maxLights),
                              .cullBeyond = fogCull};
     scenePass_->draw(run, *shown_, meshRenderers_.items(), lights_.items(), look, aspect, limits,
-                     stats_);
+                     stats_, skinnedRenderers_.items());
     particlePass_->draw(run, *shown_, scenePass_->viewProjection(), stats_);
   }
   stats_.sceneWidth = sceneWidth;

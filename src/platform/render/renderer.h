@@ -18,6 +18,7 @@ class GlWindow;
 class Camera;
 class Light;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class ScenePass;
 class EffectPass;
 class ParticlePass;
@@ -85,6 +86,8 @@ class Renderer : public System {
   void remove(Camera& c);
   void add(MeshRenderer& r);
   void remove(MeshRenderer& r);
+  void add(SkinnedMeshRenderer& r);
+  void remove(SkinnedMeshRenderer& r);
   void add(Light& l);
   void remove(Light& l);
 
@@ -117,6 +120,7 @@ class Renderer : public System {
   Camera* shown_ = nullptr;
   LiveList<Camera> cameras_;
   LiveList<MeshRenderer> meshRenderers_;
+  LiveList<SkinnedMeshRenderer> skinnedRenderers_;
   LiveList<Light> lights_;
   std::unique_ptr<ScenePass> scenePass_;
   std::unique_ptr<EffectPass> effectPass_;

@@ -8,6 +8,7 @@
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
+#include "platform/render/detail/skinned_pass.h"
 #include "platform/render/image.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -96,8 +97,28 @@ uniform vec2 uTiling;
 uniform float uWorldMapping;
 uniform sampler2D uTexture;
 out vec4 fragColor;
+#ifdef QV_MAPS
+// Characters' normal and emissive maps; the surface frame comes from the
+// screen derivatives, so the meshes carry no tangents.
+uniform sampler2D uNormalMap;
+uniform sampler2D uEmissiveMap;
+vec3 mappedNormal(vec3 n) {
+  vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+  vec2 duv1 = dFdx(vUv), duv2 = dFdy(vUv);
+  vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+  vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+  vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+  float m = max(dot(t, t), dot(b, b));
+  if (m < 1e-20) return n;
+  vec3 tn = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+  return normalize(mat3(t * inversesqrt(m), b * inversesqrt(m), n) * tn);
+}
+#endif
 void main() {
   vec3 n = normalize(vNormal);
+#ifdef QV_MAPS
+  n = mappedNormal(n);
+#endif
 #if QV_TEXTURED
   vec3 an = abs(n);
   vec2 worldUv = an.x > an.y && an.x > an.z ? vWorld.zy : (an.y > an.z ? vWorld.xz : vWorld.xy);
@@ -139,6 +160,9 @@ void main() {
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * falloff * falloff * spot);
   }
   vec3 color = albedo.rgb * light + uEmission;
+#ifdef QV_MAPS
+  color += uEmission * (texture(uEmissiveMap, vUv).rgb - 1.0);
+#endif
   fragColor = vec4(mix(uFogColor, color, keep), albedo.a);
 }
 )";
@@ -203,12 +227,19 @@ float boxDistanceSquared(Vec3 low, Vec3 high, Vec3 p) {
 
 }  // namespace
 
+const char* litFragmentSource() {
+  return kLitFragment;
+}
+
 ScenePass::ScenePass(const GlApi& gl, const RenderOptions& options) : gl_(gl), options_(options) {
   if (!buildLitShaders())
     return;
   if (!depth_.build(gl, "depth shader", kDepthVertex, kDepthFragment, error_))
     return;
   uDepthViewProjection_ = depth_.uniform("uViewProjection");
+  skinned_ = std::make_unique<SkinnedPass>(gl, options);
+  if (!skinned_->ready(error_))
+    return;
 
   gl.GenBuffers(1, &instanceBuffer_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -499,7 +530,8 @@ void ScenePass::bindMaterial(const LitShader& shader, int slot) {
 
 void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* const> renderers,
                      std::span<Light* const> lights, const RenderSettings& settings, float aspect,
-                     const Limits& limits, RenderStats& stats) {
+                     const Limits& limits, RenderStats& stats,
+                     std::span<SkinnedMeshRenderer* const> skinned) {
   if (!error_.empty())
     return;
   Vec3 eye = camera.transform().position();
@@ -590,6 +622,7 @@ void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* con
   ++frame_;
   current_ = -1;
   eye_ = eye;
+  forward_ = forward;
   look_ = settings;
   fogMode_ = !settings.fog ? 0 : settings.fogDensity > 0 ? 2 : 1;
   gl_.ActiveTexture(GL_TEXTURE0);
@@ -599,6 +632,7 @@ void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* con
     gl_.DepthFunc(GL_LEQUAL);
   drawBatches(0, split, stats);
   gl_.DepthFunc(GL_LESS);
+  drawSkinned(skinned, run, limits.cullBeyond, stats);
   if (split < items_.size()) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -608,8 +642,29 @@ void ScenePass::draw(Run& run, const Camera& camera, std::span<MeshRenderer* con
   }
   gl_.DepthMask(GL_TRUE);
   gl_.BindVertexArray(0);
-  stats.visibleObjects = int(items_.size());
+  stats.visibleObjects += int(items_.size());
   stats.lights = lightCount_;
+}
+
+void ScenePass::drawSkinned(std::span<SkinnedMeshRenderer* const> skinned, Run& run,
+                            float cullBeyond, RenderStats& stats) {
+  if (skinned.empty())
+    return;
+  SkinnedPass::Frame f;
+  f.viewProjection = viewProjection_;
+  f.eye = eye_;
+  f.forward = forward_;
+  f.look = look_;
+  f.fogMode = fogMode_;
+  f.spots = spots_;
+  f.lightPos = lightPos_.data();
+  f.lightColor = lightColor_.data();
+  f.lightSpot = lightSpot_.data();
+  f.lightCount = lightCount_;
+  f.cullBeyond = cullBeyond;
+  skinned_->draw(run, skinned, f, stats);
+  // The batches after this bind their own program again.
+  current_ = -1;
 }
 
 void ScenePass::bindInstances(const GpuMesh& mesh, std::size_t first) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,8 @@ namespace qv {
 
 class Material;
 class Run;
+class SkinnedMeshRenderer;
+class SkinnedPass;
 
 // The lit 3D picture of one camera: meshes batched by (mesh, material) and
 // drawn instanced after a depth-only pass of the large near ones, up to
@@ -35,7 +38,8 @@ class ScenePass {
 
   void draw(Run& run, const Camera& camera, std::span<MeshRenderer* const> renderers,
             std::span<Light* const> lights, const RenderSettings& settings, float aspect,
-            const Limits& limits, RenderStats& stats);
+            const Limits& limits, RenderStats& stats,
+            std::span<SkinnedMeshRenderer* const> skinned = {});
   // The camera basis of the last draw, for billboards.
   const Mat4& viewProjection() const { return viewProjection_; }
 
@@ -97,11 +101,15 @@ class ScenePass {
   void bindMaterial(const LitShader& shader, int slot);
 
   LitShader lit_[kLitShaders];
+  // Characters draw after the opaque batches, before what blends over them.
+  std::unique_ptr<SkinnedPass> skinned_;
+  void drawSkinned(std::span<SkinnedMeshRenderer* const> skinned, Run& run, float cullBeyond,
+                   RenderStats& stats);
   int current_ = -1;
   unsigned frame_ = 0;
   int fogMode_ = 0;
   bool spots_ = false;
-  Vec3 eye_;
+  Vec3 eye_, forward_;
   RenderSettings look_;
   ShaderProgram depth_;
   GLint uDepthViewProjection_ = -1;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/storage/browser_storage.h"
+
 namespace qv {
 
 namespace {
@@ -81,7 +83,7 @@ std::error_code PosixFileOps::flushFolder(const Path& folder) {
     return lastError();
   std::error_code ec = ::fsync(fd) != 0 ? lastError() : std::error_code{};
   ::close(fd);
-  return ec;
+  return ec ? ec : syncBrowserStorage();
 }
 
 std::error_code PosixFileOps::remove(const Path& path) {

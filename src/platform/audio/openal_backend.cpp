@@ -123,6 +123,8 @@ bool OpenAlBackend::open(Log& log, const OutputSettings& output, bool speaker) {
   log_ = &log;
   output_ = output;
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    if (speaker)
+      return openDirect(log);
     log.warning("audio: no sound: OpenAL has no loopback device");
     return false;
   }
@@ -175,6 +177,33 @@ bool OpenAlBackend::open(Log& log, const OutputSettings& output, bool speaker) {
   reverb_.load(device_);
   if (speaker_)
     SDL_PauseAudioDevice(speaker_, paused_ ? 1 : 0);
+  return true;
+}
+
+// An OpenAL without a loopback device (the browser's) plays through its own
+// output: stereo at its own rate, nothing to render by hand, and the layout
+// and HRTF settings left as the device has them.
+bool OpenAlBackend::openDirect(Log& log) {
+  device_ = alcOpenDevice(nullptr);
+  if (!device_) {
+    log.warning("audio: no sound: no OpenAL device opens");
+    return false;
+  }
+  context_ = alcCreateContext(device_, nullptr);
+  if (!context_) {
+    log.warning("audio: no sound: the OpenAL device makes no context");
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    return false;
+  }
+  channels_ = 2;
+  makeCurrent();
+  perSourceModel_ = alIsExtensionPresent("AL_EXT_source_distance_model");
+  if (perSourceModel_)
+    alEnable(AL_SOURCE_DISTANCE_MODEL);
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  reverb_.load(device_);
+  log.info("audio: the device's own output (no loopback device)");
   return true;
 }
 
@@ -269,7 +298,7 @@ void OpenAlBackend::setOutput(const OutputSettings& output) {
 }
 
 void OpenAlBackend::render(std::span<float> out) {
-  if (!device_ || !context_ || channels_ <= 0) {
+  if (!device_ || !context_ || !renderSamples_ || channels_ <= 0) {
     std::fill(out.begin(), out.end(), 0.0f);
     return;
   }

@@ -90,6 +90,7 @@ class OpenAlBackend : public AudioBackend {
     ALuint buffer = 0;
   };
 
+  bool openDirect(Log& log);
   bool openSpeaker(int wantChannels);
   void closeSpeaker();
   bool configure(const OutputSettings& output, bool newLayout);

@@ -272,17 +272,18 @@ def main():
         page.call("Emulation.setDeviceMetricsOverride", width=CSS_W, height=CSS_H, deviceScaleFactor=SCALE,
                   mobile=True, screenOrientation={"type": "landscapePrimary", "angle": 90})
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        # The first visit sets the language as a player's settings page
+        # would; the visit after the reload does not, so what it shows is
+        # what the browser kept.
+        first = url + ("" if a.lang == "zh" else f"&arg=--pref&arg=语言={a.lang}")
         started = time.time()
-        page.call("Page.navigate", url=url)
+        page.call("Page.navigate", url=first)
         # A new player meets the brightness panel over the title first.
         ok = game.wait_rect("亮度校准/面板/确定", 120)
         load_seconds = time.time() - started
         page.pump(1.0)
         assert not blank(page.screenshot(os.path.join(shots, f"title-{a.lang}.png"))), "the title is blank"
         page.tap(ok)
-        if a.lang != "zh":
-            choose_language(game, a.lang)
-            page.screenshot(os.path.join(shots, f"settings-{a.lang}.png"))
         game.press("界面/主菜单/无存档/新游戏")
         game.press("界面/教学面板/直接开始")
         game.press("字幕/跳过", 120)
@@ -309,15 +310,23 @@ def main():
 
         # The save outlives the page: after a reload the title goes on from it.
         since = len(page.console)
-        page.call("Page.reload", ignoreCache=True)
+        page.call("Page.navigate", url=url)
         cont = None
         end = time.time() + 120
         while time.time() < end and cont is None:
             page.pump(0.3)
             for line in page.console[since:]:
                 if line.startswith('{"event":"layout"') and '"path":"界面/主菜单/' in line and "继续" in line:
-                    cont = json.loads(line)
+                    drawn = json.loads(line)
+                    if drawn.get("kind") == "button":
+                        cont = drawn
         assert cont, "the title after the reload offers no way to go on from the save"
+        # The settings came back too: the brightness panel, done once, stays
+        # away, and the words are in the language chosen.
+        assert game.rect("亮度校准/面板/确定", since) is None, "the brightness panel came back"
+        words = " ".join(cont.get("lines", []))
+        english = all(ord(c) < 128 for c in words.replace("主线1", ""))
+        assert english == (a.lang == "en"), f"the continue button reads {words!r} in a {a.lang} game"
         page.pump(0.5)
         page.screenshot(os.path.join(shots, f"title-saved-{a.lang}.png"))
         since = len(page.console)
@@ -340,10 +349,6 @@ def main():
         if not a.shots:
             shutil.rmtree(work, ignore_errors=True)
     return failed
-
-
-def choose_language(game, lang):
-    raise AssertionError("no language switch yet")
 
 
 if __name__ == "__main__":

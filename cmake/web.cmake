@@ -2,7 +2,12 @@
 # emscripten, against the libraries scripts/web builds into build/web-deps.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
-get_filename_component(QV_WEB_DEPS ${CMAKE_CURRENT_LIST_DIR}/../build/web-deps ABSOLUTE)
+# scripts/web passes QV_WEB_DEPS when the libraries live elsewhere.
+if(DEFINED ENV{QV_WEB_DEPS})
+  set(QV_WEB_DEPS $ENV{QV_WEB_DEPS})
+else()
+  get_filename_component(QV_WEB_DEPS ${CMAKE_CURRENT_LIST_DIR}/../build/web-deps ABSOLUTE)
+endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${QV_WEB_DEPS})
 list(APPEND CMAKE_PREFIX_PATH ${QV_WEB_DEPS})
 # Only the web libraries' descriptions, never the build machine's.

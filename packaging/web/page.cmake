@@ -10,6 +10,8 @@ target_link_options(quorvale PRIVATE
   # the page to come back to its event loop.
   -sPTHREAD_POOL_SIZE=6 -sDEFAULT_PTHREAD_STACK_SIZE=4194304 -sTOTAL_STACK=8388608
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
+  # Debian's emscripten calls its HTML minifier wrongly; the page is small anyway.
+  -sMINIFY_HTML=0
   -lidbfs.js -lopenal
   "SHELL:--shell-file ${qv_web}/shell.html"
   "SHELL:--pre-js ${qv_web}/storage.js"

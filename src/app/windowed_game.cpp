@@ -98,6 +98,8 @@ class WindowedGame {
       game->finish();
 #ifdef __EMSCRIPTEN__
       emscripten_cancel_main_loop();
+      // A page cannot close itself: it says how to play again.
+      emscripten_run_script("if (Module.onGameEnded) Module.onGameEnded();");
 #endif
     }
   }

@@ -336,6 +336,15 @@ def main():
         restored = game.events("restore", since)
         assert restored, "the level came back without its save"
         assert not blank(page.screenshot(os.path.join(shots, f"continued-{a.lang}.png"))), "the game is blank"
+
+        # Turned upright, the game lays itself out for the new screen.
+        since = len(page.console)
+        page.call("Emulation.setDeviceMetricsOverride", width=CSS_H, height=CSS_W, deviceScaleFactor=SCALE,
+                  mobile=True, screenOrientation={"type": "portraitPrimary", "angle": 0})
+        page.wait_for("the upright layout", lambda: (game.rect("画布/摇杆", since) or [0, 0, 0, 0])[1] >
+                      CSS_H * SCALE, 30)
+        page.pump(0.5)
+        assert not blank(page.screenshot(os.path.join(shots, f"upright-{a.lang}.png"))), "upright is blank"
         print(f"page_test: load to the title {load_seconds:.1f} s")
         print(f"page_test: passed ({a.lang}); screenshots in {shots}")
     except AssertionError as e:

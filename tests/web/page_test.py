@@ -91,9 +91,6 @@ class Page:
         tail = "\n  ".join(self.console[-25:])
         raise AssertionError(f"timed out waiting for {what}; the console's last lines:\n  {tail}")
 
-    def seen(self, text, since=0):
-        return any(text in line for line in self.console[since:])
-
     def touch(self, kind, x, y):
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)

@@ -2,7 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,49 +80,84 @@ class WindowedGame {
 
   int loop() {
     run_.setRealtimeClock(&wallSeconds);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
-    for (long long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
-      if (!pollEvents())
-        break;
-      if (paused_) {
-        SDL_WaitEventTimeout(nullptr, 100);
-        // Resuming starts from now: the time away is not a frame.
-        last = SDL_GetPerformanceCounter();
-        --frame;
-        continue;
-      }
-      Stopwatch work;
-      Uint64 now = SDL_GetPerformanceCounter();
-      float dt = float(double(now - last) * tick);
-      last = now;
-      resized();
-      if (source_)
-        source_->pump(dt);
-      run_.frame(dt);
-      // The settings page rebound a key: the player's table is read again.
-      if (InputSystem* input = run_.system<InputSystem>();
-          source_ && input && input->takeBindingsChanged())
-        source_->setBindings(loadBindings(run_, options_.contentDir));
-      bool lastFrame = run_.quitRequested() || (options_.frames && frame + 1 >= *options_.frames);
-      if (lastFrame && !options_.screenshot.empty() &&
-          !writeScreenshot(renderer_, options_.screenshot, run_))
-        return 1;
-      if (lastFrame) {
-        record(work);
-        break;
-      }
-      window_.swap();
-      record(work);
-      pace(now, tick);
+    last_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls a frame each time it paints, and
+    // this call never returns (the stack stays as it is for the frames).
+    emscripten_set_main_loop_arg(&WindowedGame::browserFrame, this, 0, 1);
+#endif
+    while (step()) {
     }
-    if (!fullscreen_)
-      SDL_GetWindowSize(window_.sdlWindow(), &windowedWidth_, &windowedHeight_);
-    rememberWindow(run_, windowedWidth_, windowedHeight_, fullscreen_);
-    return 0;
+    return finish();
   }
 
  private:
+  static void browserFrame(void* self) {
+    auto* game = static_cast<WindowedGame*>(self);
+    if (!game->step()) {
+      game->finish();
+#ifdef __EMSCRIPTEN__
+      emscripten_cancel_main_loop();
+      // A page cannot close itself: it says how to play again.
+      emscripten_run_script("if (Module.onGameEnded) Module.onGameEnded();");
+#endif
+    }
+  }
+
+  // One frame: false once the run is over (quit, the window closed, the
+  // frames ran out, or the last frame's picture could not be written).
+  bool step() {
+    const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+    if (options_.frames && frame_ >= *options_.frames)
+      return false;
+    if (!pollEvents())
+      return false;
+    if (paused_) {
+#ifndef __EMSCRIPTEN__
+      SDL_WaitEventTimeout(nullptr, 100);
+#endif
+      // Resuming starts from now: the time away is not a frame.
+      last_ = SDL_GetPerformanceCounter();
+      return true;
+    }
+    Stopwatch work;
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = float(double(now - last_) * tick);
+    last_ = now;
+    resized();
+    if (source_)
+      source_->pump(dt);
+    run_.frame(dt);
+    // The settings page rebound a key: the player's table is read again.
+    if (InputSystem* input = run_.system<InputSystem>();
+        source_ && input && input->takeBindingsChanged())
+      source_->setBindings(loadBindings(run_, options_.contentDir));
+    ++frame_;
+    bool lastFrame = run_.quitRequested() || (options_.frames && frame_ >= *options_.frames);
+    if (lastFrame && !options_.screenshot.empty() &&
+        !writeScreenshot(renderer_, options_.screenshot, run_)) {
+      code_ = 1;
+      return false;
+    }
+    if (lastFrame) {
+      record(work);
+      return false;
+    }
+    window_.swap();
+    record(work);
+    pace(now, tick);
+    return true;
+  }
+
+  int finish() {
+    if (code_ == 0) {
+      if (!fullscreen_)
+        SDL_GetWindowSize(window_.sdlWindow(), &windowedWidth_, &windowedHeight_);
+      rememberWindow(run_, windowedWidth_, windowedHeight_, fullscreen_);
+    }
+    return code_;
+  }
+
   void record(Stopwatch& work) {
     if (options_.stats)
       options_.stats->addFrame(work.lap());
@@ -231,6 +272,15 @@ class WindowedGame {
   // without one the display's vertical sync sets the pace.
   void pace(Uint64 frameStart, double tick) {
     int target = run_.time().targetFrameRate;
+#ifdef __EMSCRIPTEN__
+    // The page must not block: every Nth of the display's paints instead.
+    if (target != appliedTarget_) {
+      appliedTarget_ = target;
+      int every = target > 0 ? std::max(1, int(std::lround(60.0 / double(target)))) : 1;
+      emscripten_set_main_loop_timing(EM_TIMING_RAF, every);
+    }
+    return;
+#endif
     if (target != appliedTarget_) {
       appliedTarget_ = target;
       SDL_GL_SetSwapInterval(target > 0 ? 0 : 1);
@@ -263,6 +313,9 @@ class WindowedGame {
   // The size to come back to, and to remember, while fullscreen.
   int windowedWidth_ = 0, windowedHeight_ = 0;
   int appliedTarget_ = -2;
+  Uint64 last_ = 0;
+  long long frame_ = 0;
+  int code_ = 0;
 };
 
 }  // namespace

@@ -320,14 +320,14 @@ bool decodeAll(OggStream& stream, std::string& error, Take take) {
 
 std::optional<OggInfo> probeOgg(std::span<const std::uint8_t> bytes, std::string& error) {
   OggStream stream;
-  if (!stream.open({bytes.begin(), bytes.end()}, error))
+  if (!stream.open(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error))
     return std::nullopt;
   return stream.info();
 }
 
 std::optional<WavData> decodeOgg(std::span<const std::uint8_t> bytes, std::string& error) {
   OggStream stream;
-  if (!stream.open({bytes.begin(), bytes.end()}, error))
+  if (!stream.open(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error))
     return std::nullopt;
   const OggInfo info = stream.info();
   if (info.frames > kMaxWholeOggFrames) {
@@ -353,7 +353,7 @@ std::optional<WavData> decodeOgg(std::span<const std::uint8_t> bytes, std::strin
 
 bool checkOgg(std::span<const std::uint8_t> bytes, std::string& error) {
   OggStream stream;
-  if (!stream.open({bytes.begin(), bytes.end()}, error))
+  if (!stream.open(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error))
     return false;
   return decodeAll(stream, error, [](std::span<const float>) {});
 }

@@ -105,10 +105,7 @@ OpenAlBackend::~OpenAlBackend() {
   }
   if (!allBuffers_.empty())
     alDeleteBuffers(ALsizei(allBuffers_.size()), allBuffers_.data());
-  if (efx_.ok) {
-    efx_.deleteSlots(1, &efx_.slot);
-    efx_.deleteEffects(1, &efx_.effect);
-  }
+  reverb_.release();
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
@@ -127,6 +124,8 @@ bool OpenAlBackend::open(Log& log, const OutputSettings& output, bool speaker) {
   log_ = &log;
   output_ = output;
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    if (speaker)
+      return openDirect(log);
     log.warning("audio: no sound: OpenAL has no loopback device");
     return false;
   }
@@ -176,9 +175,36 @@ bool OpenAlBackend::open(Log& log, const OutputSettings& output, bool speaker) {
     processUpdates_ = proc<LPALPROCESSUPDATESSOFT>("alProcessUpdatesSOFT");
   }
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-  loadEfx();
+  reverb_.load(device_);
   if (speaker_)
     SDL_PauseAudioDevice(speaker_, paused_ ? 1 : 0);
+  return true;
+}
+
+// An OpenAL without a loopback device (the browser's) plays through its own
+// output: stereo at its own rate, nothing to render by hand, and the layout
+// and HRTF settings left as the device has them.
+bool OpenAlBackend::openDirect(Log& log) {
+  device_ = alcOpenDevice(nullptr);
+  if (!device_) {
+    log.warning("audio: no sound: no OpenAL device opens");
+    return false;
+  }
+  context_ = alcCreateContext(device_, nullptr);
+  if (!context_) {
+    log.warning("audio: no sound: the OpenAL device makes no context");
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    return false;
+  }
+  channels_ = 2;
+  makeCurrent();
+  perSourceModel_ = alIsExtensionPresent("AL_EXT_source_distance_model");
+  if (perSourceModel_)
+    alEnable(AL_SOURCE_DISTANCE_MODEL);
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  reverb_.load(device_);
+  log.info("audio: the device's own output (no loopback device)");
   return true;
 }
 
@@ -273,7 +299,7 @@ void OpenAlBackend::setOutput(const OutputSettings& output) {
 }
 
 void OpenAlBackend::render(std::span<float> out) {
-  if (!device_ || !context_ || channels_ <= 0) {
+  if (!device_ || !context_ || !renderSamples_ || channels_ <= 0) {
     std::fill(out.begin(), out.end(), 0.0f);
     return;
   }
@@ -284,91 +310,11 @@ void OpenAlBackend::render(std::span<float> out) {
 
 // ------------------------------------------------ rooms
 
-void OpenAlBackend::loadEfx() {
-  if (!alcIsExtensionPresent(device_, "ALC_EXT_EFX"))
-    return;
-  Efx e;
-  e.genEffects = proc<LPALGENEFFECTS>("alGenEffects");
-  e.deleteEffects = proc<LPALDELETEEFFECTS>("alDeleteEffects");
-  e.effecti = proc<LPALEFFECTI>("alEffecti");
-  e.effectf = proc<LPALEFFECTF>("alEffectf");
-  e.effectfv = proc<LPALEFFECTFV>("alEffectfv");
-  e.genSlots = proc<LPALGENAUXILIARYEFFECTSLOTS>("alGenAuxiliaryEffectSlots");
-  e.deleteSlots = proc<LPALDELETEAUXILIARYEFFECTSLOTS>("alDeleteAuxiliaryEffectSlots");
-  e.sloti = proc<LPALAUXILIARYEFFECTSLOTI>("alAuxiliaryEffectSloti");
-  e.slotf = proc<LPALAUXILIARYEFFECTSLOTF>("alAuxiliaryEffectSlotf");
-  if (!e.genEffects || !e.deleteEffects || !e.effecti || !e.effectf || !e.effectfv || !e.genSlots ||
-      !e.deleteSlots || !e.sloti || !e.slotf)
-    return;
-  alGetError();
-  e.genEffects(1, &e.effect);
-  e.genSlots(1, &e.slot);
-  if (alGetError() != AL_NO_ERROR)
-    return;
-  e.effecti(e.effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
-  e.eax = alGetError() == AL_NO_ERROR;
-  if (!e.eax)
-    e.effecti(e.effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
-  e.slotf(e.slot, AL_EFFECTSLOT_GAIN, 0);
-  e.ok = alGetError() == AL_NO_ERROR;
-  efx_ = e;
-}
-
 void OpenAlBackend::setReverb(int preset, float weight) {
-  if (!efx_.ok)
+  if (!reverb_.ok())
     return;
   makeCurrent();
-  const EFXEAXREVERBPROPERTIES* p = reverbPreset(preset);
-  if (p && preset != reverbPreset_) {
-    reverbPreset_ = preset;
-    ALuint e = efx_.effect;
-    if (efx_.eax) {
-      efx_.effectf(e, AL_EAXREVERB_DENSITY, p->flDensity);
-      efx_.effectf(e, AL_EAXREVERB_DIFFUSION, p->flDiffusion);
-      efx_.effectf(e, AL_EAXREVERB_GAIN, p->flGain);
-      efx_.effectf(e, AL_EAXREVERB_GAINHF, p->flGainHF);
-      efx_.effectf(e, AL_EAXREVERB_GAINLF, p->flGainLF);
-      efx_.effectf(e, AL_EAXREVERB_DECAY_TIME, p->flDecayTime);
-      efx_.effectf(e, AL_EAXREVERB_DECAY_HFRATIO, p->flDecayHFRatio);
-      efx_.effectf(e, AL_EAXREVERB_DECAY_LFRATIO, p->flDecayLFRatio);
-      efx_.effectf(e, AL_EAXREVERB_REFLECTIONS_GAIN, p->flReflectionsGain);
-      efx_.effectf(e, AL_EAXREVERB_REFLECTIONS_DELAY, p->flReflectionsDelay);
-      efx_.effectfv(e, AL_EAXREVERB_REFLECTIONS_PAN, p->flReflectionsPan);
-      efx_.effectf(e, AL_EAXREVERB_LATE_REVERB_GAIN, p->flLateReverbGain);
-      efx_.effectf(e, AL_EAXREVERB_LATE_REVERB_DELAY, p->flLateReverbDelay);
-      efx_.effectfv(e, AL_EAXREVERB_LATE_REVERB_PAN, p->flLateReverbPan);
-      efx_.effectf(e, AL_EAXREVERB_ECHO_TIME, p->flEchoTime);
-      efx_.effectf(e, AL_EAXREVERB_ECHO_DEPTH, p->flEchoDepth);
-      efx_.effectf(e, AL_EAXREVERB_MODULATION_TIME, p->flModulationTime);
-      efx_.effectf(e, AL_EAXREVERB_MODULATION_DEPTH, p->flModulationDepth);
-      efx_.effectf(e, AL_EAXREVERB_AIR_ABSORPTION_GAINHF, p->flAirAbsorptionGainHF);
-      efx_.effectf(e, AL_EAXREVERB_HFREFERENCE, p->flHFReference);
-      efx_.effectf(e, AL_EAXREVERB_LFREFERENCE, p->flLFReference);
-      efx_.effectf(e, AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, p->flRoomRolloffFactor);
-      efx_.effecti(e, AL_EAXREVERB_DECAY_HFLIMIT, p->iDecayHFLimit);
-    } else {
-      efx_.effectf(e, AL_REVERB_DENSITY, p->flDensity);
-      efx_.effectf(e, AL_REVERB_DIFFUSION, p->flDiffusion);
-      efx_.effectf(e, AL_REVERB_GAIN, p->flGain);
-      efx_.effectf(e, AL_REVERB_GAINHF, p->flGainHF);
-      efx_.effectf(e, AL_REVERB_DECAY_TIME, p->flDecayTime);
-      efx_.effectf(e, AL_REVERB_DECAY_HFRATIO, p->flDecayHFRatio);
-      efx_.effectf(e, AL_REVERB_REFLECTIONS_GAIN, p->flReflectionsGain);
-      efx_.effectf(e, AL_REVERB_REFLECTIONS_DELAY, p->flReflectionsDelay);
-      efx_.effectf(e, AL_REVERB_LATE_REVERB_GAIN, p->flLateReverbGain);
-      efx_.effectf(e, AL_REVERB_LATE_REVERB_DELAY, p->flLateReverbDelay);
-      efx_.effectf(e, AL_REVERB_AIR_ABSORPTION_GAINHF, p->flAirAbsorptionGainHF);
-      efx_.effectf(e, AL_REVERB_ROOM_ROLLOFF_FACTOR, p->flRoomRolloffFactor);
-      efx_.effecti(e, AL_REVERB_DECAY_HFLIMIT, p->iDecayHFLimit);
-    }
-    // A slot takes an effect's settings when the effect is attached.
-    efx_.sloti(efx_.slot, AL_EFFECTSLOT_EFFECT, ALint(e));
-  }
-  float gain = p ? std::clamp(weight, 0.0f, 1.0f) : 0.0f;
-  if (gain != reverbWeight_) {
-    reverbWeight_ = gain;
-    efx_.slotf(efx_.slot, AL_EFFECTSLOT_GAIN, gain);
-  }
+  reverb_.apply(preset, weight);
 }
 
 // ------------------------------------------------ listener and levels
@@ -571,9 +517,8 @@ void OpenAlBackend::applySpatial(Channel& c, const Spatial& s, const AudioClip* 
     alSourcei(src, AL_SOURCE_SPATIALIZE_SOFT, s.flat ? AL_FALSE : AL_TRUE);
   alSource3f(src, AL_VELOCITY, 0, 0, 0);
   // The room colours what is in it, not the interface laid over it.
-  if (efx_.ok)
-    alSource3i(src, AL_AUXILIARY_SEND_FILTER, s.flat ? AL_EFFECTSLOT_NULL : ALint(efx_.slot), 0,
-               AL_FILTER_NULL);
+  if (reverb_.ok())
+    reverb_.send(src, !s.flat);
   c.spatial = s;
   c.spatialSet = true;
 }
@@ -615,91 +560,6 @@ ALuint OpenAlBackend::bufferFor(const AudioClip& clip) {
                clip.sampleRate());
   clipBuffers_[&clip] = ClipBuffer{Ref<AudioClip>(&clip), buffer};
   return buffer;
-}
-
-// ------------------------------------------------ streams
-
-bool OpenAlBackend::startStream(Channel& c, const Voice& v, const AudioClip& clip) {
-  if (!c.stream || c.streamFile != clip.streamFile()) {
-    c.stream = std::make_unique<OggStream>();
-    c.streamFile = clip.streamFile();
-    std::string error;
-    if (!c.stream->open(c.streamFile, error)) {
-      if (log_)
-        log_->errorOnce("clip:" + clip.name, "audio clip '" + clip.name + "': " + error);
-      c.stream.reset();
-      c.streamFile.clear();
-      return false;
-    }
-  }
-  c.stream->seek(std::uint64_t(v.cuePosition * c.stream->info().sampleRate));
-  c.streamEnded = false;
-  if (!c.buffers[0])
-    alGenBuffers(kStreamBuffers, c.buffers.data());
-  for (ALuint b : c.buffers) {
-    if (!fill(c, b))
-      break;
-    alSourceQueueBuffers(c.source, 1, &b);
-  }
-  return true;
-}
-
-// Tops the queue up with what the speaker has used; a stream the frame
-// could not keep ahead of starts again where it ran dry.
-void OpenAlBackend::feed(Channel& c) {
-  ALint processed = 0;
-  alGetSourcei(c.source, AL_BUFFERS_PROCESSED, &processed);
-  while (processed-- > 0) {
-    ALuint b = 0;
-    alSourceUnqueueBuffers(c.source, 1, &b);
-    if (fill(c, b))
-      alSourceQueueBuffers(c.source, 1, &b);
-  }
-  ALint state = 0, queued = 0;
-  alGetSourcei(c.source, AL_SOURCE_STATE, &state);
-  alGetSourcei(c.source, AL_BUFFERS_QUEUED, &queued);
-  if (state == AL_STOPPED && queued > 0 && !c.pausedByGame)
-    alSourcePlay(c.source);
-}
-
-// The next piece of the file into `buffer`; a loop reads on from the start,
-// so its end joins its beginning without a gap.
-bool OpenAlBackend::fill(Channel& c, ALuint buffer) {
-  if (c.streamEnded || !c.stream)
-    return false;
-  const OggInfo& info = c.stream->info();
-  const std::size_t ch = std::size_t(info.channels);
-  std::span<float> out(scratch_.data(), kStreamFrames * ch);
-  std::size_t got = 0;
-  bool rewound = false;
-  while (got < kStreamFrames) {
-    std::size_t n = c.stream->read(out.subspan(got * ch));
-    got += n;
-    if (got >= kStreamFrames)
-      break;
-    // An empty read straight after rewinding: a file with nothing in it.
-    if (!c.loop || (rewound && n == 0) || !c.stream->seek(0)) {
-      c.streamEnded = true;
-      break;
-    }
-    rewound = true;
-  }
-  if (got == 0)
-    return false;
-  ALenum format = AL_FORMAT_MONO_FLOAT32;
-  if (ch == 2) {
-    format = AL_FORMAT_STEREO_FLOAT32;
-  } else if (ch > 2) {
-    for (std::size_t f = 0; f < got; ++f) {
-      float sum = 0;
-      for (std::size_t k = 0; k < ch; ++k)
-        sum += out[f * ch + k];
-      out[f] = sum / float(ch);
-    }
-  }
-  std::size_t samples = ch == 2 ? got * 2 : got;
-  alBufferData(buffer, format, out.data(), ALsizei(samples * sizeof(float)), info.sampleRate);
-  return true;
 }
 
 }  // namespace qv

@@ -3,9 +3,9 @@
 // first co_await when started, then resumes once per frame at the earliest,
 // after the frame's updates, when what it waits for is due.
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+#include "platform/core/coroutine.h"
 
 namespace qv {
 

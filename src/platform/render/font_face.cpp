@@ -1,6 +1,8 @@
 #include "platform/render/font_face.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <stb_truetype.h>
 
 #include <cstdio>
@@ -11,6 +13,18 @@ struct FontFace::Info {
   stbtt_fontinfo font;
 };
 
+#ifdef __EMSCRIPTEN__
+// The page packs the face the game ships with; a browser has no font lookup.
+std::string findCjkFont(std::string& error) {
+  const char* packed = "/fonts/wqy-microhei.ttc";
+  if (std::FILE* f = std::fopen(packed, "rb")) {
+    std::fclose(f);
+    return packed;
+  }
+  error = std::string("the page has no font at ") + packed;
+  return {};
+}
+#else
 std::string findCjkFont(std::string& error) {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) {
@@ -43,6 +57,7 @@ std::string findCjkFont(std::string& error) {
     error = "fontconfig knows no font with Chinese glyphs (install fonts-wqy-microhei)";
   return found;
 }
+#endif
 
 std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };

@@ -27,6 +27,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace qv {
 
 void pinGlDrivers() {
+#ifndef __EMSCRIPTEN__  // a browser's GL is no library of the process
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         const char* name = info->dlpi_name;
@@ -39,6 +40,7 @@ void pinGlDrivers() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 }  // namespace qv

@@ -80,6 +80,11 @@ void GlWindow::drawableSize(int& width, int& height) const {
 }
 
 void GlWindow::swap() {
+#ifdef __EMSCRIPTEN__
+  // WebGL2 allows no client wait on a fence; the page shows the frame when
+  // the frame callback returns, and the browser paces what is in flight.
+  SDL_GL_SwapWindow(window_);
+#else
   if (inFlight_) {
     // A second at most: a driver that never signals must not hang the game.
     gl_.ClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
@@ -87,6 +92,7 @@ void GlWindow::swap() {
   }
   SDL_GL_SwapWindow(window_);
   inFlight_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void GlWindow::setFullscreen(bool fullscreen) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/float_chars.h"
+
 namespace qv {
 
 QV_DEFINE_TYPE(Mesh, "Mesh", Asset)
@@ -146,7 +148,7 @@ bool readFloats(std::string_view line, float* out, int count) {
   for (int i = 0; i < count; ++i) {
     while (p < end && *p == ' ')
       ++p;
-    auto [next, ec] = std::from_chars(p, end, out[i]);
+    auto [next, ec] = floatFromChars(p, end, out[i]);
     if (ec != std::errc())
       return false;
     p = next;

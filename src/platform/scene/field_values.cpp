@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/component.h"
+#include "platform/core/float_chars.h"
 #include "platform/core/game_object.h"
 
 namespace qv {
@@ -226,7 +227,7 @@ void appendShortest(std::string& out, float value) {
   if (value == 0)
     value = 0;
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = floatToChars(buf, buf + sizeof buf, value);
   out.append(buf, ec == std::errc() ? end : buf);
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/storage/browser_storage.h"
+
 namespace qv {
 
 namespace {
@@ -81,7 +83,7 @@ std::error_code PosixFileOps::flushFolder(const Path& folder) {
     return lastError();
   std::error_code ec = ::fsync(fd) != 0 ? lastError() : std::error_code{};
   ::close(fd);
-  return ec;
+  return ec ? ec : syncBrowserStorage();
 }
 
 std::error_code PosixFileOps::remove(const Path& path) {
@@ -139,8 +141,14 @@ std::error_code PosixFileOps::createFolders(const Path& folder) {
   Path sofar;
   for (const auto& part : folder) {
     sofar /= part;
-    if (::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST)
-      return lastError();
+    // A folder that is there already may answer other than EEXIST (the
+    // root, in a browser's file system).
+    if (::mkdir(sofar.c_str(), 0700) == 0 || errno == EEXIST)
+      continue;
+    std::error_code failed = lastError();
+    struct stat there;
+    if (::stat(sofar.c_str(), &there) != 0 || !S_ISDIR(there.st_mode))
+      return failed;
   }
   struct stat st;
   if (::stat(folder.c_str(), &st) != 0)

@@ -3,7 +3,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <AL/efx.h>
 
 #include <array>
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/detail/openal_reverb.h"
 
 namespace qv {
 
@@ -45,7 +45,7 @@ class OpenAlBackend : public AudioBackend {
   int rate() const { return kRate; }
   int channels() const { return channels_; }
   bool hrtfActive() const { return hrtfActive_; }
-  bool hasReverb() const { return efx_.ok; }
+  bool hasReverb() const { return reverb_.ok(); }
   // The next out.size() / channels() frames, interleaved.
   void render(std::span<float> out);
   // Frames rendered so far, by the speaker or by render().
@@ -90,27 +90,11 @@ class OpenAlBackend : public AudioBackend {
     ALuint buffer = 0;
   };
 
-  struct Efx {
-    bool ok = false;
-    bool eax = false;
-    LPALGENEFFECTS genEffects = nullptr;
-    LPALDELETEEFFECTS deleteEffects = nullptr;
-    LPALEFFECTI effecti = nullptr;
-    LPALEFFECTF effectf = nullptr;
-    LPALEFFECTFV effectfv = nullptr;
-    LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
-    LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
-    LPALAUXILIARYEFFECTSLOTI sloti = nullptr;
-    LPALAUXILIARYEFFECTSLOTF slotf = nullptr;
-    ALuint effect = 0;
-    ALuint slot = 0;
-  };
-
+  bool openDirect(Log& log);
   bool openSpeaker(int wantChannels);
   void closeSpeaker();
   bool configure(const OutputSettings& output, bool newLayout);
   std::vector<ALCint> attributes(const OutputSettings& output, int channels) const;
-  void loadEfx();
   void makeCurrent();
 
   Channel* channelFor(Voice& v);
@@ -133,9 +117,7 @@ class OpenAlBackend : public AudioBackend {
   LPALPROCESSUPDATESSOFT processUpdates_ = nullptr;
   bool perSourceModel_ = false;
   bool spatializeStereo_ = false;
-  Efx efx_;
-  int reverbPreset_ = -1;
-  float reverbWeight_ = -1;
+  OpenAlReverb reverb_;
 
   std::uint32_t speaker_ = 0;  // SDL audio device id
   bool wantSpeaker_ = false;

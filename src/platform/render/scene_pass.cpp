@@ -8,6 +8,7 @@
 #include "platform/core/content_files.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
+#include "platform/render/detail/lit_shading.h"
 #include "platform/render/detail/skinned_pass.h"
 #include "platform/render/image.h"
 #include "platform/render/light.h"
@@ -19,7 +20,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kMaxShaderLights = 16;
 // Per instance: the model matrix's four columns, then the light list.
 constexpr GLuint kInstanceColumns = 5;
 constexpr int kInstanceFloats = int(kInstanceColumns) * 4;
@@ -167,33 +167,12 @@ void main() {
 }
 )";
 
-struct Plane {
-  float a, b, c, d;
-};
-
-void frustumPlanes(const Mat4& m, Plane out[6]) {
-  for (int i = 0; i < 3; ++i) {
-    for (int sign = 0; sign < 2; ++sign) {
-      float s = sign ? -1.0f : 1.0f;
-      Plane p{m.at(3, 0) + s * m.at(i, 0), m.at(3, 1) + s * m.at(i, 1), m.at(3, 2) + s * m.at(i, 2),
-              m.at(3, 3) + s * m.at(i, 3)};
-      float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
-      out[i * 2 + sign] = {p.a / len, p.b / len, p.c / len, p.d / len};
-    }
-  }
-}
-
 bool sphereVisible(const Plane planes[6], Vec3 c, float r) {
   for (int i = 0; i < 6; ++i) {
     if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -r)
       return false;
   }
   return true;
-}
-
-Mat4 worldMatrix(const Transform& t) {
-  Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
-  return t.parent() ? worldMatrix(*t.parent()) * local : local;
 }
 
 float maxAxisScale(const Mat4& m) {
@@ -207,15 +186,10 @@ float maxAxisScale(const Mat4& m) {
 
 // The world box that holds a local box under a transform.
 void worldBounds(const Mat4& m, Vec3 low, Vec3 high, Vec3& outLow, Vec3& outHigh) {
-  Vec3 c = (low + high) * 0.5f, h = (high - low) * 0.5f;
-  float centre[3], half[3];
-  for (int row = 0; row < 3; ++row) {
-    centre[row] = m.at(row, 0) * c.x + m.at(row, 1) * c.y + m.at(row, 2) * c.z + m.at(row, 3);
-    half[row] = std::fabs(m.at(row, 0)) * h.x + std::fabs(m.at(row, 1)) * h.y +
-                std::fabs(m.at(row, 2)) * h.z;
-  }
-  outLow = {centre[0] - half[0], centre[1] - half[1], centre[2] - half[2]};
-  outHigh = {centre[0] + half[0], centre[1] + half[1], centre[2] + half[2]};
+  Vec3 centre, half;
+  worldBox(m, low, high, centre, half);
+  outLow = centre - half;
+  outHigh = centre + half;
 }
 
 float boxDistanceSquared(Vec3 low, Vec3 high, Vec3 p) {
@@ -279,20 +253,7 @@ bool ScenePass::buildLitShaders() {
         LitShader& s = lit_[litShaderIndex(textured, fog, spots)];
         if (!s.program.build(gl_, "lit shader", kLitVertex, source.c_str(), error_))
           return false;
-        const ShaderProgram& p = s.program;
-        s.uViewProjection = p.uniform("uViewProjection");
-        s.uCameraPos = p.uniform("uCameraPos");
-        s.uAmbient = p.uniform("uAmbient");
-        s.uFogColor = p.uniform("uFogColor");
-        s.uFogParams = p.uniform("uFogParams");
-        s.uLightPos = p.uniform("uLightPos");
-        s.uLightColor = p.uniform("uLightColor");
-        s.uLightSpot = p.uniform("uLightSpot");
-        s.uColor = p.uniform("uColor");
-        s.uEmission = p.uniform("uEmission");
-        s.uTiling = p.uniform("uTiling");
-        s.uWorldMapping = p.uniform("uWorldMapping");
-        s.uTexture = p.uniform("uTexture");
+        s.find(s.program);
       }
     }
   }
@@ -309,16 +270,9 @@ ScenePass::LitShader& ScenePass::useLitShader(int index) {
   if (s.frame == frame_)
     return s;
   s.frame = frame_;
-  const RenderSettings& look = look_;
-  gl_.UniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, viewProjection_.m);
-  gl_.Uniform3f(s.uCameraPos, eye_.x, eye_.y, eye_.z);
-  gl_.Uniform3f(s.uAmbient, look.ambient.r, look.ambient.g, look.ambient.b);
-  gl_.Uniform3f(s.uFogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
-  gl_.Uniform3f(s.uFogParams, look.fogStart, look.fogEnd, look.fogDensity);
-  gl_.Uniform4fv(s.uLightPos, kMaxShaderLights, lightPos_.data());
-  gl_.Uniform4fv(s.uLightColor, kMaxShaderLights, lightColor_.data());
-  gl_.Uniform4fv(s.uLightSpot, kMaxShaderLights, lightSpot_.data());
-  gl_.Uniform1i(s.uTexture, 0);
+  setLitFrame(
+      gl_, s,
+      {viewProjection_, eye_, look_, lightPos_.data(), lightColor_.data(), lightSpot_.data()});
   return s;
 }
 

@@ -11,8 +11,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kMaxShaderLights = 16;
-
 // Each joint is three rows of a 3x4 matrix: 64 joints fit GL ES 3.0's
 // smallest vertex uniform budget (256 vectors) with room for the rest.
 const char* kSkinnedVertex = R"(
@@ -50,40 +48,6 @@ void main() {
   gl_Position = uViewProjection * world;
 }
 )";
-
-struct Plane {
-  float a, b, c, d;
-};
-
-void frustumPlanes(const Mat4& m, Plane out[6]) {
-  for (int i = 0; i < 3; ++i) {
-    for (int sign = 0; sign < 2; ++sign) {
-      float s = sign ? -1.0f : 1.0f;
-      Plane p{m.at(3, 0) + s * m.at(i, 0), m.at(3, 1) + s * m.at(i, 1), m.at(3, 2) + s * m.at(i, 2),
-              m.at(3, 3) + s * m.at(i, 3)};
-      float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
-      out[i * 2 + sign] = {p.a / len, p.b / len, p.c / len, p.d / len};
-    }
-  }
-}
-
-Mat4 worldMatrix(const Transform& t) {
-  Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
-  return t.parent() ? worldMatrix(*t.parent()) * local : local;
-}
-
-// The world box of a model-space box, as a centre and a half size.
-void worldBox(const Mat4& m, Vec3 low, Vec3 high, Vec3& centre, Vec3& half) {
-  Vec3 c = (low + high) * 0.5f, h = (high - low) * 0.5f;
-  float out[3], ext[3];
-  for (int row = 0; row < 3; ++row) {
-    out[row] = m.at(row, 0) * c.x + m.at(row, 1) * c.y + m.at(row, 2) * c.z + m.at(row, 3);
-    ext[row] = std::fabs(m.at(row, 0)) * h.x + std::fabs(m.at(row, 1)) * h.y +
-               std::fabs(m.at(row, 2)) * h.z;
-  }
-  centre = {out[0], out[1], out[2]};
-  half = {ext[0], ext[1], ext[2]};
-}
 
 bool boxVisible(const Plane planes[6], Vec3 c, Vec3 h) {
   for (int i = 0; i < 6; ++i) {
@@ -147,22 +111,10 @@ bool SkinnedPass::buildPrograms() {
       if (!s.program.build(gl_, "skinned shader", kSkinnedVertex, source.c_str(), error_))
         return false;
       const ShaderProgram& p = s.program;
-      s.uViewProjection = p.uniform("uViewProjection");
+      s.find(p);
       s.uModel = p.uniform("uModel");
       s.uJoints = p.uniform("uJoints");
       s.uLights = p.uniform("uLights");
-      s.uCameraPos = p.uniform("uCameraPos");
-      s.uAmbient = p.uniform("uAmbient");
-      s.uFogColor = p.uniform("uFogColor");
-      s.uFogParams = p.uniform("uFogParams");
-      s.uLightPos = p.uniform("uLightPos");
-      s.uLightColor = p.uniform("uLightColor");
-      s.uLightSpot = p.uniform("uLightSpot");
-      s.uColor = p.uniform("uColor");
-      s.uEmission = p.uniform("uEmission");
-      s.uTiling = p.uniform("uTiling");
-      s.uWorldMapping = p.uniform("uWorldMapping");
-      s.uTexture = p.uniform("uTexture");
       s.uNormalMap = p.uniform("uNormalMap");
       s.uEmissiveMap = p.uniform("uEmissiveMap");
     }
@@ -228,15 +180,7 @@ const SkinnedPass::GpuModel& SkinnedPass::model(const ModelData& data) {
 }
 
 void SkinnedPass::setFrame(const Program& s, const Frame& f) {
-  gl_.UniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, f.viewProjection.m);
-  gl_.Uniform3f(s.uCameraPos, f.eye.x, f.eye.y, f.eye.z);
-  gl_.Uniform3f(s.uAmbient, f.look.ambient.r, f.look.ambient.g, f.look.ambient.b);
-  gl_.Uniform3f(s.uFogColor, f.look.fogColor.r, f.look.fogColor.g, f.look.fogColor.b);
-  gl_.Uniform3f(s.uFogParams, f.look.fogStart, f.look.fogEnd, f.look.fogDensity);
-  gl_.Uniform4fv(s.uLightPos, kMaxShaderLights, f.lightPos);
-  gl_.Uniform4fv(s.uLightColor, kMaxShaderLights, f.lightColor);
-  gl_.Uniform4fv(s.uLightSpot, kMaxShaderLights, f.lightSpot);
-  gl_.Uniform1i(s.uTexture, 0);
+  setLitFrame(gl_, s, f);
   gl_.Uniform1i(s.uNormalMap, 1);
   gl_.Uniform1i(s.uEmissiveMap, 2);
   gl_.Uniform2f(s.uTiling, 1, 1);

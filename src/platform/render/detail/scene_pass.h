@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/detail/gl_api.h"
+#include "platform/render/detail/lit_shading.h"
 #include "platform/render/detail/shader_program.h"
 #include "platform/render/matrix.h"
 #include "platform/render/mesh.h"
@@ -85,10 +86,8 @@ class ScenePass {
   // The lit shader built for each case a frame or a material may need, so a
   // software rasteriser never runs (and pays for) the branches it skips:
   // textured or plain, no/linear/exponential fog, with or without spots.
-  struct LitShader {
+  struct LitShader : LitUniforms {
     ShaderProgram program;
-    GLint uViewProjection, uCameraPos, uAmbient, uFogColor, uFogParams, uLightPos, uLightColor,
-        uLightSpot, uColor, uEmission, uTiling, uWorldMapping, uTexture;
     // The frame whose camera, lights and fog it holds.
     unsigned frame = 0;
   };

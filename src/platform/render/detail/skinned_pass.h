@@ -7,6 +7,7 @@
 
 #include "platform/core/render_settings.h"
 #include "platform/render/detail/gl_api.h"
+#include "platform/render/detail/lit_shading.h"
 #include "platform/render/detail/shader_program.h"
 #include "platform/render/matrix.h"
 #include "platform/render/renderer.h"
@@ -16,9 +17,6 @@ namespace qv {
 class Run;
 class SkinnedMeshRenderer;
 struct ModelData;
-
-// The lit shader's source, shared with the skinned characters' programs.
-const char* litFragmentSource();
 
 // Skinned characters, one draw per part of each: the vertex stage blends up
 // to four joint matrices a vertex from a uniform array of up to 64 joints;
@@ -30,15 +28,10 @@ class SkinnedPass {
   bool ready(std::string& error) const;
 
   // What the scene pass has set up for the frame.
-  struct Frame {
-    Mat4 viewProjection;
-    Vec3 eye, forward;
-    RenderSettings look;
+  struct Frame : LitFrame {
+    Vec3 forward;
     int fogMode = 0;
     bool spots = false;
-    const float* lightPos = nullptr;
-    const float* lightColor = nullptr;
-    const float* lightSpot = nullptr;
     int lightCount = 0;
     float cullBeyond = 0;
   };
@@ -59,11 +52,9 @@ class SkinnedPass {
     std::vector<GpuPart> parts;
     std::vector<GpuMaterial> materials;
   };
-  struct Program {
+  struct Program : LitUniforms {
     ShaderProgram program;
-    GLint uViewProjection, uModel, uJoints, uLights, uCameraPos, uAmbient, uFogColor, uFogParams,
-        uLightPos, uLightColor, uLightSpot, uColor, uEmission, uTiling, uWorldMapping, uTexture,
-        uNormalMap, uEmissiveMap;
+    GLint uModel, uJoints, uLights, uNormalMap, uEmissiveMap;
   };
   static constexpr int kPrograms = 6;
   bool buildPrograms();

@@ -27,6 +27,7 @@
 #include "platform/input/input_system.h"
 #include "platform/render/detail/gl_window.h"
 #include "platform/render/renderer.h"
+#include "settings/quality_presets.h"
 
 namespace qv {
 
@@ -388,6 +389,10 @@ bool saveHeadlessScreenshot(Run& run, const std::string& path, int width, int he
                                 RenderOptions{.contentDir = contentDir, .fontFile = ""});
     if (!renderer->ready(error))
       return false;
+    // Made after the last frame: it takes the stored quality and brightness
+    // as the start of a frame would have given them.
+    if (auto* presets = run.system<settings::QualityPresets>())
+      presets->beginFrame(run);
   }
   renderer->setScreenSize(width, height);
   renderer->render(run);

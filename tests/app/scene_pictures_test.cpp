@@ -118,5 +118,37 @@ TEST(ScenePictures, EverySceneShowsSomethingAndHasItsPicture) {
     GTEST_SKIP() << "scenes with nothing to draw yet:" << unfinished;
 }
 
+// A headless picture is drawn as the player set it up: the stored brightness
+// lifts the world, though the renderer is made only after the last frame.
+TEST(ScenePictures, AHeadlessPictureTakesTheStoredBrightness) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const testfs::TempFolder dir{"scene_brightness"};
+  double mean[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    RunnerOptions o;
+    o.contentDir = (kRoot / "content").string();
+    o.scene = "level1";
+    o.frames = 30;
+    o.seed = 1;
+    o.width = 320;
+    o.height = 180;
+    o.prefs = {{"亮度已校准", "1"}, {"亮度", i == 0 ? "1" : "2"}};
+    o.dataDir = (dir / std::to_string(i)).string();
+    o.screenshot = (dir / (std::to_string(i) + ".png")).string();
+    ASSERT_EQ(runHeadless(o, gameRegistry()), 0);
+    Image image;
+    std::string error;
+    if (!loadImage(o.screenshot, image, error))
+      GTEST_SKIP() << "no GL context here";
+    for (int y = 0; y < image.height; y += 2) {
+      for (int x = 0; x < image.width; x += 2) {
+        Color c = image.pixel(x, y);
+        mean[i] += (c.r + c.g + c.b) / 3.0;
+      }
+    }
+  }
+  EXPECT_GT(mean[1], mean[0] * 1.2);
+}
+
 }  // namespace
 }  // namespace qv::test

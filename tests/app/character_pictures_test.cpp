@@ -141,9 +141,7 @@ TEST(CharacterPictures, EachCharacterShowsInItsLevel) {
        "守望者/身影",
        "守望者/身影",
        "tv_watcher_look",
-       {{"position", {0, 1.4, 2.0}}, {"rotation", {4, 180, 0}}},
-       // A black figure in a dark hall: its eyes and edges are what shows.
-       0.003},
+       {{"position", {0, 1.4, 2.0}}, {"rotation", {4, 180, 0}}}},
       {"梯子CG", "", "梯子", "", {{"position", {0.5, 1.5, 3.4}}, {"rotation", {8, 195, 0}}}},
   };
   int index = 0;

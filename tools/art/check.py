@@ -25,7 +25,7 @@ MODELS = {
     "skin_stealer": {"disguise_idle": LOOP, "disguise_walk": LOOP, "peel": ONCE,
                      "true_idle": LOOP, "true_lunge": ONCE},
     "worker": {"idle": LOOP, "walk": LOOP, "crouch": LOOP},
-    "tv_watcher": {"idle": LOOP, "turn": ONCE},
+    "tv_watcher": {"idle": LOOP, "turn": ONCE, "walk": LOOP},
     "follower": {"idle": LOOP, "walk": LOOP},
     "hall_figure": {"idle": LOOP, "walk": LOOP},
     "ladder": {"mend": ONCE},

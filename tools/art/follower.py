@@ -55,10 +55,12 @@ def idle(t):
 
 
 def walk(t):
-    return F.walk(t, period=1.3, stride=20, arm=4, bounce=0.02, lean=6, limp=0.6)
+    # A hurried limp on short legs, about 1.0 m/s, the right leg still
+    # dragged: it has to keep up with a grown-up.
+    return F.walk(t, period=0.9, stride=30, arm=5, bounce=0.025, lean=8, limp=0.35)
 
 
-CLIPS = [("idle", 3.4, idle, True), ("walk", 1.3, walk, True)]
+CLIPS = [("idle", 3.4, idle, True), ("walk", 0.9, walk, True)]
 
 
 def main():

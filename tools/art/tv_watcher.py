@@ -1,7 +1,8 @@
 """The TV watcher: too tall for the room, a neck half again as long as it
 should be, grey-blue skin as if lit by a screen all its life, and white eyes
-that glow. It shows up with its back to the player and turns round, head
-first.
+that glow. Its skin keeps a faint glow of that screen, so it reads in its
+dark corridor. It shows up with its back to the player, turns round, head
+first, and walks up slowly.
 
     blender -b -t 1 --factory-startup -P tools/art/tv_watcher.py -- OUT.glb SCRATCH
 """
@@ -17,20 +18,29 @@ R = F.regions_human()
 P = dict(F.HUMAN, hip=1.12, spine=0.26, chest=0.3, neck=0.26, lean=2.0, hunch=8.0, head_forward=0.04,
          head=(0.075, 0.095, 0.11), shoulder=0.18, upper_arm=0.38, forearm=0.36, hand=0.13, arm_out=4,
          girth=0.8, limb=0.85, torso=(0.14, 0.09), eye=1.7)
-SKIN, DARK = (0.55, 0.6, 0.68), (0.3, 0.34, 0.42)
+SKIN, DARK = (0.62, 0.67, 0.75), (0.36, 0.4, 0.48)
+GLOW = 0.42  # how much of its own colour the skin gives off
+CLOTH_GLOW = 0.28
+
+
+def glow(atlas, key, amount):
+    ys, xs, _ = atlas.pixels(R[key])
+    atlas.emit[ys, xs] = atlas.base[ys, xs] * amount
 
 
 def textures(atlas):
-    for key, seed in (("skin", 51), ("hands", 52)):
+    for key, seed in (("skin", 51), ("hands", 52), ("sleeve", 55), ("shoes", 57)):
         A.paint(atlas, R[key], *A.mottled(atlas.pixels(R[key])[2], SKIN, DARK, seed, veins=0.7))
+        glow(atlas, key, GLOW)
     F.face(atlas, R["face"], SKIN, DARK, 53, eyes=(0.09, 0.07), mouth=(0.05, 0.008),
            socket_color=(0.05, 0.06, 0.09), mouth_color=(0.06, 0.06, 0.08))
+    glow(atlas, "face", GLOW)
     A.paint(atlas, R["eye"], (0.9, 0.95, 1.0), None, (0.75, 0.88, 1.0))
     # A thin grey undershirt and trousers gone shapeless, bare grey feet.
-    F.cloth(atlas, R["top"], (0.3, 0.31, 0.33), 54)
-    A.paint(atlas, R["sleeve"], *A.mottled(atlas.pixels(R["sleeve"])[2], SKIN, DARK, 55, veins=0.7))
-    F.cloth(atlas, R["legs"], (0.16, 0.17, 0.2), 56)
-    A.paint(atlas, R["shoes"], *A.mottled(atlas.pixels(R["shoes"])[2], SKIN, DARK, 57))
+    F.cloth(atlas, R["top"], (0.46, 0.47, 0.51), 54)
+    F.cloth(atlas, R["legs"], (0.26, 0.27, 0.31), 56)
+    for key in ("top", "legs"):
+        glow(atlas, key, CLOTH_GLOW)
     A.paint(atlas, R["dark"], (0.03, 0.03, 0.04))
 
 
@@ -59,7 +69,15 @@ def turn(t):
     return p
 
 
-CLIPS = [("idle", 3.0, idle, True), ("turn", 1.2, turn, False)]
+def walk(t):
+    # Slow, long-legged and level, the head hanging to one side: about
+    # 0.6 m/s, the pace its corridor walk covers.
+    p = F.walk(t, period=1.6, stride=13, arm=4, bounce=0.01, lean=2.0)
+    p["head"] = ((8, -14, 0),)
+    return p
+
+
+CLIPS = [("idle", 3.0, idle, True), ("turn", 1.2, turn, False), ("walk", 1.6, walk, True)]
 
 
 def main():

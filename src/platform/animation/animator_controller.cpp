@@ -196,10 +196,17 @@ struct ControllerParser {
         fail(s, at, "state '" + state.name + "' is defined twice");
       state.loop = readBool(s, "loop", false, at);
       state.clip = readString(s, "clip", at);
+      state.clipLoop = readBool(s, "clipLoop", state.loop, at);
       if (const JsonValue* f = s.get("fade")) {
         if (!finiteFloat(*f, state.fade) || state.fade < 0) {
           fail(*f, at, "'fade' must be a number of seconds, 0 or more");
           state.fade = -1;
+        }
+      }
+      if (const JsonValue* v = s.get("speed")) {
+        if (!finiteFloat(*v, state.speed) || !(state.speed > 0)) {
+          fail(*v, at, "'speed' must be a number above 0");
+          state.speed = 1;
         }
       }
       if (const JsonValue* tracks = s.get("tracks")) {

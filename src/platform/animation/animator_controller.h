@@ -22,6 +22,9 @@
 //   {"name": "追", "loop": true, "clip": "run", "fade": 0.2}
 // and a bool parameter may follow a component's bool field instead of being
 // set from code: {"name": "追逐", "type": "bool", "field": "怪.追逐"}.
+// The clip loops as the state does, unless "clipLoop" says otherwise (a walk
+// that repeats through a one-off approach); "speed" scales its playback, so
+// a gait's feet keep pace with the ground its object is moved over.
 //
 // Positions and rotations (Euler degrees) are local and interpolate linearly;
 // the active flag steps. "from": "*" is any state. `exitTime` is a fraction
@@ -72,7 +75,9 @@ struct AnimatorState {
   // The skinned model's clip the state plays ("" none), fading in over
   // `fade` seconds (-1: the renderer's own crossfade).
   std::string clip;
+  bool clipLoop = false;
   float fade = -1;
+  float speed = 1;               // the clip's playback rate
   std::size_t firstBinding = 0;  // where its tracks start in the controller's flat track list
 };
 

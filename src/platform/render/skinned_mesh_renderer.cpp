@@ -70,7 +70,8 @@ void SkinnedMeshRenderer::bind() {
       stateClips_.push_back(index);
       if (index >= 0)
         a->setClipLength(c, int(s),
-                         data->clips[std::size_t(index)].duration / std::max(speed, 1e-3f));
+                         data->clips[std::size_t(index)].duration /
+                             std::max(speed * c.states()[s].speed, 1e-3f));
     }
   }
   player_.play(fieldClip_, loop, 0);
@@ -111,10 +112,12 @@ void SkinnedMeshRenderer::follow() {
   if (state >= 0 && boundController_ && a->boundController() == boundController_ &&
       std::size_t(state) < stateClips_.size() && stateClips_[std::size_t(state)] >= 0) {
     const AnimatorState& s = boundController_->states()[std::size_t(state)];
-    player_.play(stateClips_[std::size_t(state)], s.loop, s.fade >= 0 ? s.fade : crossfade);
+    player_.play(stateClips_[std::size_t(state)], s.clipLoop, s.fade >= 0 ? s.fade : crossfade);
+    stateSpeed_ = s.speed;
     return;
   }
   player_.play(fieldClip_, loop, crossfade);
+  stateSpeed_ = 1;
 }
 
 void SkinnedMeshRenderer::update() {
@@ -124,7 +127,7 @@ void SkinnedMeshRenderer::update() {
   if (!bound_)
     return;
   follow();
-  player_.advance(run().time().deltaTime * speed);
+  player_.advance(run().time().deltaTime * speed * stateSpeed_);
   player_.evaluate(skin_);
   player_.bounds(low_, high_, bound_->restLow, bound_->restHigh);
 }

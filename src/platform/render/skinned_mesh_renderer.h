@@ -64,6 +64,7 @@ class SkinnedMeshRenderer : public Component {
   std::string resolvedClip_;
   int fieldClip_ = -1;
   float restFade_ = -1;
+  float stateSpeed_ = 1;  // the playing state's own rate
   // Model-space box of this frame's pose; the world box for culling.
   Vec3 low_, high_;
 };

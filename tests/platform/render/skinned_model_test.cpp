@@ -305,3 +305,69 @@ TEST(SkinnedModel, AClipStatesExitTimeWaitsForTheClip) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A state's speed scales its clip and the exit time that waits for it; a
+// one-off state may still loop its clip (a walk through an approach).
+TEST(SkinnedModel, AStatesSpeedAndClipLoopDriveItsClip) {
+  Registry registry;
+  registerAnimationTypes(registry);
+  registerRenderTypes(registry);
+  qv::Run run(registry, RunOptions{.echoLog = false});
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qv-speed-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "models");
+  std::vector<std::uint8_t> b = GltfFixture::arm().glb();
+  std::ofstream(dir / "models" / "arm.glb", std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  auto& model = static_cast<SkinnedModel&>(run.assets().add(std::make_unique<SkinnedModel>()));
+  model.file = "models/arm.glb";
+  std::string error;
+  ASSERT_TRUE(model.load(dir, error)) << error;
+  std::filesystem::remove_all(dir);
+  auto& fast =
+      static_cast<AnimatorController&>(run.assets().add(std::make_unique<AnimatorController>()));
+  fast.definition = R"({"states": [{"name": "快", "clip": "bend", "speed": 2}, {"name": "停"}],
+                        "transitions": [{"from": "快", "to": "停", "exitTime": 1}]})";
+  auto& approach =
+      static_cast<AnimatorController&>(run.assets().add(std::make_unique<AnimatorController>()));
+  approach.definition = R"({"states": [{"name": "走近", "clip": "bend", "clipLoop": true,
+      "tracks": [{"path": "", "property": "position", "keys": [[0, [0, 0, 0]], [3, [0, 0, 3]]]}]}]})";
+
+  // Built switched off, as a scene's objects are, then shown.
+  GameObject& o = run.createObject("fast");
+  o.setActive(false);
+  Animator& a = o.addComponent<Animator>();
+  a.controller = &fast;
+  auto& r = o.addComponent<SkinnedMeshRenderer>();
+  r.model = &model;
+  o.setActive(true);
+  for (int i = 0; i < 15; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_NEAR(r.player().time(), 0.5f, 1e-3f) << "a quarter second at twice the rate";
+  for (int i = 0; i < 9; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_EQ(a.currentState(), "快") << "0.4 s: the 1 s clip at 2x has not ended";
+  for (int i = 0; i < 9; ++i)
+    run.frame(1.0f / 60);
+  EXPECT_EQ(a.currentState(), "停") << "0.55 s: it has";
+
+  GameObject& w = run.createObject("approach");
+  w.setActive(false);
+  w.addComponent<Animator>().controller = &approach;
+  auto& walker = w.addComponent<SkinnedMeshRenderer>();
+  walker.model = &model;
+  w.setActive(true);
+  for (int i = 0; i < 30; ++i)
+    run.frame(1.0f / 60);
+  Affine half = walker.skin()[1];
+  for (int i = 0; i < 60; ++i)
+    run.frame(1.0f / 60);
+  for (int k = 0; k < 12; ++k)
+    EXPECT_NEAR(walker.skin()[1].m[k], half.m[k], 1e-3f) << "1.5 s shows the pose of 0.5 s";
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -135,7 +137,15 @@ TEST(ScenePictures, AHeadlessPictureTakesTheStoredBrightness) {
     o.prefs = {{"亮度已校准", "1"}, {"亮度", i == 0 ? "1" : "2"}};
     o.dataDir = (dir / std::to_string(i)).string();
     o.screenshot = (dir / (std::to_string(i) + ".png")).string();
-    ASSERT_EQ(runHeadless(o, gameRegistry()), 0);
+    // Each in a child: two GL contexts made and dropped in one process leave
+    // the driver's thread-local blocks behind for the leak checker to trip on.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+      ::_exit(runHeadless(o, gameRegistry()));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     Image image;
     std::string error;
     if (!loadImage(o.screenshot, image, error))

@@ -145,11 +145,14 @@ void main() {
     float bits = word == 0 ? vLights.x : (word == 1 ? vLights.y : vLights.z);
     int i = (int(bits) >> (4 * (k - word * 6))) & 15;
     vec3 toLight = uLightPos[i].xyz - vWorld;
-    float d = length(toLight);
+    // One inverse square root gives distance and direction: a software
+    // rasteriser pays for each square root and divide of every light.
+    float d2 = dot(toLight, toLight);
     float range = uLightPos[i].w;
-    if (d >= range) continue;
-    vec3 l = toLight / max(d, 1e-4);
-    float falloff = 1.0 - d / range;
+    if (d2 >= range * range) continue;
+    float inv = inversesqrt(max(d2, 1e-8));
+    vec3 l = toLight * inv;
+    float falloff = 1.0 - d2 * inv / range;
     float spot = 1.0;
 #if QV_SPOTS
     if (uLightSpot[i].w > -1.5) {

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
+#include "offscreen_window.h"
 #include "physics_level.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
-#include "platform/render/detail/gl_window.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -66,14 +66,10 @@ void buildLevel(Run& run) {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  auto window =
-      GlWindow::open({.width = 1280, .height = 720, .hidden = true, .vsync = false}, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
+  auto window = bench::openOffscreenWindow(state, 1280, 720);
+  if (!window)
     return;
-  }
+  std::string error;
   const GlApi& gl = window->gl();
   std::string label = window->description();
   Run run(registry(), RunOptions{.echoLog = false});

@@ -18,9 +18,9 @@
 
 #include <sys/resource.h>
 
+#include "offscreen_window.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
-#include "platform/render/detail/gl_window.h"
 #include "platform/render/image.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -139,14 +139,10 @@ Transform& buildScene(Run& run, int lights) {
 void BM_PeerRenderScene(benchmark::State& state) {
   int lights = int(state.range(0));
   int width = int(state.range(1)), height = int(state.range(2));
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  auto window =
-      GlWindow::open({.width = width, .height = height, .hidden = true, .vsync = false}, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
+  auto window = bench::openOffscreenWindow(state, width, height);
+  if (!window)
     return;
-  }
+  std::string error;
   const GlApi& gl = window->gl();
   std::string label = window->description();
   Run run(registry(), RunOptions{.echoLog = false});

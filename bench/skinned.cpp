@@ -7,12 +7,12 @@
 
 #include <cstdlib>
 
+#include "offscreen_window.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/register_types.h"
 #include "platform/core/run.h"
 #include "platform/render/camera.h"
-#include "platform/render/detail/gl_window.h"
 #include "platform/render/light.h"
 #include "platform/render/register_types.h"
 #include "platform/render/renderer.h"
@@ -96,14 +96,10 @@ void BM_SkinnedAnimationUpdate(benchmark::State& state) {
 BENCHMARK(BM_SkinnedAnimationUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_SkinnedDraw(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  auto window =
-      GlWindow::open({.width = 1280, .height = 720, .hidden = true, .vsync = false}, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
+  auto window = bench::openOffscreenWindow(state, 1280, 720);
+  if (!window)
     return;
-  }
+  std::string error;
   const GlApi& gl = window->gl();
   std::string label = window->description();
   Run run(registry(), RunOptions{.echoLog = false});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/transform.h"
+#include "platform/render/image.h"
 
 namespace qv {
 
@@ -32,6 +33,31 @@ void setLitFrame(const GlApi& gl, const LitUniforms& u, const LitFrame& f) {
   gl.Uniform4fv(u.uLightColor, kMaxShaderLights, f.lightColor);
   gl.Uniform4fv(u.uLightSpot, kMaxShaderLights, f.lightSpot);
   gl.Uniform1i(u.uTexture, 0);
+}
+
+GLuint solidTexture(const GlApi& gl, const std::uint8_t rgba[4]) {
+  GLuint id = 0;
+  gl.GenTextures(1, &id);
+  gl.BindTexture(GL_TEXTURE_2D, id);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return id;
+}
+
+GLuint uploadTexture(const GlApi& gl, const Image& image) {
+  GLuint id = 0;
+  gl.GenTextures(1, &id);
+  gl.BindTexture(GL_TEXTURE_2D, id);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                image.rgba.data());
+  gl.GenerateMipmap(GL_TEXTURE_2D);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return id;
 }
 
 void frustumPlanes(const Mat4& m, Plane out[6]) {

@@ -220,11 +220,7 @@ ScenePass::ScenePass(const GlApi& gl, const RenderOptions& options) : gl_(gl), o
 
   gl.GenBuffers(1, &instanceBuffer_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  gl.GenTextures(1, &white_);
-  gl.BindTexture(GL_TEXTURE_2D, white_);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  white_ = solidTexture(gl, white);
   materials_.push_back({});  // slot 0: no material, plain grey
   items_.reserve(4096);
   instances_.reserve(4096 * kInstanceFloats);
@@ -388,17 +384,7 @@ GLuint ScenePass::texture(Run& run, const std::string& name, const std::string& 
       return white_;
     }
   }
-  GLuint id = 0;
-  gl_.GenTextures(1, &id);
-  gl_.BindTexture(GL_TEXTURE_2D, id);
-  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
-  gl_.GenerateMipmap(GL_TEXTURE_2D);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  GLuint id = uploadTexture(gl_, image);
   textures_[name] = id;
   return id;
 }

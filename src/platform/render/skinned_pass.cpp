@@ -66,17 +66,10 @@ int programIndex(int fogMode, bool spots) {
 }  // namespace
 
 SkinnedPass::SkinnedPass(const GlApi& gl, const RenderOptions&) : gl_(gl) {
-  auto solid = [&](GLuint& id, const std::uint8_t rgba[4]) {
-    gl.GenTextures(1, &id);
-    gl.BindTexture(GL_TEXTURE_2D, id);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  };
   const std::uint8_t white[4] = {255, 255, 255, 255};
   const std::uint8_t flat[4] = {128, 128, 255, 255};
-  solid(white_, white);
-  solid(flatNormal_, flat);
+  white_ = solidTexture(gl, white);
+  flatNormal_ = solidTexture(gl, flat);
   buildPrograms();
 }
 
@@ -123,20 +116,7 @@ bool SkinnedPass::buildPrograms() {
 }
 
 GLuint SkinnedPass::upload(const Image& image, GLuint fallback) {
-  if (image.rgba.empty())
-    return fallback;
-  GLuint id = 0;
-  gl_.GenTextures(1, &id);
-  gl_.BindTexture(GL_TEXTURE_2D, id);
-  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
-  gl_.GenerateMipmap(GL_TEXTURE_2D);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  return id;
+  return image.rgba.empty() ? fallback : uploadTexture(gl_, image);
 }
 
 const SkinnedPass::GpuModel& SkinnedPass::model(const ModelData& data) {

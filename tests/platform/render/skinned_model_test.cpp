@@ -11,6 +11,7 @@
 #include "platform/render/register_types.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/skinned_model.h"
+#include "temp_folder.h"
 
 namespace qv::test {
 namespace {
@@ -39,6 +40,23 @@ void expectNear(Vec3 a, Vec3 b) {
   EXPECT_NEAR(a.x, b.x, 1e-4f);
   EXPECT_NEAR(a.y, b.y, 1e-4f);
   EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+// Bytes as content/<file> of a content folder.
+void writeContent(const std::filesystem::path& content, const std::string& file,
+                  const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::create_directories((content / file).parent_path());
+  std::ofstream(content / file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The two-joint arm read as a model, as content loading reads it.
+void loadArm(SkinnedModel& model) {
+  const testfs::TempFolder content{"arm"};
+  writeContent(content.path(), "models/arm.glb", GltfFixture::arm().glb());
+  model.file = "models/arm.glb";
+  std::string error;
+  ASSERT_TRUE(model.load(content.path(), error)) << error;
 }
 
 // The pose puts the vertices where the joints take them, in the engine's
@@ -194,13 +212,10 @@ TEST(SkinnedModel, BadFilesAreContentErrorsNamingTheFault) {
       {"node tree with a loop", with([](GltfFixture& f) { f.doc["nodes"][1]["children"] = {0}; }),
        "loop"},
   };
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qv-bad-models-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "models");
+  const testfs::TempFolder content{"bad_models"};
+  const std::filesystem::path& dir = content.path();
   for (const Case& c : cases) {
-    std::vector<std::uint8_t> b = c.bytes();
-    std::ofstream(dir / "models" / "bad.glb", std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    writeContent(dir, "models/bad.glb", c.bytes());
     SkinnedModel model;
     model.name = "坏";
     model.file = "models/bad.glb";
@@ -219,7 +234,6 @@ TEST(SkinnedModel, BadFilesAreContentErrorsNamingTheFault) {
   missing.readContent({dir, "assets/models.json", 3}, errors);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].message.find("cannot read models/none.glb"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SkinnedModel, AClipTheControllerNamesButTheModelLacksIsFound) {
@@ -228,17 +242,8 @@ TEST(SkinnedModel, AClipTheControllerNamesButTheModelLacksIsFound) {
   registerRenderTypes(registry);
   qv::Run run(registry, RunOptions{.echoLog = false});
   auto model = std::make_unique<SkinnedModel>();
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qv-models-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "models");
-  std::vector<std::uint8_t> b = GltfFixture::arm().glb();
-  std::ofstream(dir / "models" / "arm.glb", std::ios::binary)
-      .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
   model->name = "arm";
-  model->file = "models/arm.glb";
-  std::string error;
-  ASSERT_TRUE(model->load(dir, error)) << error;
-  std::filesystem::remove_all(dir);
+  ASSERT_NO_FATAL_FAILURE(loadArm(*model));
   auto controller = std::make_unique<AnimatorController>();
   controller->name = "arm moves";
   ContentErrors errors;
@@ -256,12 +261,6 @@ TEST(SkinnedModel, AClipTheControllerNamesButTheModelLacksIsFound) {
             "controller 'arm moves', state '跑' plays clip 'run', which models/arm.glb lacks");
 }
 
-}  // namespace
-}  // namespace qv::test
-
-namespace qv::test {
-namespace {
-
 // A one-shot clip's state holds until the clip has played, also when the
 // object is switched off and on again (a scare shown twice).
 TEST(SkinnedModel, AClipStatesExitTimeWaitsForTheClip) {
@@ -269,17 +268,8 @@ TEST(SkinnedModel, AClipStatesExitTimeWaitsForTheClip) {
   registerAnimationTypes(registry);
   registerRenderTypes(registry);
   qv::Run run(registry, RunOptions{.echoLog = false});
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qv-exit-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "models");
-  std::vector<std::uint8_t> b = GltfFixture::arm().glb();
-  std::ofstream(dir / "models" / "arm.glb", std::ios::binary)
-      .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
   auto& model = static_cast<SkinnedModel&>(run.assets().add(std::make_unique<SkinnedModel>()));
-  model.file = "models/arm.glb";
-  std::string error;
-  ASSERT_TRUE(model.load(dir, error)) << error;
-  std::filesystem::remove_all(dir);
+  ASSERT_NO_FATAL_FAILURE(loadArm(model));
   auto& controller =
       static_cast<AnimatorController&>(run.assets().add(std::make_unique<AnimatorController>()));
   controller.definition = R"({"states": [{"name": "弯", "clip": "bend"}, {"name": "停"}],
@@ -303,12 +293,6 @@ TEST(SkinnedModel, AClipStatesExitTimeWaitsForTheClip) {
   }
 }
 
-}  // namespace
-}  // namespace qv::test
-
-namespace qv::test {
-namespace {
-
 // A state's speed scales its clip and the exit time that waits for it; a
 // one-off state may still loop its clip (a walk through an approach).
 TEST(SkinnedModel, AStatesSpeedAndClipLoopDriveItsClip) {
@@ -316,17 +300,8 @@ TEST(SkinnedModel, AStatesSpeedAndClipLoopDriveItsClip) {
   registerAnimationTypes(registry);
   registerRenderTypes(registry);
   qv::Run run(registry, RunOptions{.echoLog = false});
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qv-speed-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "models");
-  std::vector<std::uint8_t> b = GltfFixture::arm().glb();
-  std::ofstream(dir / "models" / "arm.glb", std::ios::binary)
-      .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
   auto& model = static_cast<SkinnedModel&>(run.assets().add(std::make_unique<SkinnedModel>()));
-  model.file = "models/arm.glb";
-  std::string error;
-  ASSERT_TRUE(model.load(dir, error)) << error;
-  std::filesystem::remove_all(dir);
+  ASSERT_NO_FATAL_FAILURE(loadArm(model));
   auto& fast =
       static_cast<AnimatorController&>(run.assets().add(std::make_unique<AnimatorController>()));
   fast.definition = R"({"states": [{"name": "快", "clip": "bend", "speed": 2}, {"name": "停"}],

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/render_settings.h"
 #include "platform/render/detail/gl_api.h"
 #include "platform/render/detail/shader_program.h"
@@ -8,6 +10,7 @@
 namespace qv {
 
 class Transform;
+struct Image;
 
 // What the scene's objects and the skinned characters shade alike: one lit
 // fragment stage, its uniforms, and the camera's view of the frame.
@@ -35,6 +38,11 @@ struct LitFrame {
   const float* lightSpot = nullptr;
 };
 void setLitFrame(const GlApi& gl, const LitUniforms& u, const LitFrame& frame);
+
+// A texture of one colour, for a material without a map.
+GLuint solidTexture(const GlApi& gl, const std::uint8_t rgba[4]);
+// An image as a repeating, mipmapped texture.
+GLuint uploadTexture(const GlApi& gl, const Image& image);
 
 struct Plane {
   float a, b, c, d;

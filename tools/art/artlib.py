@@ -522,3 +522,25 @@ def export(path):
         export_optimize_animation_size=False, export_skins=True,
         export_all_influences=False, export_morph=False, export_current_frame=False,
         will_save_settings=False)
+
+
+def character(name, textures, build, clips, atlas_size=256, grid=4, roughness=0.75,
+              ground=lambda clip_name: True):
+    """The last steps every character script takes: its textures drawn on one
+    atlas, its body built by `build(body)` (which returns the rig's bones),
+    skinned, its clips keyed, and the file exported. Returns the body, rig
+    and what `build` returned, for the script's own report."""
+    out, scratch = args()[:2]
+    reset()
+    atlas = Atlas(atlas_size, grid=grid)
+    textures(atlas)
+    body = Body(atlas)
+    built = build(body)
+    bones = built[0] if isinstance(built, tuple) else built
+    rig = Rig(name + "_rig", bones)
+    skin(body, rig, name, material(name, atlas, scratch, roughness=roughness))
+    for clip_name, duration, pose, loop in clips:
+        clip(rig, clip_name, duration, pose, loop, ground=ground(clip_name))
+    print("TRIANGLES", body.triangles(), "MINZ", min(v[2] for v in body.verts))
+    export(out)
+    return body, rig, built

@@ -181,18 +181,9 @@ CLIPS = [("face", 1.5, face, False), ("appear", 1.0, appear, False), ("lunge", 0
 
 
 def main():
-    out, scratch = A.args()[:2]
-    A.reset()
-    atlas = A.Atlas(512, grid=8)
-    textures(atlas)
-    b = A.Body(atlas)
-    bones, J = build(b)
-    rig = A.Rig("attacker_rig", bones)
-    A.skin(b, rig, "attacker", A.material("attacker", atlas, scratch, roughness=0.55))
-    for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
-    print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts), "HEAD", J["head"])
-    A.export(out)
+    _, _, (_, J) = A.character("attacker", textures, build, CLIPS, atlas_size=512, grid=8,
+                               roughness=0.55)
+    print("HEAD", J["head"])
 
 
 if __name__ == "__main__":

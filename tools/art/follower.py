@@ -64,18 +64,7 @@ CLIPS = [("idle", 3.4, idle, True), ("walk", 0.9, walk, True)]
 
 
 def main():
-    out, scratch = A.args()[:2]
-    A.reset()
-    atlas = A.Atlas(256)
-    textures(atlas)
-    b = A.Body(atlas)
-    bones, J = build(b)
-    rig = A.Rig("follower_rig", bones)
-    A.skin(b, rig, "follower", A.material("follower", atlas, scratch, roughness=0.9))
-    for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
-    print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts))
-    A.export(out)
+    A.character("follower", textures, build, CLIPS, roughness=0.9)
 
 
 if __name__ == "__main__":

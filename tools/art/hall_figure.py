@@ -66,18 +66,7 @@ CLIPS = [("idle", 5.0, idle, True), ("walk", 1.8, walk, True)]
 
 
 def main():
-    out, scratch = A.args()[:2]
-    A.reset()
-    atlas = A.Atlas(256)
-    textures(atlas)
-    b = A.Body(atlas)
-    bones, J = build(b)
-    rig = A.Rig("hall_figure_rig", bones)
-    A.skin(b, rig, "hall_figure", A.material("hall_figure", atlas, scratch, roughness=0.8))
-    for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
-    print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts))
-    A.export(out)
+    A.character("hall_figure", textures, build, CLIPS, roughness=0.8)
 
 
 if __name__ == "__main__":

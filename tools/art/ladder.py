@@ -101,17 +101,7 @@ CLIPS = [("mend", 4.0, mend, False)]
 
 
 def main():
-    out, scratch = A.args()[:2]
-    A.reset()
-    atlas = A.Atlas(256)
-    textures(atlas)
-    b = A.Body(atlas)
-    rig = A.Rig("ladder_rig", build(b))
-    A.skin(b, rig, "ladder", A.material("ladder", atlas, scratch, roughness=0.5))
-    for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
-    print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts))
-    A.export(out)
+    A.character("ladder", textures, build, CLIPS, roughness=0.5)
 
 
 if __name__ == "__main__":

@@ -75,8 +75,7 @@ def textures(atlas):
     A.paint(atlas, MOUTH, (0.22, 0.03, 0.04), A.noise(shape[0], 4, 15)[:shape[0], :shape[1]])
 
 
-def build_body(atlas):
-    b = A.Body(atlas)
+def build_body(b):
 
     def torso_weight(p):
         t = A.smooth((p.z - 1.45) / 0.3)
@@ -130,7 +129,7 @@ def build_body(atlas):
                parent=f"thigh_{s}", child=f"foot_{s}", sides=8, rings=4)
         b.tube(f"foot_{s}", (0.15 * x, 0.09, 0.045), (0.15 * x, -0.24, 0.02), 0.045, 0.02, SKIN,
                parent=f"shin_{s}", sides=6, rings=3, flat=(1.2, 0.9))
-    return b
+    return BONES
 
 
 # ---------------------------------------------------------------- clips
@@ -275,17 +274,7 @@ CLIPS = [("idle", 3.0, idle, True), ("walk", 1.1, walk, True), ("run", 0.7, run,
 
 
 def main():
-    out, scratch = A.args()[:2]
-    A.reset()
-    atlas = A.Atlas(256)
-    textures(atlas)
-    body = build_body(atlas)
-    rig = A.Rig("monster_rig", BONES)
-    A.skin(body, rig, "monster", A.material("monster", atlas, scratch))
-    for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
-    print("TRIANGLES", body.triangles(), "MINZ", min(v[2] for v in body.verts))
-    A.export(out)
+    A.character("monster", textures, build_body, CLIPS)
 
 
 main()

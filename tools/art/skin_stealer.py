@@ -176,19 +176,11 @@ CLIPS = [("disguise_idle", 4.0, disguise_idle, True), ("disguise_walk", 1.1, dis
 
 
 def main():
-    out, scratch = A.args()[:2]
-    A.reset()
-    atlas = A.Atlas(512, grid=8)
-    textures(atlas)
-    b = A.Body(atlas)
-    rig = A.Rig("skin_stealer_rig", build(b))
-    A.skin(b, rig, "skin_stealer", A.material("skin_stealer", atlas, scratch, roughness=0.6))
-    for name, duration, pose, loop in CLIPS:
-        # Halfway through the peel both forms are part-grown, and neither's
-        # feet say where the floor is.
-        A.clip(rig, name, duration, pose, loop, ground=name != "peel")
-    print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts), "JOINTS", len(rig.names))
-    A.export(out)
+    # Halfway through the peel both forms are part-grown, and neither's feet
+    # say where the floor is.
+    _, rig, _ = A.character("skin_stealer", textures, build, CLIPS, atlas_size=512, grid=8,
+                            roughness=0.6, ground=lambda clip: clip != "peel")
+    print("JOINTS", len(rig.names))
 
 
 if __name__ == "__main__":

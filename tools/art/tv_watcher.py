@@ -80,21 +80,15 @@ def walk(t):
 CLIPS = [("idle", 3.0, idle, True), ("turn", 1.2, turn, False), ("walk", 1.6, walk, True)]
 
 
-def main():
-    out, scratch = A.args()[:2]
-    A.reset()
-    atlas = A.Atlas(256)
-    textures(atlas)
-    b = A.Body(atlas)
+def build(b):
     bones, J = F.skeleton(P)
     F.body(b, P, J, R)
     F.fingers(b, J, R["hands"], length=0.16)
-    rig = A.Rig("tv_watcher_rig", bones)
-    A.skin(b, rig, "tv_watcher", A.material("tv_watcher", atlas, scratch, roughness=0.7))
-    for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
-    print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts))
-    A.export(out)
+    return bones
+
+
+def main():
+    A.character("tv_watcher", textures, build, CLIPS, roughness=0.7)
 
 
 if __name__ == "__main__":

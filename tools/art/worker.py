@@ -74,18 +74,7 @@ CLIPS = [("idle", 4.0, idle, True), ("walk", 1.1, walk, True), ("crouch", 2.4, c
 
 
 def main():
-    out, scratch = A.args()[:2]
-    A.reset()
-    atlas = A.Atlas(256)
-    textures(atlas)
-    b = A.Body(atlas)
-    bones, J = build(b)
-    rig = A.Rig("worker_rig", bones)
-    A.skin(b, rig, "worker", A.material("worker", atlas, scratch, roughness=0.85))
-    for name, duration, pose, loop in CLIPS:
-        A.clip(rig, name, duration, pose, loop)
-    print("TRIANGLES", b.triangles(), "MINZ", min(v[2] for v in b.verts))
-    A.export(out)
+    A.character("worker", textures, build, CLIPS, roughness=0.85)
 
 
 if __name__ == "__main__":
